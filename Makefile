@@ -1,0 +1,47 @@
+# The two commands a new user needs:
+#   make run   installs what is missing, builds and starts the game
+#   make test  installs what is missing, builds and runs every test
+JOBS ?= $(shell nproc)
+BUILD ?= build
+CMAKE_FLAGS ?=
+
+.PHONY: run test setup build build-asan build-fuzz unit-asan fuzz bench clean
+
+run: build
+	./$(BUILD)/game/valdorim $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) unit-asan
+	$(MAKE) fuzz
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+build-asan: setup
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZB_SANITIZE=ON -DZB_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+
+unit-asan: build-asan
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -L unit
+
+# Every fuzz target for a short while, on its seed corpus.
+build-fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DZB_FUZZ=ON -DZB_TESTS=OFF -DZB_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	bash scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+bench: build
+	bash scripts/run-benchmarks.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

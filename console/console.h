@@ -1,0 +1,96 @@
+#pragma once
+// The 80 x 25 character-cell console: screen buffers and the text device,
+// the window with its painting and display settings, and the key queue.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/paths.h"
+#include "platform/platform.h"
+
+namespace zb {
+
+struct TextWindow {
+  int32_t left = 0, top = 0, right = 79, bottom = 24;  // 0-based, inclusive
+};
+
+class Console {
+ public:
+  Console(Platform& platform, const Paths& paths);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // --- Screen buffer and text device ---
+  void WriteText(const uint8_t* text, uint16_t length);
+  void WriteText(std::string_view text);  // in pieces of at most 65535 bytes
+  void WriteChar(uint8_t byte);
+  void MoveCursor(int32_t column, int32_t row);  // 1-based, clamped
+  int32_t CursorColumn() const;                  // 1-based; 81 at the pending wrap
+  int32_t CursorRow() const;
+  void ClearScreen();
+  void ClearToLineEnd();
+  void SetTextColour(uint8_t colour);
+  void SetBackColour(uint8_t colour);
+  uint8_t ScreenCharAt(int32_t row, int32_t column) const;  // 1-based
+  uint8_t ScreenAttrAt(int32_t row, int32_t column) const;
+
+  uint8_t textAttr = 0x0F;
+  bool coloursLocked = false;
+  const TextWindow& textWindow() const;
+
+  // The process's standard text streams bound to the console: 128-byte
+  // buffers; output flushes through WriteText and then KeyWaiting.
+  std::ostream& out();
+  std::istream& in();
+
+  // --- Window, painting and display settings ---
+  void OpenConsoleWindow();
+  void LoadDisplaySettings();
+  void DrawCells(int32_t row, int32_t first, int32_t end);
+  void ScrollDisplay();
+  void RepaintWindow();
+  [[noreturn]] void CloseConsole();
+  void ShutDownStep();  // the title becomes "Programa terminado"
+  bool IsOpen() const;
+  void CopyToClipboard(std::string_view text);
+  void PasteFromClipboard(char* buffer, int32_t capacity);
+  std::string PasteFromClipboard(int32_t capacity);
+  void GetDateParts(uint16_t& year, uint16_t& month, uint16_t& day, uint16_t& weekday) const;
+  void GetTimeParts(uint16_t& hour, uint16_t& minute, uint16_t& second,
+                    uint16_t& hundredths) const;
+
+  std::array<uint8_t, 16> colourTable{};
+  int32_t magnifyFactor = 2;
+  int32_t brailleMode = 0;  // stored from [BRAILLE] MODO; the mode itself comes later
+
+  // Installed by the audio output: called for each WaveDone event.
+  std::function<void(uintptr_t device, uintptr_t slot)> waveDoneHook;
+
+  // --- Keyboard input ---
+  bool KeyWaiting();
+  uint8_t ReadKeyCode();
+  void PumpMessages();
+  void PumpWindowMessages();
+  void WaitMessage();  // blocks until the next message, then dispatches it
+  void Pause(uint16_t milliseconds);
+  int32_t ReadTextLine(char* buffer, int32_t capacity);
+  // Handlers the window procedure calls (public for braille mode and tests).
+  void CharacterHandler(uint8_t character);
+  bool KeyDownHandler(uint8_t virtualKey);
+  bool KeyUpHandler(uint8_t virtualKey);
+  size_t QueuedKeyCount() const;
+
+  Platform& platform();
+  const Paths& paths() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zb
