@@ -1,0 +1,135 @@
+#pragma once
+// The layer programs call to talk to the player: it reads ZEMBRA.INI, opens
+// the built-in voice, speaks texts piece by piece (numbers in recorded words,
+// words through the letter-to-sound rules and the diphone voice, everything
+// else as recorded character sounds), plays clicks, beeps and dial tones, and
+// reads keys with spoken echo. Every wait is cut short by a waiting key.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zb {
+
+class Platform;
+class Console;
+class WaveOut;
+class SoundImages;
+class LetterRules;
+class DiphoneVoice;
+class NumberSpeaker;
+class RandomGenerator;
+struct Paths;
+class SpeechLog;
+
+// The [TRADUTOR] SAPI flag and the [SERVFALA] keys, read when speech starts;
+// what an external engine is started with.
+struct EngineSettings {
+  bool useEngine = false;  // [TRADUTOR] SAPI
+  int32_t voice = 0;       // [SERVFALA] VOZ
+  int32_t rate = 0;        // [SERVFALA] VELOCIDADE (0 when above 10 and kind is not 4)
+  int32_t pitch = 0;       // [SERVFALA] TOM
+  int32_t kind = 0;        // [SERVFALA] TIPOSAPI
+};
+
+// The external engine as the front end sees it. Unset members mean "no
+// engine": the built-in voice speaks everything.
+struct EngineHooks {
+  // Starts the engine; true when it runs.
+  std::function<bool(const EngineSettings&)> start;
+  std::function<void()> shutdown;
+  // Hands a whole text to the engine (asynchronous).
+  std::function<void(std::string_view)> speak;
+};
+
+class SpeechFrontEnd {
+ public:
+  // Constructing the front end is its module start-up step: echo on, the
+  // start folder recorded, and the click noise drawn from the generator
+  // (65 draws). Build it after the console, the audio output and the voices.
+  SpeechFrontEnd(Platform& platform, Console& console, WaveOut& waveOut, SoundImages& sounds,
+                 LetterRules& letterRules, DiphoneVoice& diphoneVoice,
+                 NumberSpeaker& numberSpeaker, RandomGenerator& random, const Paths& paths);
+  ~SpeechFrontEnd();
+  SpeechFrontEnd(const SpeechFrontEnd&) = delete;
+  SpeechFrontEnd& operator=(const SpeechFrontEnd&) = delete;
+
+  // --- Configuration and start-up ---
+  // One value of ZEMBRA.INI with the program-root marker "@" replaced; empty
+  // when the file or key is missing. An empty section means "ZEMBRA".
+  std::string ReadConfigValue(std::string_view section, std::string_view key);
+  // Path of the ZEMBRA.INI in use: system folder, else start folder, else the
+  // default file in the data root.
+  std::string ConfigFilePath() const;
+  void LoadVoiceSettings(int32_t speed);
+  void SetSpeechParameters(int32_t cut, int32_t minimumKept, int32_t wordPause,
+                           bool cutPeriods, bool fastPlayback);
+  // Reads the configuration and opens the built-in voice. When the voice
+  // cannot be opened, shows two lines, reads a line and ends the program
+  // (ProgramExit through Console::CloseConsole).
+  void StartSpeech(int32_t speed, std::string_view soundFolder);
+  void ShutDownSpeech();
+  EngineSettings ReadEngineSettings();
+
+  // --- Speaking ---
+  void WriteSpoken(std::string_view text);
+  void WriteLineSpoken(std::string_view text);
+  void SpeakText(std::string_view text);
+  void SpellText(std::string_view text);
+  void SpeakCharSound(uint8_t code);
+  uint8_t ReadKeySpoken();
+  void Click();
+  void Beep();
+  void PlayDialTones(std::string_view text);
+  void PauseUnlessKey(uint32_t milliseconds);
+  // Plays a named sound ("_DEL", "_VELOC") and logs it.
+  void PlaySoundName(std::string_view name);
+  static std::string UpperCaseText(std::string_view text);
+
+  // --- Module state ---
+  std::string startDir;      // working directory, no trailing separator
+  int32_t pausePeriod = 0;   // ms after ". "
+  int32_t pauseComma = 0;    // ms after ", " or "- "
+  int32_t pauseColon = 0;    // ms after ":", ";", "(" or ")"
+  bool echoTyped = true;     // the line editor speaks each typed character
+  int32_t speed = 0;         // the speed speech was last started with (1..5)
+  bool engineInUse = false;
+  int32_t engineKind = 4;
+  EngineHooks engine;        // the engine dispatcher plugs in here
+
+  // 44-byte header + 256 samples: 64 noise samples, then silence.
+  static constexpr size_t kClickImageSize = 44 + 256;
+  const std::array<uint8_t, kClickImageSize>& clickImage() const { return clickImage_; }
+
+ private:
+  void MakeClick();
+  void StartEngineMode();
+  void SpeakWithBuiltInVoice(std::string_view text);
+  void PunctuationPause(std::string_view text);
+  bool SpeakPiece(std::string& text, uint8_t& last, int32_t& repeats);
+  void SpeakNumberRun(std::string& text);
+  void SpeakWordRun(std::string& text);
+  void SpeakOtherCharacter(std::string& text, uint8_t& last, int32_t& repeats);
+  void WaitWhileBusy();
+  int32_t ReadConfigInteger(std::string_view section, std::string_view key, bool leadingNumber,
+                            int32_t defaultValue);
+  bool ReadConfigFlag(std::string_view section, std::string_view key);
+  std::string ReadLettersFolder() const;
+
+  Platform& platform_;
+  Console& console_;
+  WaveOut& waveOut_;
+  SoundImages& sounds_;
+  LetterRules& letterRules_;
+  DiphoneVoice& diphoneVoice_;
+  NumberSpeaker& numberSpeaker_;
+  RandomGenerator& random_;
+  const Paths& paths_;
+  std::unique_ptr<SpeechLog> log_;
+  std::array<uint8_t, kClickImageSize> clickImage_{};
+  std::string phonemeBuffer_;
+};
+
+}  // namespace zb

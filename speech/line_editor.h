@@ -1,0 +1,52 @@
+#pragma once
+// The spoken line editor: reads one answer from the player at a screen
+// position, with speech for every key (typed characters, cursor moves,
+// deletions, the word under the cursor, the whole field, time and date),
+// selection with Shift, copy and paste, dial tones and a change of speed.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zb {
+
+class Console;
+class SpeechFrontEnd;
+class SoundImages;
+class NumberSpeaker;
+class Platform;
+
+class LineEditor {
+ public:
+  LineEditor(Console& console, SpeechFrontEnd& frontEnd, SoundImages& sounds,
+             NumberSpeaker& numberSpeaker, Platform& platform);
+
+  // Empties `text`, edits it at the console cursor with 255 characters and
+  // ends the line; Esc gives an empty text and blanks what was typed.
+  void ReadLineSpoken(std::string& text);
+  // EditField with the visible width taken from the console's text window.
+  uint8_t EditLine(std::string& text, int32_t column, int32_t row, int32_t fieldLength);
+  // Edits `text` in a field at (column, row), 1-based; returns the key code
+  // that ended editing (13, 27, 9, 10, or an extended code such as 72 Up),
+  // with the text's trailing blanks removed.
+  uint8_t EditField(std::string& text, int32_t column, int32_t row, int32_t fieldLength,
+                    int32_t visibleWidth);
+
+  // F12: open the word at the cursor as a link. Unset: a beep.
+  std::function<void(std::string_view link)> openLink;
+  // Ctrl+Alt+F9: the screen review. Unset: nothing happens.
+  std::function<void()> screenReview;
+
+ private:
+  struct Field;
+  bool HandleOrdinaryKey(Field& field, uint8_t code);
+  bool HandleExtendedKey(Field& field, uint8_t code);
+
+  Console& console_;
+  SpeechFrontEnd& frontEnd_;
+  SoundImages& sounds_;
+  NumberSpeaker& numberSpeaker_;
+  Platform& platform_;
+};
+
+}  // namespace zb
