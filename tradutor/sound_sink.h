@@ -18,6 +18,10 @@ class SoundSink {
   virtual void PlaySoundName(std::string_view name) = 0;
   // True while sound plays; false (and everything stopped) when a key waits.
   virtual bool SpeechBusy() = 0;
+  // Waits for the next window message (event) so that a loop on SpeechBusy
+  // does not spin. The default returns at once, for sinks whose SpeechBusy
+  // pumps or that never stay busy (recorders).
+  virtual void WaitMessage() {}
 };
 
 }  // namespace zb

@@ -1,0 +1,117 @@
+#pragma once
+// The built-in voice: speaks a phoneme text by copying recorded units from a
+// diphone database (an index file and a sample file) into a WAV image in
+// memory, which goes to the sound sink whenever it fills and at the end of
+// the text. Missing units are built from smaller ones; recorded letter and
+// word sounds are mixed in; punctuation becomes silence. Opening the voice
+// also loads the letter-to-sound rules and the exceptions list.
+//
+// All sound here is unsigned 8-bit mono at 11 025 samples per second, 128 is
+// silence; every length counts samples, which are also bytes.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "tradutor/letter_rules.h"
+#include "tradutor/sound_sink.h"
+#include "tradutor/unit_splitter.h"
+
+namespace zb {
+
+#pragma pack(push, 1)
+// One index entry, 15 bytes on disk and in memory, little-endian.
+struct DiphoneIndexEntry {
+  uint8_t nameLength;  // 0 to 8
+  char name[8];        // upper case; bytes after the name are ignored
+  uint16_t sampleCount;
+  uint32_t offset;     // of the unit's first sample in the sample file
+};
+#pragma pack(pop)
+static_assert(sizeof(DiphoneIndexEntry) == 15);
+
+// What became of one unit request (for tracing, e.g. zembra-say -u).
+enum class UnitOutcome { Found, FallBack, Noise, Silent };
+struct UnitLookup {
+  std::string name;
+  int32_t depth = 0;  // 0 for the units a group asks for, +1 per fallback level
+  UnitOutcome outcome = UnitOutcome::Found;
+};
+
+class DiphoneVoice : public UnitTarget {
+ public:
+  static constexpr size_t kOutputImageSize = 64000;
+  static constexpr size_t kWaveHeaderSize = 44;
+  static constexpr size_t kMaxUnitName = 12;
+  static constexpr int32_t kNoiseSamples = 300;
+  static constexpr int32_t kSampleRate = 11025;
+
+  // `random` is the process-wide generator (the noise filler draws from it).
+  DiphoneVoice(SoundSink& sink, RandomGenerator& random, const Paths& paths);
+  ~DiphoneVoice() override;
+  DiphoneVoice(const DiphoneVoice&) = delete;
+  DiphoneVoice& operator=(const DiphoneVoice&) = delete;
+
+  // 0 on success; 1 when a folder or the database cannot be opened; 2 when
+  // the rule file or the exceptions file cannot be opened.
+  int32_t OpenDiphoneVoice();
+  // Releases everything; safe when closed or when opening failed.
+  void CloseDiphoneVoice();
+  bool IsOpen() const { return !outputImage.empty(); }
+  void SetDiphoneParameters(int32_t cut, int32_t minimumKeptSamples, int32_t wordPauseSamples);
+
+  // Speaks a phoneme text and returns when all of it has been played.
+  // With `spellPunctuation` 0, "_," "_." "_:" "_;" become pauses.
+  void SynthesizeText(std::string_view phonemeText, uint8_t spellPunctuation = 0);
+
+  LetterRules& letterRules() { return rules_; }
+
+  // The output image and the unit operations, public for tests and tools.
+  void EnsureRoom(size_t n);
+  void FlushOutput();
+  void AppendSilence(int32_t samples) override;
+  void AppendNoise();
+  bool AppendDiphone(std::string_view name, int32_t mode, double factor);
+  bool AppendLetterSound(std::string_view name);
+  void PlayRecordedWord(std::string_view name) override;
+  void SpeakUnit(std::string_view name, int32_t mode, double factor) override;
+  // Index position of a unit name (byte order of length-prefixed names), or -1.
+  int64_t FindIndexEntry(std::string_view upperName) const;
+
+  // Settings.
+  std::string voiceLettersFolder;  // with a trailing "/" once open
+  std::string diphoneFolder;       // with a trailing "/" once open
+  std::string databaseName = "DIFONES2";
+  int32_t cutSamples = 400;
+  int32_t minimumKept = 0;
+  int32_t wordPause = 100;
+
+  // Open state.
+  std::vector<DiphoneIndexEntry> diphoneIndex;
+  std::vector<uint8_t> outputImage;  // kOutputImageSize bytes while open
+  size_t outputLength = kWaveHeaderSize;
+  int32_t stressMode = 1;
+
+  // Called for every unit lookup when set.
+  std::function<void(const UnitLookup&)> unitTrace;
+
+ private:
+  void AppendBytes(const uint8_t* data, size_t n);
+  void Trace(std::string_view name, UnitOutcome outcome);
+  void SpeakUnitAt(std::string_view name, int32_t mode, double factor);
+  std::string WaveFilePath(std::string_view name) const;
+
+  SoundSink& sink_;
+  RandomGenerator& random_;
+  const Paths& paths_;
+  LetterRules rules_;
+  std::FILE* sampleFile_ = nullptr;
+  uint64_t sampleFileSize_ = 0;
+  int32_t traceDepth_ = 0;
+};
+
+}  // namespace zb

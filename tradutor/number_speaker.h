@@ -1,0 +1,52 @@
+#pragma once
+// Numbers, the time of day and the date told in recorded Portuguese words:
+// one WAV file per word ("_" plus the word cut to 8 characters) in the
+// voice's letters folder. The words of a number are gathered into one sound
+// so they are heard without gaps.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "tradutor/sound_sink.h"
+
+namespace zb {
+
+class NumberSpeaker {
+ public:
+  static constexpr size_t kBufferSamples = 30000;
+  static constexpr size_t kWaveHeaderSize = 44;
+
+  // `lettersFolder` is the voice's voiceLettersFolder (read at each call, so
+  // a reopened voice is followed); the clock gives the time and the date.
+  NumberSpeaker(SoundSink& sink, const std::string& lettersFolder, const Clock& clock);
+
+  // Words for 0 .. 2 147 483 647, single blanks between them; may end in a
+  // blank after a scale word. Negative values give "zero".
+  static std::string NumberToWords(int32_t value);
+  // Plays the word files of the blank-separated words; with `feminine` 1 the
+  // last word takes its feminine form ("_uma", "_duas").
+  void SpeakNumber(std::string_view words, uint8_t feminine);
+  void SpeakTimeOf(uint16_t hour, uint16_t minute);
+  void SpeakDateOf(uint16_t day, uint16_t month, uint16_t year);
+  static int32_t WeekdayOf(uint16_t day, uint16_t month, uint16_t year);
+  void SpeakTime();
+  void SpeakDate();
+
+  // Internal steps, public for tests.
+  static std::string GroupToWords(std::string_view group, bool* joinedInside = nullptr);
+  static std::string GroupWithScale(std::string_view digits15, int32_t group,
+                                    bool* joinedInside = nullptr);
+  // The file name (without ".wav") SpeakNumber plays for one word.
+  static std::string WordSoundName(std::string_view word, bool feminineLast);
+
+ private:
+  void PlayBuffer(std::string& buffer);
+  void SpeakNumberOf(int32_t value, uint8_t feminine);
+
+  SoundSink& sink_;
+  const std::string& lettersFolder_;
+  const Clock& clock_;
+};
+
+}  // namespace zb
