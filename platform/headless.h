@@ -18,6 +18,22 @@ struct DrawnRun {
   Rgb fg, bg;
 };
 
+// What the console did to the window besides drawing runs.
+struct HeadlessWindowState {
+  bool open = false;
+  int creates = 0;
+  WindowRequest request;      // as given to the last Create
+  int presents = 0;
+  int scrolls = 0;            // ScrollUpOneRow calls
+  bool caretVisible = false;
+  PixelRect caret;
+  bool magnifying = false;
+  int captures = 0;           // CaptureForMagnifier calls
+  PixelRect magnifiedSource;  // the last ShowMagnified source
+  bool activeAndAboveBottom = true;  // what ActiveAndAboveBottom answers
+  PixelRect workArea{0, 0, 1024, 734};
+};
+
 // Thrown by WaitEvent when the program waits and the script has nothing left:
 // a test that forgot a key fails instead of hanging.
 struct HeadlessScriptExhausted {};
@@ -51,6 +67,7 @@ class HeadlessPlatform : public Platform {
   void ClearDrawn();
   HeadlessAudioDevice& headlessAudio();
   std::string title() const;
+  HeadlessWindowState& windowState();
   // The clipboard, readable and settable by tests.
   std::string& clipboardText();
   // The simulated clock's current local time; tests may set it.

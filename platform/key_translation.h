@@ -11,4 +11,8 @@ namespace zb {
 
 uint8_t TranslateKeyToChar(uint32_t virtualKey, const Modifiers& mods);
 
+// KeyDown or SysKeyDown, as Windows reports a key-down: Alt held without Ctrl
+// (Ctrl+Alt is an ordinary key-down), or F10 without Ctrl, is a system key.
+EventType KeyDownEventType(uint32_t virtualKey, const Modifiers& mods);
+
 }  // namespace zb
