@@ -1,6 +1,16 @@
 #include "platform/headless_audio.h"
 
 namespace zb {
+namespace {
+
+// The formats the real device accepts: 8- or 16-bit PCM, 1 or 2 channels.
+bool IsPlayableFormat(const AudioFormat& format) {
+  return (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
+         (format.channels == 1 || format.channels == 2) && format.sampleRate >= 1000 &&
+         format.sampleRate <= 384000;
+}
+
+}  // namespace
 
 HeadlessAudioDevice::HeadlessAudioDevice(std::function<void(const Event&)> post)
     : post_(std::move(post)) {}
@@ -10,26 +20,53 @@ AudioOpenResult HeadlessAudioDevice::OpenStream(const AudioFormat& format) {
     --failCount_;
     return failResult_;
   }
-  ++opens_;
+  if (!IsPlayableFormat(format)) return AudioOpenResult::BadFormat;
+  openings_.push_back(format);
   format_ = format;
   open_ = true;
   return AudioOpenResult::Ok;
 }
 
-void HeadlessAudioDevice::CloseStream() { open_ = false; }
+void HeadlessAudioDevice::CloseStream() {
+  if (open_) ++closes_;
+  open_ = false;
+  held_.clear();
+}
+
 bool HeadlessAudioDevice::StreamOpen() const { return open_; }
 
 void HeadlessAudioDevice::QueueSlot(const uint8_t* data, size_t length, uintptr_t slot) {
-  pieces_.push_back({format_, std::vector<uint8_t>(data, data + length)});
+  pieces_.push_back({format_, std::vector<uint8_t>(data, data + length), slot});
+  if (hold_) {
+    held_.push_back(slot);
+  } else {
+    ReportDone(slot);
+  }
+  if (onQueued) onQueued(pieces_.size());
+}
+
+void HeadlessAudioDevice::ReportDone(uintptr_t slot) {
   Event done;
   done.type = EventType::WaveDone;
   done.param2 = slot;
   post_(done);
 }
 
-void HeadlessAudioDevice::Reset() {}
+void HeadlessAudioDevice::ReleaseHeld() {
+  for (uintptr_t slot : held_) ReportDone(slot);
+  held_.clear();
+}
+
+void HeadlessAudioDevice::Reset() {
+  ++resets_;
+  ReleaseHeld();
+}
+
 void HeadlessAudioDevice::Beep() { ++beeps_; }
-void HeadlessAudioDevice::PlayLoopingTone(uint32_t, uint32_t) {}
+
+void HeadlessAudioDevice::PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) {
+  tones_.push_back({frequencyHz, durationMs});
+}
 
 void HeadlessAudioDevice::FailNextOpens(AudioOpenResult result, int count) {
   failResult_ = result;

@@ -2,6 +2,7 @@
 // The test audio device: every slot is recorded (format and bytes) and comes
 // back done at once through the posted WaveDone event, so tests can assert on
 // exactly what was played, in order, in no real time.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,12 @@ namespace zb {
 struct PlayedPiece {
   AudioFormat format;
   std::vector<uint8_t> bytes;
+  uintptr_t slot = 0;
+};
+
+struct PlayedTone {
+  uint32_t frequencyHz = 0;
+  uint32_t durationMs = 0;
 };
 
 class HeadlessAudioDevice : public AudioDevice {
@@ -29,18 +36,36 @@ class HeadlessAudioDevice : public AudioDevice {
 
   const std::vector<PlayedPiece>& pieces() const { return pieces_; }
   void ClearPieces() { pieces_.clear(); }
+  const std::vector<AudioFormat>& openings() const { return openings_; }
+  const std::vector<PlayedTone>& tones() const { return tones_; }
   int beeps() const { return beeps_; }
-  int opens() const { return opens_; }
+  int opens() const { return static_cast<int>(openings_.size()); }
+  int closes() const { return closes_; }
+  int resets() const { return resets_; }
   // Makes the next OpenStream calls fail with `result` (`count` times).
   void FailNextOpens(AudioOpenResult result, int count);
+  // While held, slots are recorded but not reported done until ReleaseHeld
+  // or Reset; lets a test see a full queue.
+  void HoldSlots(bool hold) { hold_ = hold; }
+  void ReleaseHeld();
+  // Called after each slot is recorded, with the number of pieces so far;
+  // lets a test press a key in the middle of playback.
+  std::function<void(size_t)> onQueued;
 
  private:
+  void ReportDone(uintptr_t slot);
+
   std::function<void(const Event&)> post_;
   std::vector<PlayedPiece> pieces_;
+  std::vector<AudioFormat> openings_;
+  std::vector<PlayedTone> tones_;
+  std::vector<uintptr_t> held_;
   AudioFormat format_;
   bool open_ = false;
+  bool hold_ = false;
   int beeps_ = 0;
-  int opens_ = 0;
+  int closes_ = 0;
+  int resets_ = 0;
   AudioOpenResult failResult_ = AudioOpenResult::Ok;
   int failCount_ = 0;
 };

@@ -1,6 +1,9 @@
 #pragma once
-// The real sound device on SDL2 audio. Falls back to a silent device in
-// process when no sound device can be opened (said once on standard error).
+// The real sound device on SDL2 audio. One SDL device at a time, opened in
+// the exact format of the wave stream so rates play as given; tones (the beep
+// and braille tones) are mixed into it, or play on their own device when no
+// wave stream is open. Falls back to SDL's silent driver in process when no
+// sound device can be opened (said once on standard error).
 #include <functional>
 #include <memory>
 
@@ -8,6 +11,10 @@
 #include "platform/event.h"
 
 namespace zb {
+
+// Frames per device buffer: 256 at 11025 Hz is about 23 ms, so a key silences
+// speech within one buffer.
+constexpr uint16_t kSdlBufferFrames = 256;
 
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::function<void(const Event&)> post);
 

@@ -1,0 +1,149 @@
+// The device side of WaveOut: format switches, opening, the four slots and
+// their return, the busy test and the stop.
+#include <algorithm>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "audio/wave_file_reader.h"
+#include "audio/wave_out.h"
+#include "console/console.h"
+#include "platform/platform.h"
+
+namespace zb {
+namespace {
+
+constexpr int32_t kOpenAttempts = 100;
+constexpr uint16_t kBusyRetryMs = 100;
+constexpr int32_t kSlotWaitRounds = 40;
+constexpr uint16_t kSlotWaitMs = 50;
+constexpr size_t kShortestBuffer = 256;  // bytes handed to the device at least
+constexpr uint8_t kSilence8 = 0x80;
+
+struct DeviceErrorText {
+  int32_t code;
+  const char* text;
+};
+
+constexpr DeviceErrorText kDeviceErrorTexts[] = {
+    {5, "Specified device handle is invalid."},
+    {6, "No device driver is present."},
+    {7, "Unable to allocate or lock memory."},
+    {33, "The data block pointed to by the pwh parameter is still in queue"},
+};
+
+int32_t OpenResultCode(AudioOpenResult result) {
+  switch (result) {
+    case AudioOpenResult::Ok: return 0;
+    case AudioOpenResult::Busy: return wave_error::kAllocated;
+    case AudioOpenResult::BadFormat: return wave_error::kBadFormat;
+    case AudioOpenResult::NoDevice: return wave_error::kNoDevice;
+    case AudioOpenResult::Failed: return wave_error::kFailed;
+  }
+  return wave_error::kFailed;
+}
+
+}  // namespace
+
+int32_t WaveOut::SetWaveFormat(uint32_t sampleRate, uint16_t bitsPerSample, uint16_t channels) {
+  const AudioFormat format{sampleRate, bitsPerSample, channels};
+  if (!(format == currentFormat_)) {
+    // The running sound ends (or a key stops it) and the device closes.
+    while (SoundPlaying()) console_.WaitMessage();
+  }
+  currentFormat_ = format;
+  return OpenWaveDevice();
+}
+
+int32_t WaveOut::OpenWaveDevice() {
+  if (deviceOpen_) return 0;
+  console_.waveDoneHook = [this](uintptr_t device, uintptr_t slot) { WaveBufferDone(device, slot); };
+  int32_t code = wave_error::kFailed;
+  for (int32_t attempt = 1; attempt <= kOpenAttempts; ++attempt) {
+    code = OpenResultCode(platform_.audio().OpenStream(currentFormat_));
+    if (code != wave_error::kAllocated || attempt == kOpenAttempts) break;
+    console_.Pause(kBusyRetryMs);
+  }
+  deviceOpen_ = code == 0;
+  return code;
+}
+
+// The next free slot after the one used last, 1-based; 0 when none is free.
+int32_t WaveOut::SlotToUse() const {
+  const int32_t limit = std::clamp(maxQueued, 1, kSlotCount);
+  for (int32_t i = 1; i <= limit; ++i) {
+    const int32_t slot = (nextSlot_ + i - 1) % limit + 1;
+    if (!withDevice_[slot - 1]) return slot;
+  }
+  return 0;
+}
+
+bool WaveOut::QueueWaveBuffer(const uint8_t* samples, size_t length) {
+  const int32_t limit = std::clamp(maxQueued, 1, kSlotCount);
+  for (int32_t round = 0; round < kSlotWaitRounds && queued_ >= limit; ++round) {
+    console_.PumpMessages();
+    console_.Pause(kSlotWaitMs);
+  }
+  const int32_t slot = SlotToUse();
+  if (queued_ >= limit || slot == 0 || !deviceOpen_ || length == 0) return false;
+  length = std::min(length, kPieceCapacity);
+  nextSlot_ = slot;
+  std::vector<uint8_t>& block = slots_[slot - 1];
+  const bool eightBit = currentFormat_.bitsPerSample == 8;
+  const bool eightBitMono = eightBit && currentFormat_.channels == 1;
+  // A short buffer is padded with silence of its format, not stale samples.
+  if (length < kShortestBuffer) {
+    std::fill(block.begin() + length, block.begin() + kShortestBuffer, eightBit ? kSilence8 : 0);
+  }
+  std::memcpy(block.data(), samples, length);
+  // Ending each 8-bit piece on silence avoids a click between pieces.
+  if (eightBitMono && length != kPieceCapacity) block[length - 1] = kSilence8;
+  ++queued_;
+  withDevice_[slot - 1] = true;
+  platform_.audio().QueueSlot(block.data(), std::max(length, kShortestBuffer),
+                              static_cast<uintptr_t>(slot));
+  return true;
+}
+
+void WaveOut::WaveBufferDone(uintptr_t /*device*/, uintptr_t slot) {
+  if (slot == 0) return;
+  if (slot > static_cast<uintptr_t>(kSlotCount)) {
+    ReportDeviceError(wave_error::kInvalidHandle);
+    return;
+  }
+  // A slot already given back (a late duplicate) must not count twice.
+  if (!withDevice_[slot - 1]) return;
+  withDevice_[slot - 1] = false;
+  if (queued_ > 0) --queued_;
+}
+
+// Shows the device's error text and waits for the player to press Enter.
+void WaveOut::ReportDeviceError(int32_t code) {
+  for (const DeviceErrorText& entry : kDeviceErrorTexts) {
+    if (entry.code == code) console_.out() << entry.text << std::flush;
+  }
+  std::string line;
+  std::getline(console_.in(), line);
+}
+
+bool WaveOut::SoundPlaying() {
+  console_.PumpMessages();
+  if (KeyStops() || queued_ == 0) StopSound();
+  return queued_ != 0;
+}
+
+void WaveOut::StopSound() {
+  if (!deviceOpen_) return;
+  AudioDevice& device = platform_.audio();
+  if (queued_ > 0) device.Reset();
+  console_.PumpMessages();
+  device.CloseStream();
+  console_.PumpMessages();
+  deviceOpen_ = false;
+  // A closed device holds no slots, whether or not every return arrived.
+  withDevice_.fill(false);
+  queued_ = 0;
+}
+
+}  // namespace zb

@@ -1,0 +1,106 @@
+#include "audio/wave_out.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "audio/byte_source.h"
+#include "audio/wave_file_reader.h"
+#include "console/console.h"
+#include "platform/platform.h"
+
+namespace zb {
+
+WaveOut::WaveOut(Platform& platform, Console& console)
+    : platform_(platform),
+      console_(console),
+      stagingBuffer_(kPieceCapacity),
+      cutBuffer_(kPieceCapacity) {
+  for (auto& slot : slots_) slot.resize(kPieceCapacity);
+  console_.waveDoneHook = [this](uintptr_t device, uintptr_t slot) { WaveBufferDone(device, slot); };
+}
+
+// At shut-down the device is closed as it is, without a reset.
+WaveOut::~WaveOut() {
+  if (deviceOpen_) platform_.audio().CloseStream();
+  console_.waveDoneHook = nullptr;
+}
+
+bool WaveOut::KeyStops() { return stopOnKey && console_.KeyWaiting(); }
+
+int32_t WaveOut::PlayWaveFile(const std::string& path) {
+  if (KeyStops()) return 0;
+  int32_t result = 0;
+  {
+    FileByteSource file(path);
+    if (!file.IsOpen()) return wave_error::kUnreadable;
+    result = PlayWaveStream(file);
+  }
+  // Whatever happened above, the sound already queued is waited for.
+  while (SoundPlaying()) console_.WaitMessage();
+  return result;
+}
+
+int32_t WaveOut::PlayWaveStream(ByteSource& source) {
+  WaveFileReader reader(source, stagingBuffer_.data(), stagingBuffer_.size());
+  if (!reader.ReadHeaders()) return wave_error::kUnreadable;
+  const WaveFormatRecord format = reader.format();
+  while (reader.remaining() > 0) {
+    const size_t got = reader.ReadPiece();
+    if (got == 0) return wave_error::kUnreadable;
+    const int32_t result = PlayPcm(stagingBuffer_.data(), got, format.sampleRate,
+                                   format.bitsPerSample, format.channels);
+    if (result != 0) return result;
+    if (KeyStops()) return 0;
+  }
+  return 0;
+}
+
+// An image without a "data" chunk plays nothing.
+void WaveOut::PlayWaveImage(const uint8_t* image, size_t size) {
+  WaveImageView view;
+  if (!ParseWaveImage(image, size, view)) return;
+  PlayPcm(view.data, view.dataLength, view.format.sampleRate, view.format.bitsPerSample,
+          view.format.channels);
+}
+
+int32_t WaveOut::PlayPcm(const uint8_t* samples, size_t length, uint32_t sampleRate,
+                         uint16_t bitsPerSample, uint16_t channels) {
+  if (fastPlayback) sampleRate = static_cast<uint32_t>(uint64_t{sampleRate} * 3 / 2);
+  const bool cut = cutPeriods && channels == 1;
+  // Cut 16-bit mono is narrowed to 8 bits before it is queued.
+  const uint16_t deviceBits = (cut && bitsPerSample == 16) ? 8 : bitsPerSample;
+  const int32_t result = SetWaveFormat(sampleRate, deviceBits, channels);
+  if (result != 0) return result;
+  while (length > 0) {
+    while (queued_ >= std::clamp(maxQueued, 1, kSlotCount)) {
+      if (KeyStops()) {
+        StopSound();
+        return 0;
+      }
+      console_.Pause(10);
+    }
+    if (KeyStops()) {
+      StopSound();
+      return 0;
+    }
+    const size_t n = std::min(length, kPieceCapacity);
+    if (cut) {
+      std::memcpy(cutBuffer_.data(), samples, n);
+      const size_t kept = DropPeriods(cutBuffer_.data(), n, bitsPerSample, sampleRate);
+      if (kept > 0) QueueWaveBuffer(cutBuffer_.data(), kept);
+    } else {
+      QueueWaveBuffer(samples, n);
+    }
+    samples += n;
+    length -= n;
+  }
+  return 0;
+}
+
+size_t WaveOut::DropPeriods(uint8_t* samples, size_t length, uint16_t bitsPerSample,
+                            uint32_t sampleRate) const {
+  const PeriodCut& cut = sampleRate == 11025 ? cutAt11025 : cutOtherRates;
+  return zb::DropPeriods(samples, length, bitsPerSample, cut);
+}
+
+}  // namespace zb

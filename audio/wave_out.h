@@ -1,0 +1,91 @@
+#pragma once
+// Wave-out playback: WAV files and in-memory images played through the
+// platform's sound device, fed through four rotating slots. Finished slots
+// come back as WaveDone events that the console hands to WaveBufferDone while
+// it pumps. A key waiting in the console's queue stops playback at once.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/drop_periods.h"
+#include "audio/wave_format.h"
+#include "platform/audio_device.h"
+
+namespace zb {
+
+class ByteSource;
+class Console;
+class Platform;
+
+// Results besides 0 follow the wave-out error numbering that callers know.
+namespace wave_error {
+constexpr int32_t kUnreadable = -1;
+constexpr int32_t kFailed = 1;
+constexpr int32_t kNoDevice = 2;
+constexpr int32_t kInvalidHandle = 5;
+constexpr int32_t kAllocated = 4;  // the device is busy with another program
+constexpr int32_t kBadFormat = 32;
+}  // namespace wave_error
+
+class WaveOut {
+ public:
+  static constexpr int32_t kSlotCount = 4;
+
+  WaveOut(Platform& platform, Console& console);
+  ~WaveOut();
+  WaveOut(const WaveOut&) = delete;
+  WaveOut& operator=(const WaveOut&) = delete;
+
+  // Plays a WAV file and waits for the end of the sound. 0: played, nothing
+  // to play, or stopped by a key; -1: unreadable; >0: the device's error.
+  int32_t PlayWaveFile(const std::string& path);
+  // Queues an image and returns without waiting; the samples are copied, so
+  // the caller may reuse the image at once.
+  void PlayWaveImage(const uint8_t* image, size_t size);
+  int32_t PlayPcm(const uint8_t* samples, size_t length, uint32_t sampleRate, uint16_t bitsPerSample,
+                  uint16_t channels);
+  // Pumps; true while slots are with the device. Stops when a key waits and
+  // closes the device as soon as nothing is queued.
+  bool SoundPlaying();
+  void StopSound();
+  int32_t SetWaveFormat(uint32_t sampleRate, uint16_t bitsPerSample, uint16_t channels);
+  int32_t OpenWaveDevice();
+  bool QueueWaveBuffer(const uint8_t* samples, size_t length);
+  // Called by the console for each WaveDone event.
+  void WaveBufferDone(uintptr_t device, uintptr_t slot);
+  size_t DropPeriods(uint8_t* samples, size_t length, uint16_t bitsPerSample,
+                     uint32_t sampleRate) const;
+
+  bool stopOnKey = true;
+  bool fastPlayback = false;  // play at 1.5 times the sample rate
+  bool cutPeriods = false;    // shorten mono sound with DropPeriods
+  int32_t maxQueued = kSlotCount;
+  // Period cutting at 11025 samples per second and at every other rate.
+  PeriodCut cutAt11025{200, 80, 50};
+  PeriodCut cutOtherRates{800, 320, 200};
+
+  bool deviceOpen() const { return deviceOpen_; }
+  int32_t queued() const { return queued_; }
+  const AudioFormat& currentFormat() const { return currentFormat_; }
+
+ private:
+  bool KeyStops();
+  int32_t PlayWaveStream(ByteSource& source);
+  int32_t SlotToUse() const;
+  void ReportDeviceError(int32_t code);
+
+  Platform& platform_;
+  Console& console_;
+  bool deviceOpen_ = false;
+  AudioFormat currentFormat_{0, 0, 0};
+  std::array<std::vector<uint8_t>, kSlotCount> slots_;
+  std::array<bool, kSlotCount> withDevice_{};
+  int32_t nextSlot_ = 0;  // the slot used last, 1-based; 0 before the first
+  int32_t queued_ = 0;
+  std::vector<uint8_t> stagingBuffer_;
+  std::vector<uint8_t> cutBuffer_;  // one piece, shortened by DropPeriods
+};
+
+}  // namespace zb
