@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/screen_buffer.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 
 namespace zb {
 
-struct TextWindow {
-  int32_t left = 0, top = 0, right = 79, bottom = 24;  // 0-based, inclusive
-};
+class BrailleKeys;
+class ConsoleOutputBuffer;
 
 class Console {
  public:
@@ -85,10 +85,18 @@ class Console {
   bool KeyUpHandler(uint8_t virtualKey);
   size_t QueuedKeyCount() const;
 
+  // --- Braille keyboard mode ---
+  // Installs the braille key handlers (none: braille typing is off).
+  void SetBrailleKeys(BrailleKeys* braille);
+  // Hands the mode to the braille handlers; without them only stores it
+  // (a mode above 2 becomes 1).
+  void SetBrailleMode(int32_t mode);
+
   Platform& platform();
   const Paths& paths() const;
 
  private:
+  friend class ConsoleOutputBuffer;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

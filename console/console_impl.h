@@ -1,0 +1,70 @@
+#pragma once
+// The console's module state, shared by the files that implement Console.
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "console/braille_keys.h"
+#include "console/console.h"
+#include "console/console_streams.h"
+#include "console/display_settings.h"
+#include "console/key_queue.h"
+#include "console/screen_buffer.h"
+#include "platform/program_exit.h"
+
+namespace zb {
+
+struct Console::Impl : ScreenDamage {
+  Impl(Console& owner, Platform& platform, const Paths& paths);
+
+  // ScreenDamage: what a write asks of the window.
+  void DrawCells(int32_t row, int32_t first, int32_t end) override { owner.DrawCells(row, first, end); }
+  void ScrollDisplay() override { owner.ScrollDisplay(); }
+  void Beep() override { platform.audio().Beep(); }
+
+  Console& owner;
+  Platform& platform;
+  Paths paths;
+  ScreenBuffer screen;
+
+  // Window state.
+  bool open = false;
+  bool shown = false;     // the platform window exists (drawing goes somewhere)
+  bool detached = false;  // after the shut-down step no handler runs any more
+  bool closing = false;
+  bool painting = false;  // inside a paint: one Present at its end
+  std::string title;      // code page 1252, at most 79 bytes
+  CellMetrics metrics;
+  DisplaySettings settings;
+  bool magnifying = false;
+  bool captured = false;
+
+  // Keyboard state.
+  KeyQueue keys;
+  bool reading = false;
+  bool focused = false;
+  BrailleKeys* braille = nullptr;
+
+  // An exit that arose where it could not be thrown (inside a stream flush);
+  // the next console operation that may end the program throws it.
+  std::optional<ProgramExit> pendingExit;
+  void ThrowPendingExit();
+
+  ConsoleOutputBuffer outBuffer;
+  ConsoleInputBuffer inBuffer;
+  std::ostream out;
+  std::istream in;
+
+  // Paints the cells inside a pixel rectangle of the client area.
+  void Paint(const PixelRect& area);
+  void DrawRuns(int32_t row, int32_t first, int32_t end);
+  void ShowMagnified(int32_t x, int32_t y);
+  PixelRect CaretBar() const;
+  void Dispatch(const Event& event);
+  bool IsSystemKey(const Event& event) const;
+  bool BrailleOn() const { return braille != nullptr && owner.brailleMode != 0; }
+  [[noreturn]] void EndProgram(int code);
+};
+
+}  // namespace zb

@@ -1,0 +1,225 @@
+// Console: the key queue and its producers, the message pumps, the waits,
+// the caret and the line reader.
+#include "console/console.h"
+#include "console/console_impl.h"
+#include "console/key_table.h"
+
+namespace zb {
+
+namespace {
+
+constexpr uint8_t kBs = 8, kLf = 10, kCr = 13, kDel = 127;
+constexpr int kQuitExitCode = 255;
+constexpr int32_t kCaretHeight = 2;  // pixels
+constexpr uint32_t kF10 = 0x79, kF11 = 0x7A;
+
+bool IsAsciiLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Shows the caret while a key is awaited and removes it however the wait
+// ends (a key, or the program ending inside the wait).
+class CaretWhileReading {
+ public:
+  CaretWhileReading(bool& reading, const bool& focused, Window* window, const PixelRect& bar)
+      : reading_(reading), focused_(focused), window_(window) {
+    reading_ = true;
+    if (focused_ && window_ != nullptr) window_->ShowCaret(bar.x, bar.y, bar.width, bar.height);
+  }
+  ~CaretWhileReading() {
+    if (focused_ && window_ != nullptr) window_->HideCaret();
+    reading_ = false;
+  }
+  CaretWhileReading(const CaretWhileReading&) = delete;
+  CaretWhileReading& operator=(const CaretWhileReading&) = delete;
+
+ private:
+  bool& reading_;
+  const bool& focused_;
+  Window* window_;
+};
+
+}  // namespace
+
+void Console::Impl::EndProgram(int code) { throw ProgramExit{code}; }
+
+// The bar one cell wide on the baseline under the cursor's cell.
+PixelRect Console::Impl::CaretBar() const {
+  const TextWindow& w = screen.textWindow();
+  return PixelRect{(w.left + screen.cursorColumn) * metrics.cellWidth,
+                   (w.top + screen.cursorRow) * metrics.cellHeight + metrics.ascent,
+                   metrics.cellWidth, kCaretHeight};
+}
+
+void Console::CharacterHandler(uint8_t character) {
+  // In braille mode the blank and the letters are chord keys.
+  if (impl_->BrailleOn() && (character == ' ' || IsAsciiLetter(character))) return;
+  if (impl_->platform.modifiers().ctrl) {
+    if (character == kBs) character = kDel;
+    else if (character == kCr) character = kLf;
+  }
+  impl_->keys.Push(character);
+}
+
+bool Console::KeyDownHandler(uint8_t virtualKey) {
+  const Modifiers mods = impl_->platform.modifiers();
+  KeyQueue& keys = impl_->keys;
+  if (virtualKey == vk::Cancel) impl_->EndProgram(kQuitExitCode);
+  if (mods.alt) {
+    if (mods.ctrl && virtualKey == vk::F12) {
+      SetBrailleMode(0);
+      return true;
+    }
+    if (mods.ctrl && virtualKey == kF11) {
+      SetBrailleMode(brailleMode + 1);
+      return true;
+    }
+    if (const auto code = AltKeyCode(virtualKey)) {
+      keys.PushPair(0, *code);
+      return true;
+    }
+  }
+  if (!mods.ctrl && impl_->BrailleOn() && impl_->braille->BrailleKeyDown(virtualKey)) return true;
+  if (const auto code = ExtendedKeyCode(virtualKey, mods.ctrl, mods.shift))
+    keys.PushPair(0, *code);  // needs two free bytes, else nothing is queued
+  return true;
+}
+
+bool Console::KeyUpHandler(uint8_t virtualKey) {
+  if (!impl_->BrailleOn()) return false;
+  return impl_->braille->BrailleKeyUp(virtualKey);
+}
+
+size_t Console::QueuedKeyCount() const { return impl_->keys.count(); }
+
+// Keys that the system keeps for itself: Alt combinations without Ctrl and
+// F10 alone. Of those only Left and Right reach the key handler. Ctrl+Alt
+// keys are ordinary key-downs whatever the backend called them.
+bool Console::Impl::IsSystemKey(const Event& event) const {
+  const Modifiers mods = platform.modifiers();
+  if (mods.ctrl) return false;
+  return event.type == EventType::SysKeyDown || mods.alt || event.key == kF10;
+}
+
+void Console::Impl::Dispatch(const Event& event) {
+  if (event.type == EventType::Quit) EndProgram(kQuitExitCode);
+  if (detached) return;
+  switch (event.type) {
+    case EventType::KeyDown:
+    case EventType::SysKeyDown:
+      if (event.key > 0xFF) return;
+      if (IsSystemKey(event) && event.key != vk::Left && event.key != vk::Right) return;
+      owner.KeyDownHandler(static_cast<uint8_t>(event.key));
+      return;
+    case EventType::KeyUp:
+      if (event.key <= 0xFF) owner.KeyUpHandler(static_cast<uint8_t>(event.key));
+      return;
+    case EventType::Char:
+      owner.CharacterHandler(event.character);
+      return;
+    case EventType::WaveDone:
+      if (owner.waveDoneHook) owner.waveDoneHook(event.param1, event.param2);
+      return;
+    case EventType::Expose:
+      Paint(PixelRect{event.x, event.y, event.width, event.height});
+      return;
+    case EventType::Resize:
+      owner.RepaintWindow();
+      return;
+    case EventType::FocusGained:
+      focused = true;
+      if (reading && shown) {
+        const PixelRect bar = CaretBar();
+        platform.window().ShowCaret(bar.x, bar.y, bar.width, bar.height);
+      }
+      return;
+    case EventType::FocusLost:
+      if (reading && shown) platform.window().HideCaret();
+      focused = false;
+      return;
+    case EventType::CloseRequest:
+      if (!closing) owner.CloseConsole();
+      return;
+    case EventType::RightButtonDown:
+      if (!magnifying && open && shown) {
+        magnifying = true;
+        platform.window().CaptureForMagnifier();
+        captured = true;
+        ShowMagnified(event.x, event.y);
+      }
+      return;
+    case EventType::MouseMove:
+      if (magnifying) ShowMagnified(event.x, event.y);
+      return;
+    case EventType::RightButtonUp:
+      magnifying = false;
+      if (captured) platform.window().EndMagnifier();
+      captured = false;
+      owner.RepaintWindow();
+      return;
+    case EventType::Message:  // only wakes a wait
+    case EventType::Quit:
+      return;
+  }
+}
+
+void Console::PumpMessages() {
+  impl_->ThrowPendingExit();
+  Event event;
+  while (impl_->platform.PollEvent(event)) impl_->Dispatch(event);
+}
+
+// Every event of the queue belongs to the console window.
+void Console::PumpWindowMessages() { PumpMessages(); }
+
+void Console::WaitMessage() {
+  impl_->platform.WaitEvent();
+  PumpMessages();
+}
+
+void Console::Pause(uint16_t milliseconds) {
+  impl_->platform.clock().Sleep(milliseconds);
+  PumpMessages();
+  PumpWindowMessages();
+}
+
+bool Console::KeyWaiting() {
+  OpenConsoleWindow();
+  PumpMessages();
+  return !impl_->keys.empty();
+}
+
+uint8_t Console::ReadKeyCode() {
+  if (!KeyWaiting()) {
+    Window* window = impl_->shown ? &impl_->platform.window() : nullptr;
+    CaretWhileReading caret(impl_->reading, impl_->focused, window, impl_->CaretBar());
+    do {
+      impl_->platform.WaitEvent();
+    } while (!KeyWaiting());
+  }
+  return impl_->keys.Pop();
+}
+
+int32_t Console::ReadTextLine(char* buffer, int32_t capacity) {
+  const int64_t textCapacity = int64_t{capacity} - 2;  // room for CR LF
+  int32_t count = 0;
+  for (;;) {
+    const uint8_t key = ReadKeyCode();
+    if (key == kCr) break;
+    if (key == kBs) {
+      if (count > 0) {
+        --count;
+        WriteChar(kBs);
+      }
+    } else if (key >= 32 && count < textCapacity) {
+      buffer[count++] = static_cast<char>(key);
+      WriteChar(key);
+    }
+  }
+  static constexpr uint8_t kCrLf[2] = {kCr, kLf};
+  WriteText(kCrLf, 2);
+  // A buffer too small for CR LF receives what fits of them.
+  for (uint8_t end : kCrLf)
+    if (count < capacity) buffer[count++] = static_cast<char>(end);
+  return count;
+}
+
+}  // namespace zb

@@ -1,0 +1,161 @@
+// Console: the window, its settings, painting, scrolling, the magnifier and
+// the end of the program.
+#include <algorithm>
+
+#include "console/console.h"
+#include "console/console_impl.h"
+#include "console/palette.h"
+#include "platform/ini_file.h"
+
+namespace zb {
+
+namespace {
+constexpr int32_t kColumns = ScreenBuffer::screenSize.columns;
+constexpr int32_t kRows = ScreenBuffer::screenSize.rows;
+// Pixel scroll only while the window's bottom edge is this far above the
+// screen's bottom (pixels).
+constexpr int32_t kPixelScrollMargin = 32;
+}  // namespace
+
+bool Console::IsOpen() const { return impl_->open; }
+
+void Console::LoadDisplaySettings() {
+  const std::string file = JoinPath(impl_->paths.systemDir, "ZEMBRA.INI");
+  const ProfileReader read = [&file](std::string_view section, std::string_view key,
+                                     std::string_view def, size_t capacity) {
+    return ReadProfileStringFile(file, section, key, def, capacity);
+  };
+  DisplaySettings& s = impl_->settings;
+  s = ReadDisplaySettings(read, impl_->platform.window().WorkArea());
+  colourTable = s.colourTable;
+  coloursLocked = s.coloursLocked;
+  textAttr = s.textAttr;
+  magnifyFactor = s.magnifyFactor;
+}
+
+void Console::OpenConsoleWindow() {
+  impl_->ThrowPendingExit();
+  if (impl_->open) return;
+  LoadDisplaySettings();
+  const DisplaySettings& s = impl_->settings;
+  WindowRequest request;
+  request.title = impl_->title;
+  request.fontFace = s.fontFace;
+  request.charWidth = s.charWidth;
+  request.charHeight = s.charHeight;
+  request.columns = kColumns;
+  request.rows = kRows;
+  request.maximized = s.maximized;
+  CellMetrics metrics;
+  // Without a window the program still runs and speaks; only drawing stops.
+  impl_->shown = impl_->platform.window().Create(request, metrics);
+  if (impl_->shown) impl_->metrics = metrics;
+  impl_->metrics.cellWidth = std::max(impl_->metrics.cellWidth, 1);
+  impl_->metrics.cellHeight = std::max(impl_->metrics.cellHeight, 1);
+  impl_->screen.Create(textAttr);
+  impl_->open = true;
+  impl_->detached = false;
+  RepaintWindow();
+  SetBrailleMode(s.brailleMode);
+}
+
+void Console::DrawCells(int32_t row, int32_t first, int32_t end) {
+  if (!impl_->open || !impl_->shown || impl_->magnifying) return;
+  impl_->DrawRuns(row, first, end);
+  if (!impl_->painting) impl_->platform.window().Present();
+}
+
+// One DrawRun per run of cells with the same attribute byte.
+void Console::Impl::DrawRuns(int32_t row, int32_t first, int32_t end) {
+  const TextWindow& w = screen.textWindow();
+  const int32_t bufferRow = w.top + row;
+  first = std::max(first, 0) + w.left;
+  end = std::min(end + w.left, kColumns);
+  if (bufferRow < 0 || bufferRow >= kRows) return;
+  const uint8_t* chars = screen.charsFrom(bufferRow, 0);
+  const uint8_t* attrs = screen.attrsFrom(bufferRow, 0);
+  Window& window = platform.window();
+  for (int32_t column = first; column < end;) {
+    const uint8_t attr = attrs[column];
+    int32_t runEnd = column + 1;
+    while (runEnd < end && attrs[runEnd] == attr) ++runEnd;
+    const uint8_t fg = PaletteIndexOf(owner.colourTable, attr & 0x0F);
+    const uint8_t bg = PaletteIndexOf(owner.colourTable, attr >> 4);
+    const std::string_view text(reinterpret_cast<const char*>(chars + column),
+                                static_cast<size_t>(runEnd - column));
+    window.DrawRun(column, bufferRow, text, Palette[fg], Palette[bg], fg, bg);
+    column = runEnd;
+  }
+}
+
+void Console::Impl::Paint(const PixelRect& area) {
+  if (!open || !shown || magnifying) return;
+  const int64_t cw = metrics.cellWidth, ch = metrics.cellHeight;
+  const int64_t right = int64_t{area.x} + area.width;
+  const int64_t bottom = int64_t{area.y} + area.height;
+  const int32_t firstColumn = static_cast<int32_t>(std::max<int64_t>(0, area.x / cw));
+  const int32_t endColumn = static_cast<int32_t>(std::min<int64_t>(kColumns, (right + cw - 1) / cw));
+  const int32_t firstRow = static_cast<int32_t>(std::max<int64_t>(0, area.y / ch));
+  const int32_t endRow = static_cast<int32_t>(std::min<int64_t>(kRows, (bottom + ch - 1) / ch));
+  const TextWindow& w = screen.textWindow();
+  painting = true;
+  for (int32_t row = firstRow; row < endRow; ++row)
+    DrawRuns(row - w.top, firstColumn - w.left, endColumn - w.left);
+  painting = false;
+  platform.window().Present();
+}
+
+void Console::RepaintWindow() {
+  impl_->Paint(PixelRect{0, 0, kColumns * impl_->metrics.cellWidth,
+                         kRows * impl_->metrics.cellHeight});
+}
+
+void Console::ScrollDisplay() {
+  if (!impl_->open || !impl_->shown || impl_->magnifying) return;
+  Window& window = impl_->platform.window();
+  if (impl_->settings.pixelScroll && window.ActiveAndAboveBottom(kPixelScrollMargin)) {
+    const TextWindow& w = impl_->screen.textWindow();
+    const Rgb fill = ColourOf(colourTable, textAttr >> 4);
+    window.ScrollUpOneRow(w.left, w.top, w.right - w.left + 1, w.bottom - w.top + 1, fill);
+    window.Present();
+    return;
+  }
+  RepaintWindow();
+}
+
+// The magnifier shows the capture taken when the button went down, with the
+// captured pixel under the mouse kept under the mouse.
+void Console::Impl::ShowMagnified(int32_t x, int32_t y) {
+  const int32_t factor = std::max(owner.magnifyFactor, 1);
+  const int32_t width = kColumns * metrics.cellWidth;
+  const int32_t height = kRows * metrics.cellHeight;
+  x = std::clamp(x, 0, width);
+  y = std::clamp(y, 0, height);
+  const PixelRect source{x - x / factor, y - y / factor, width / factor, height / factor};
+  platform.window().ShowMagnified(source);
+}
+
+void Console::CloseConsole() {
+  Impl& m = *impl_;
+  if (m.open && !m.closing) {
+    m.closing = true;
+    while (KeyWaiting()) ReadKeyCode();
+    m.detached = true;
+    m.platform.window().Destroy();
+    m.open = false;
+    m.shown = false;
+    m.screen.Release();
+    m.closing = false;
+  }
+  throw ProgramExit{0};
+}
+
+void Console::ShutDownStep() {
+  if (!impl_->open) return;
+  impl_->platform.window().SetTitle("Programa terminado");
+  // From now on no console handler runs: keys, Ctrl+Break and the close
+  // request are left alone until the process ends.
+  impl_->detached = true;
+}
+
+}  // namespace zb

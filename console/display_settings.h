@@ -1,0 +1,47 @@
+#pragma once
+// The display settings of ZEMBRA.INI: section [VIDEO] and [BRAILLE] MODO.
+// Parsing is separate from file access so that it can be tested and fuzzed
+// on file contents.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace zb {
+
+struct DisplaySettings {
+  std::array<uint8_t, 16> colourTable{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  bool coloursLocked = false;  // CORESFIXAS
+  bool pixelScroll = false;    // LENTO
+  bool maximized = false;      // CANTOTELA
+  uint8_t textAttr = 0x0F;     // CORFUNDO, CORLETRA
+  int32_t brailleMode = 0;     // [BRAILLE] MODO
+  int32_t magnifyFactor = 2;   // AMPLIF
+  std::string fontFace = "Lucida Console";  // FONTE
+  int32_t charWidth = 0;   // pixels; LARGURALETRA or from the work area
+  int32_t charHeight = 0;  // pixels; ALTURALETRA or from the work area
+};
+
+// Font sizes beyond this (pixels) are taken as this: a mistyped value must
+// not ask for a window many screens wide.
+constexpr int32_t kMaxFontPixels = 256;
+
+// Reads one value the way the profile functions do: (section, key, default,
+// capacity counting the terminating zero) -> value.
+using ProfileReader = std::function<std::string(std::string_view section, std::string_view key,
+                                                std::string_view defaultValue, size_t capacity)>;
+
+DisplaySettings ReadDisplaySettings(const ProfileReader& read, const PixelRect& workArea);
+
+// Parses the contents of a configuration file (for tests and fuzzing).
+DisplaySettings ParseDisplaySettings(std::string_view fileContents, const PixelRect& workArea);
+
+// A whole decimal number with an optional sign and nothing else, within the
+// signed 32-bit range.
+bool ParseWholeNumber(std::string_view text, int32_t& value);
+
+}  // namespace zb
