@@ -94,7 +94,6 @@ class DiphoneVoice : public UnitTarget {
   std::vector<DiphoneIndexEntry> diphoneIndex;
   std::vector<uint8_t> outputImage;  // kOutputImageSize bytes while open
   size_t outputLength = kWaveHeaderSize;
-  int32_t stressMode = 1;
 
   // Called for every unit lookup when set.
   std::function<void(const UnitLookup&)> unitTrace;
@@ -102,15 +101,16 @@ class DiphoneVoice : public UnitTarget {
  private:
   void AppendBytes(const uint8_t* data, size_t n);
   void Trace(std::string_view name, UnitOutcome outcome);
-  void SpeakUnitAt(std::string_view name, int32_t mode, double factor);
-  std::string WaveFilePath(std::string_view name) const;
+  void SpeakFallbacks(std::string_view name, int32_t mode, double factor);
+  void WaitWhileBusy();
+  int32_t OpenDatabase();
 
   SoundSink& sink_;
   RandomGenerator& random_;
   const Paths& paths_;
   LetterRules rules_;
   std::FILE* sampleFile_ = nullptr;
-  uint64_t sampleFileSize_ = 0;
+  uint64_t sampleFileSize_ = 0;  // bytes
   int32_t traceDepth_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "tradutor/sound_sink.h"
@@ -34,15 +35,18 @@ class NumberSpeaker {
   void SpeakDate();
 
   // Internal steps, public for tests.
-  static std::string GroupToWords(std::string_view group, bool* joinedInside = nullptr);
+  // `hundredJoined` is set when a hundreds word is joined with " e " to the
+  // rest of the group ("duzentos e cinquenta").
+  static std::string GroupToWords(std::string_view group, bool* hundredJoined = nullptr);
   static std::string GroupWithScale(std::string_view digits15, int32_t group,
-                                    bool* joinedInside = nullptr);
+                                    bool* hundredJoined = nullptr);
   // The file name (without ".wav") SpeakNumber plays for one word.
   static std::string WordSoundName(std::string_view word, bool feminineLast);
 
  private:
-  void PlayBuffer(std::string& buffer);
+  void PlayBuffer(std::vector<uint8_t>& buffer, size_t& gathered);
   void SpeakNumberOf(int32_t value, uint8_t feminine);
+  void AddWordFile(const std::string& name, std::vector<uint8_t>& buffer, size_t& gathered);
 
   SoundSink& sink_;
   const std::string& lettersFolder_;

@@ -49,7 +49,7 @@ class UnitSplitter {
   size_t textPosition = 1;    // 1-based reading position
 
  private:
-  void SpeakWordPart(std::string_view word, double factor, double wordFactor);
+  void SpeakWordPart(std::string_view word, double factor);
   UnitTarget& target_;
 };
 

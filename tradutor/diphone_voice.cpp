@@ -1,0 +1,298 @@
+#include "tradutor/diphone_voice.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/ini_file.h"
+#include "tradutor/text_file.h"
+#include "tradutor/wave_image.h"
+
+namespace zb {
+namespace {
+
+// Folder values are cut to this many bytes. Windows kept 79; Linux paths
+// (an install prefix, a home folder) are longer, so we keep a path's worth.
+constexpr size_t kFolderCapacity = 1024;
+constexpr uint8_t kSilence = 128;
+constexpr size_t kSilenceBlock = 100;  // samples
+constexpr int32_t kNoiseBase = 88;     // noise samples are 88 .. 167
+constexpr uint32_t kNoiseSpread = 80;
+
+std::string_view EntryName(const DiphoneIndexEntry& entry) {
+  return {entry.name, std::min<size_t>(entry.nameLength, sizeof entry.name)};
+}
+
+std::string Upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return result;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool IsFallbackVowel(char c) { return c != '\0' && std::strchr("AEIOUaeiouwy", c); }
+
+// The names SpeakFallbacks can break down (a vowel, w or y at the end; a
+// closed vowel after at least one phone; a nasal vowel).
+bool HasFallback(std::string_view name) {
+  std::string upper = Upper(name);
+  return IsFallbackVowel(name.back()) || (EndsWith(upper, "CIRC") && name.size() >= 7) ||
+         EndsWith(upper, "TIL");
+}
+
+// Reads a folder setting, turns it into a path ending in "/", and checks that
+// it is a folder.
+bool ReadFolderSetting(const std::string& iniPath, std::string_view key,
+                       const std::string& fallback, std::string& folder) {
+  folder = NormalizeSeparators(
+      ReadProfileStringFile(iniPath, "TRADUTOR", key, fallback, kFolderCapacity));
+  std::error_code error;
+  if (folder.empty() || !std::filesystem::is_directory(folder, error)) return false;
+  if (folder.back() != '/') folder += '/';
+  return true;
+}
+
+// A name a recorded sound may have: no folder parts.
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos &&
+         name != "." && name != "..";
+}
+
+}  // namespace
+
+DiphoneVoice::DiphoneVoice(SoundSink& sink, RandomGenerator& random, const Paths& paths)
+    : sink_(sink), random_(random), paths_(paths) {}
+
+DiphoneVoice::~DiphoneVoice() { CloseDiphoneVoice(); }
+
+int32_t DiphoneVoice::OpenDiphoneVoice() {
+  CloseDiphoneVoice();
+  int32_t code = OpenDatabase();
+  if (code == 0) {
+    if (!rules_.LoadLetterRules(diphoneFolder + "regras.rgr") ||
+        !rules_.LoadWordExceptions(diphoneFolder + "portug.exc"))
+      code = 2;
+  }
+  if (code != 0) {
+    CloseDiphoneVoice();
+    return code;
+  }
+  outputImage.assign(kOutputImageSize, kSilence);
+  outputLength = kWaveHeaderSize;
+  return 0;
+}
+
+// Folders, index (read whole) and sample file (kept open).
+int32_t DiphoneVoice::OpenDatabase() {
+  std::string ini = JoinPath(paths_.systemDir, "ZEMBRA.INI");
+  if (!ReadFolderSetting(ini, "dirLetras", paths_.dataRoot + "som/letras", voiceLettersFolder) ||
+      !ReadFolderSetting(ini, "DIRDIFONES", paths_.dataRoot + "som/difones", diphoneFolder))
+    return 1;
+  auto index = ReadWholeFile(diphoneFolder + databaseName + ".IND");
+  if (!index) return 1;
+  sampleFile_ = std::fopen((diphoneFolder + databaseName + ".DIF").c_str(), "rb");
+  if (!sampleFile_) return 1;
+  int64_t size = FileSize(sampleFile_);
+  sampleFileSize_ = size < 0 ? 0 : static_cast<uint64_t>(size);
+
+  size_t count = index->size() / sizeof(DiphoneIndexEntry);
+  diphoneIndex.resize(count);
+  if (count > 0) std::memcpy(diphoneIndex.data(), index->data(), count * sizeof(DiphoneIndexEntry));
+  // Entries whose samples lie outside the sample file are dropped: their
+  // units then count as missing and take their fallbacks.
+  std::erase_if(diphoneIndex, [this](const DiphoneIndexEntry& e) {
+    return uint64_t{e.offset} + e.sampleCount > sampleFileSize_;
+  });
+  // The file is sorted already; sorting again keeps the search right on a
+  // file that is not.
+  std::stable_sort(diphoneIndex.begin(), diphoneIndex.end(),
+                   [](const DiphoneIndexEntry& a, const DiphoneIndexEntry& b) {
+                     return EntryName(a) < EntryName(b);
+                   });
+  return 0;
+}
+
+void DiphoneVoice::CloseDiphoneVoice() {
+  outputImage.clear();
+  outputImage.shrink_to_fit();
+  outputLength = kWaveHeaderSize;
+  rules_.FreeLetterRules();
+  if (sampleFile_) std::fclose(sampleFile_);
+  sampleFile_ = nullptr;
+  sampleFileSize_ = 0;
+  diphoneIndex.clear();
+}
+
+// Negative cuts and minimums mean nothing; they are taken as 0.
+void DiphoneVoice::SetDiphoneParameters(int32_t cut, int32_t minimumKeptSamples,
+                                        int32_t wordPauseSamples) {
+  cutSamples = std::max(cut, 0);
+  minimumKept = std::max(minimumKeptSamples, 0);
+  wordPause = wordPauseSamples;
+}
+
+void DiphoneVoice::WaitWhileBusy() {
+  while (sink_.SpeechBusy()) sink_.WaitMessage();
+}
+
+void DiphoneVoice::EnsureRoom(size_t n) {
+  if (outputLength + n < kOutputImageSize) return;
+  FlushOutput();
+  WaitWhileBusy();
+}
+
+void DiphoneVoice::FlushOutput() {
+  if (outputLength == kWaveHeaderSize || outputImage.empty()) return;
+  WriteVoiceWaveHeader(outputImage.data(), static_cast<uint32_t>(outputLength - kWaveHeaderSize));
+  sink_.PlayWaveAndWait(outputImage.data(), outputLength);
+  outputLength = kWaveHeaderSize;
+}
+
+// A unit too long for one image (63 956 samples or more) is played in parts.
+void DiphoneVoice::AppendBytes(const uint8_t* data, size_t n) {
+  if (outputImage.empty()) return;
+  constexpr size_t kMaxPiece = kOutputImageSize - kWaveHeaderSize - 1;
+  while (n > 0) {
+    size_t piece = std::min(n, kMaxPiece);
+    EnsureRoom(piece);
+    std::memcpy(outputImage.data() + outputLength, data, piece);
+    outputLength += piece;
+    data += piece;
+    n -= piece;
+  }
+}
+
+// Silence is rounded down to whole blocks of 100 samples.
+void DiphoneVoice::AppendSilence(int32_t samples) {
+  if (outputImage.empty()) return;
+  for (int32_t block = 0; block < samples / static_cast<int32_t>(kSilenceBlock); ++block) {
+    EnsureRoom(kSilenceBlock);
+    std::memset(outputImage.data() + outputLength, kSilence, kSilenceBlock);
+    outputLength += kSilenceBlock;
+  }
+}
+
+// 300 samples of noise stand in for a missing single phone.
+void DiphoneVoice::AppendNoise() {
+  if (outputImage.empty()) return;
+  EnsureRoom(kNoiseSamples);
+  for (int32_t i = 0; i < kNoiseSamples; ++i)
+    outputImage[outputLength++] = static_cast<uint8_t>(kNoiseBase + random_.NextRandom(kNoiseSpread));
+}
+
+int64_t DiphoneVoice::FindIndexEntry(std::string_view upperName) const {
+  size_t low = 0, high = diphoneIndex.size();
+  while (low < high) {
+    size_t middle = low + (high - low) / 2;
+    std::string_view name = EntryName(diphoneIndex[middle]);
+    if (name == upperName) return static_cast<int64_t>(middle);
+    if (name < upperName)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return -1;
+}
+
+// Unstressed units longer than two characters lose `cutSamples` from their
+// end but keep at least `minimumKept` (never more than they have).
+bool DiphoneVoice::AppendDiphone(std::string_view name, int32_t mode, double factor) {
+  std::string key = Upper(name.substr(0, kMaxUnitName));
+  int64_t found = FindIndexEntry(key);
+  if (found < 0 || !sampleFile_) return false;
+  const DiphoneIndexEntry& entry = diphoneIndex[static_cast<size_t>(found)];
+  int64_t length = entry.sampleCount;
+  int64_t kept = length;
+  if (mode < 2 && key.size() > 2) {
+    kept = length - cutSamples;
+    if (kept < minimumKept) kept = std::min<int64_t>(length, minimumKept);
+  }
+  kept = std::clamp<int64_t>(kept, 0, length);
+  auto bytes = static_cast<size_t>(static_cast<double>(kept) * std::max(factor, 0.0));
+  bytes = std::min<size_t>(bytes, static_cast<size_t>(length));
+  std::vector<uint8_t> samples(bytes);
+  if (bytes > 0) {
+    if (std::fseek(sampleFile_, static_cast<long>(entry.offset), SEEK_SET) != 0) return false;
+    samples.resize(std::fread(samples.data(), 1, bytes, sampleFile_));
+  }
+  AppendBytes(samples.data(), samples.size());
+  return true;
+}
+
+bool DiphoneVoice::AppendLetterSound(std::string_view name) {
+  name = name.substr(0, kMaxUnitName);
+  if (!IsPlainFileName(name)) return false;
+  std::FILE* file = std::fopen((voiceLettersFolder + std::string(name) + ".wav").c_str(), "rb");
+  if (!file) return false;
+  uint32_t count = FindWaveData(file);
+  std::vector<uint8_t> samples(count);
+  if (count > 0) samples.resize(std::fread(samples.data(), 1, count, file));
+  std::fclose(file);
+  if (samples.empty()) return false;
+  AppendBytes(samples.data(), samples.size());
+  return true;
+}
+
+void DiphoneVoice::PlayRecordedWord(std::string_view name) {
+  Trace(name, AppendLetterSound(name) ? UnitOutcome::Found : UnitOutcome::Silent);
+}
+
+void DiphoneVoice::Trace(std::string_view name, UnitOutcome outcome) {
+  if (unitTrace) unitTrace({std::string(name), traceDepth_, outcome});
+}
+
+void DiphoneVoice::SpeakUnit(std::string_view name, int32_t mode, double factor) {
+  name = name.substr(0, kMaxUnitName);
+  bool found = !name.empty() && name[0] == '_' ? AppendLetterSound(name)
+                                                : AppendDiphone(name, mode, factor);
+  if (found) return Trace(name, UnitOutcome::Found);
+  if (name.size() <= 2) {
+    Trace(name, UnitOutcome::Noise);
+    return AppendNoise();
+  }
+  if (!HasFallback(name)) return Trace(name, UnitOutcome::Silent);
+  Trace(name, UnitOutcome::FallBack);
+  ++traceDepth_;
+  SpeakFallbacks(name, mode, factor);
+  --traceDepth_;
+}
+
+// A missing unit is spoken from smaller ones, each level shortening its left
+// part by a further factor of 0.9.
+void DiphoneVoice::SpeakFallbacks(std::string_view name, int32_t mode, double factor) {
+  std::string upper = Upper(name);
+  if (IsFallbackVowel(name.back())) {
+    SpeakUnit(name.substr(0, name.size() - 1), mode, factor * 0.9);
+    SpeakUnit("$" + std::string(1, name.back()), mode, factor);
+    return;
+  }
+  if (EndsWith(upper, "CIRC") && name.size() >= 7) {
+    SpeakUnit(name.substr(0, name.size() - 5), mode, factor * 0.9);
+    SpeakUnit("$" + std::string(name.substr(name.size() - 5)), mode, factor);
+    return;
+  }
+  if (EndsWith(upper, "TIL")) {
+    std::string base(name.substr(0, name.size() - 3));
+    char last = base.empty() ? '\0' : Upper(base.substr(base.size() - 1))[0];
+    if (last == 'I' || last == 'U')
+      SpeakUnit(base, mode, factor * 0.9);
+    else
+      SpeakUnit(base + "CIRC", 2, factor * 0.9);
+    SpeakUnit("$nn", 1, 0.9);
+  }
+}
+
+void DiphoneVoice::SynthesizeText(std::string_view phonemeText, uint8_t spellPunctuation) {
+  if (outputImage.empty()) return;
+  outputLength = kWaveHeaderSize;
+  UnitSplitter splitter(*this);
+  splitter.SplitText(phonemeText, spellPunctuation, wordPause);
+  FlushOutput();
+}
+
+}  // namespace zb

@@ -1,0 +1,154 @@
+#include "tradutor/number_speaker.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/text_encoding.h"
+#include "tradutor/wave_image.h"
+
+namespace zb {
+namespace {
+
+constexpr size_t kMaxSoundName = 8;  // "_" plus the word, 8.3 file names
+
+const char* const kWeekdayNames[7] = {"Domingo", "Segunda", "Terca", "Quarta",
+                                      "Quinta",  "Sexta",   "Sabado"};
+const char* const kMonthNames[13] = {"",        "Janeiro",  "Fevereiro", "Marco",  "Abril",
+                                     "Maio",    "Junho",    "Julho",     "Agosto", "Setembro",
+                                     "Outubro", "Novembro", "Dezembro"};
+
+// The nasal vowels the number words carry, as their code page 1252 bytes.
+struct NasalLetters {
+  char aTilde = Utf8ToCp1252("ã")[0];
+  char oTilde = Utf8ToCp1252("õ")[0];
+};
+
+const NasalLetters& Nasals() {
+  static const NasalLetters nasals;
+  return nasals;
+}
+
+std::string PlainWord(std::string_view word) {
+  std::string plain(word);
+  for (char& c : plain) {
+    if (c == Nasals().aTilde) c = 'a';
+    if (c == Nasals().oTilde) c = 'o';
+  }
+  return plain;
+}
+
+}  // namespace
+
+NumberSpeaker::NumberSpeaker(SoundSink& sink, const std::string& lettersFolder, const Clock& clock)
+    : sink_(sink), lettersFolder_(lettersFolder), clock_(clock) {}
+
+// "dezesseis" and "dezessete" would both cut to "_dezesse".
+std::string NumberSpeaker::WordSoundName(std::string_view word, bool feminineLast) {
+  std::string plain = PlainWord(word);
+  if (plain == "dezessete") plain = "dezeset";
+  std::string name = ("_" + plain).substr(0, kMaxSoundName);
+  if (feminineLast && name == "_um") name = "_uma";
+  if (feminineLast && name == "_dois") name = "_duas";
+  return name;
+}
+
+void NumberSpeaker::PlayBuffer(std::vector<uint8_t>& buffer, size_t& gathered) {
+  if (gathered == 0) return;
+  WriteVoiceWaveHeader(buffer.data(), static_cast<uint32_t>(gathered));
+  sink_.PlayWaveAndWait(buffer.data(), kWaveHeaderSize + gathered);
+  while (sink_.SpeechBusy()) sink_.WaitMessage();
+  gathered = 0;
+}
+
+// A file shorter than its 44-byte header has no samples and is skipped. A
+// file whose samples alone exceed the buffer is played by itself, in parts
+// of 30 000 samples, after what was gathered before it.
+void NumberSpeaker::AddWordFile(const std::string& name, std::vector<uint8_t>& buffer,
+                                size_t& gathered) {
+  if (name.find('/') != std::string::npos) return;
+  std::FILE* file = std::fopen((lettersFolder_ + name + ".wav").c_str(), "rb");
+  if (!file) return;
+  int64_t size = FileSize(file);
+  if (size > static_cast<int64_t>(kWaveHeaderSize) &&
+      std::fseek(file, static_cast<long>(kWaveHeaderSize), SEEK_SET) == 0) {
+    auto left = static_cast<size_t>(size) - kWaveHeaderSize;
+    if (gathered + left > kBufferSamples) PlayBuffer(buffer, gathered);
+    while (left > 0) {
+      size_t part = std::min(left, kBufferSamples - gathered);
+      size_t read = std::fread(buffer.data() + kWaveHeaderSize + gathered, 1, part, file);
+      gathered += read;
+      if (read < part) break;
+      left -= part;
+      if (left > 0) PlayBuffer(buffer, gathered);
+    }
+  }
+  std::fclose(file);
+}
+
+void NumberSpeaker::SpeakNumber(std::string_view words, uint8_t feminine) {
+  std::vector<uint8_t> buffer(kWaveHeaderSize + kBufferSamples);
+  size_t gathered = 0;
+  size_t position = 0;
+  while (position < words.size()) {
+    if (words[position] == ' ') {
+      ++position;
+      continue;
+    }
+    size_t end = std::min(words.find(' ', position), words.size());
+    bool lastInText = end == words.size();
+    std::string name = WordSoundName(words.substr(position, end - position),
+                                     feminine == 1 && lastInText);
+    AddWordFile(name, buffer, gathered);
+    position = end;
+  }
+  PlayBuffer(buffer, gathered);
+}
+
+void NumberSpeaker::SpeakNumberOf(int32_t value, uint8_t feminine) {
+  SpeakNumber(NumberToWords(value), feminine);
+}
+
+void NumberSpeaker::SpeakTimeOf(uint16_t hour, uint16_t minute) {
+  SpeakNumberOf(hour, 1);
+  sink_.PlaySoundName(hour > 1 ? "_horas" : "_hora");
+  if (minute == 0) return;
+  SpeakNumberOf(minute, 0);
+  sink_.PlaySoundName(minute > 1 ? "_minutos" : "_minuto");
+}
+
+// Sakamoto's method on the proleptic Gregorian calendar; 0 is Sunday.
+int32_t NumberSpeaker::WeekdayOf(uint16_t day, uint16_t month, uint16_t year) {
+  static const int kMonthOffsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (month < 1 || month > 12) return 0;
+  int y = year - (month < 3 ? 1 : 0);
+  int weekday = (y + y / 4 - y / 100 + y / 400 + kMonthOffsets[month - 1] + day) % 7;
+  return weekday < 0 ? weekday + 7 : weekday;
+}
+
+// A year before 2000 is told by its last two digits only.
+void NumberSpeaker::SpeakDateOf(uint16_t day, uint16_t month, uint16_t year) {
+  sink_.PlaySoundName(std::string("_") + kWeekdayNames[WeekdayOf(day, month, year)]);
+  if (day == 1)
+    sink_.PlaySoundName("_primeir");
+  else
+    SpeakNumberOf(day, 0);
+  sink_.PlaySoundName("_de");
+  if (month >= 1 && month <= 12)
+    sink_.PlaySoundName(("_" + std::string(kMonthNames[month])).substr(0, 8));
+  sink_.PlaySoundName("_de");
+  if (year >= 2000) SpeakNumberOf(2000, 0);
+  if (year > 2000) sink_.PlaySoundName("_e");
+  if (year % 100 != 0) SpeakNumberOf(year % 100, 0);
+}
+
+void NumberSpeaker::SpeakTime() {
+  LocalDateTime now = clock_.Local();
+  SpeakTimeOf(now.hour, now.minute);
+}
+
+void NumberSpeaker::SpeakDate() {
+  LocalDateTime now = clock_.Local();
+  SpeakDateOf(now.day, now.month, now.year);
+}
+
+}  // namespace zb

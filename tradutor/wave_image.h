@@ -1,0 +1,27 @@
+#pragma once
+// WAV images of the built-in voice: a 44-byte RIFF header, then unsigned
+// 8-bit mono samples at 11 025 per second.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace zb {
+
+constexpr size_t kWaveImageHeaderSize = 44;
+constexpr uint32_t kVoiceSampleRate = 11025;
+
+// Fills the 44-byte header of an 8-bit mono 11 025 Hz image of `dataLength`
+// sample bytes.
+void WriteVoiceWaveHeader(uint8_t* image, uint32_t dataLength);
+
+// Finds the sample data of a RIFF WAV file: "RIFF" header, a "fmt " chunk
+// first (any case), then chunks up to "data". Leaves the file at the first
+// sample and returns the sample count, cut to what the file really holds;
+// 0 when the file is not such a WAV file.
+uint32_t FindWaveData(std::FILE* file);
+
+// File size in bytes, or -1; leaves the position at the start.
+int64_t FileSize(std::FILE* file);
+
+}  // namespace zb
