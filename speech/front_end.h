@@ -88,6 +88,9 @@ class SpeechFrontEnd {
   void PlaySoundName(std::string_view name);
   static std::string UpperCaseText(std::string_view text);
 
+  // Sends the speech log to `path` instead of $ZEMBRA_SPEECHLOG.
+  void OpenSpeechLog(const std::string& path);
+
   // --- Module state ---
   std::string startDir;      // working directory, no trailing separator
   int32_t pausePeriod = 0;   // ms after ". "
@@ -104,19 +107,22 @@ class SpeechFrontEnd {
   const std::array<uint8_t, kClickImageSize>& clickImage() const { return clickImage_; }
 
  private:
+  struct PieceState;
   void MakeClick();
   void StartEngineMode();
+  void SpeakWithEngine(std::string_view text);
   void SpeakWithBuiltInVoice(std::string_view text);
-  void PunctuationPause(std::string_view text);
-  bool SpeakPiece(std::string& text, uint8_t& last, int32_t& repeats);
-  void SpeakNumberRun(std::string& text);
-  void SpeakWordRun(std::string& text);
-  void SpeakOtherCharacter(std::string& text, uint8_t& last, int32_t& repeats);
+  size_t SpeakNumberRun(std::string_view rest);
+  size_t SpeakWordRun(std::string_view rest);
+  void SpeakOtherCharacter(std::string_view rest, PieceState& state);
+  void PunctuationPause(std::string_view rest);
   void WaitWhileBusy();
-  int32_t ReadConfigInteger(std::string_view section, std::string_view key, bool leadingNumber,
-                            int32_t defaultValue);
+  void Log(std::string_view kind, std::string_view text);
+  int32_t ReadLeadingNumber(std::string_view section, std::string_view key);
+  int32_t ReadNumberOrDefault(std::string_view section, std::string_view key, int32_t defaultValue);
   bool ReadConfigFlag(std::string_view section, std::string_view key);
   std::string ReadLettersFolder() const;
+  [[noreturn]] void ReportVoiceFailure(int32_t code);
 
   Platform& platform_;
   Console& console_;

@@ -39,8 +39,58 @@ class LineEditor {
 
  private:
   struct Field;
+  using Action = void (LineEditor::*)(Field&);
+  struct KeyAction {
+    uint8_t code;
+    Action action;
+  };
+  static const KeyAction kOrdinaryKeys[];
+  static const KeyAction kExtendedKeys[];
+
+  // Returns true when the key ends the editing.
   bool HandleOrdinaryKey(Field& field, uint8_t code);
   bool HandleExtendedKey(Field& field, uint8_t code);
+  static Action FindAction(const KeyAction* table, uint8_t code);
+
+  // Screen.
+  void ScrollToCursor(Field& field);
+  void Draw(Field& field);
+  void PlaceCursor(const Field& field);
+  void FinishEditing(Field& field);
+
+  // Editing steps.
+  void FirstKeyRule(Field& field, uint8_t code);
+  void InsertAtCursor(Field& field, uint8_t code);
+  void DeleteAtCursor(Field& field, bool withDelSound);
+  void PreviousWord(Field& field);
+  void NextWord(Field& field);
+  void SpeakItemAtCursor(Field& field);
+
+  // Ordinary keys.
+  void Copy(Field& field);
+  void Paste(Field& field);
+  void BlankToEnd(Field& field);
+  void Backspace(Field& field);
+  void SpeakCursorPosition(Field& field);
+  void DeleteBeforeCursor(Field& field);
+  void RestoreEntryText(Field& field);
+  void BlankField(Field& field);
+  void DialField(Field& field);
+  void DeleteWordBeforeCursor(Field& field);
+
+  // Extended keys.
+  void ToggleEcho(Field& field);
+  void SpeakTime(Field& field);
+  void OpenLinkAtCursor(Field& field);
+  void Home(Field& field);
+  void Left(Field& field);
+  void Right(Field& field);
+  void End(Field& field);
+  void Delete(Field& field);
+  void SpeakWholeField(Field& field);
+  void ChangeSpeed(Field& field);
+  void SpeakDate(Field& field);
+  void Nothing(Field& field);
 
   Console& console_;
   SpeechFrontEnd& frontEnd_;

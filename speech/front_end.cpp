@@ -1,0 +1,210 @@
+#include "speech/front_end.h"
+
+#include <sys/stat.h>
+
+#include <ostream>
+#include <string>
+
+#include "audio/wave_out.h"
+#include "console/console.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "platform/text_encoding.h"
+#include "speech/config_value.h"
+#include "speech/sound_images.h"
+#include "speech/speech_log.h"
+#include "tradutor/diphone_voice.h"
+#include "tradutor/letter_rules.h"
+#include "tradutor/number_speaker.h"
+
+namespace zb {
+
+namespace {
+
+constexpr char kConfigName[] = "ZEMBRA.INI";
+// The profile functions' buffer: 255 bytes, so at most 254 characters.
+constexpr size_t kValueCapacity = 255;
+constexpr size_t kDatabaseNameMax = 8;
+constexpr int32_t kDefaultSpeed = 3;
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string WithoutTrailingSeparator(std::string_view folder) {
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+    folder.remove_suffix(1);
+  }
+  return std::string(folder);
+}
+
+std::string WithTrailingSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return NormalizeSeparators(folder);
+}
+
+}  // namespace
+
+SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& waveOut,
+                               SoundImages& sounds, LetterRules& letterRules,
+                               DiphoneVoice& diphoneVoice, NumberSpeaker& numberSpeaker,
+                               RandomGenerator& random, const Paths& paths)
+    : platform_(platform),
+      console_(console),
+      waveOut_(waveOut),
+      sounds_(sounds),
+      letterRules_(letterRules),
+      diphoneVoice_(diphoneVoice),
+      numberSpeaker_(numberSpeaker),
+      random_(random),
+      paths_(paths),
+      log_(SpeechLog::FromEnvironment()) {
+  echoTyped = true;
+  sounds_.pendingEngineSpeech = true;
+  MakeClick();
+  startDir = WithoutTrailingSeparator(paths_.startDir);
+}
+
+SpeechFrontEnd::~SpeechFrontEnd() = default;
+
+void SpeechFrontEnd::OpenSpeechLog(const std::string& path) {
+  log_ = std::make_unique<SpeechLog>(path);
+}
+
+void SpeechFrontEnd::Log(std::string_view kind, std::string_view text) {
+  if (log_) log_->Line(kind, text);
+}
+
+// --- Configuration ---
+
+std::string SpeechFrontEnd::ConfigFilePath() const {
+  std::string inSystemDir = JoinPath(paths_.systemDir, kConfigName);
+  if (IsRegularFile(inSystemDir)) return inSystemDir;
+  std::string inStartDir = JoinPath(paths_.startDir, kConfigName);
+  if (IsRegularFile(inStartDir)) return inStartDir;
+  // A fresh install speaks with no set-up: the file shipped with the data.
+  return JoinPath(paths_.dataRoot, kConfigName);
+}
+
+std::string SpeechFrontEnd::ReadConfigValue(std::string_view section, std::string_view key) {
+  const std::string file = ConfigFilePath();
+  if (section.empty()) section = "ZEMBRA";
+  std::string value = ReadProfileStringFile(file, section, key, "", kValueCapacity);
+  std::string root = ReadProfileStringFile(file, "ZEMBRA", "PGMZEMBRA", "", kValueCapacity);
+  // Without a configured root, "@" names the program's own data folder.
+  if (root.empty() || root[0] == '@') root = WithoutTrailingSeparator(paths_.dataRoot);
+  return ReplaceRootMarker(value, root);
+}
+
+int32_t SpeechFrontEnd::ReadLeadingNumber(std::string_view section, std::string_view key) {
+  return LeadingNumber(ReadConfigValue(section, key));
+}
+
+int32_t SpeechFrontEnd::ReadNumberOrDefault(std::string_view section, std::string_view key,
+                                            int32_t defaultValue) {
+  return NumberOrDefault(ReadConfigValue(section, key), defaultValue);
+}
+
+bool SpeechFrontEnd::ReadConfigFlag(std::string_view section, std::string_view key) {
+  return ConfigFlag(ReadConfigValue(section, key));
+}
+
+// DIRLETRAS is read from the system folder's file only, without the root
+// marker, as the built-in voice reads it; otherwise the installed letters.
+std::string SpeechFrontEnd::ReadLettersFolder() const {
+  std::string fallback = JoinPath(paths_.dataRoot, "som/letras/");
+  std::string inSystemDir = JoinPath(paths_.systemDir, kConfigName);
+  std::string value =
+      ReadProfileStringFile(inSystemDir, "TRADUTOR", "DIRLETRAS", fallback, kValueCapacity);
+  return WithTrailingSeparator(value);
+}
+
+EngineSettings SpeechFrontEnd::ReadEngineSettings() {
+  EngineSettings settings;
+  settings.useEngine = ReadConfigFlag("TRADUTOR", "SAPI");
+  settings.voice = ReadLeadingNumber("SERVFALA", "VOZ");
+  settings.rate = ReadLeadingNumber("SERVFALA", "VELOCIDADE");
+  settings.pitch = ReadLeadingNumber("SERVFALA", "TOM");
+  settings.kind = ReadLeadingNumber("SERVFALA", "TIPOSAPI");
+  if (settings.kind != 4 && settings.rate > 10) settings.rate = 0;
+  return settings;
+}
+
+void SpeechFrontEnd::LoadVoiceSettings(int32_t voiceSpeed) {
+  std::string n = std::to_string(voiceSpeed).substr(0, 2);
+  auto key = [&n](std::string_view name) { return std::string(name) + n; };
+  diphoneVoice_.databaseName =
+      ReadConfigValue("SINTETIZADOR", key("DIFONES")).substr(0, kDatabaseNameMax);
+  SetSpeechParameters(ReadLeadingNumber("SINTETIZADOR", key("CORTEFON")),
+                      ReadNumberOrDefault("SINTETIZADOR", key("SOBRAFON"), 0),
+                      ReadNumberOrDefault("SINTETIZADOR", key("INTERPAL"), 0),
+                      ReadConfigFlag("SINTETIZADOR", key("CORTAFALA")),
+                      ReadConfigFlag("SINTETIZADOR", key("RAPIDINHO")));
+  pausePeriod = ReadNumberOrDefault("SINTETIZADOR", key("PAUSAPONTO"), 250);
+  pauseComma = ReadNumberOrDefault("SINTETIZADOR", key("PAUSAVIRG"), 150);
+  pauseColon = ReadNumberOrDefault("SINTETIZADOR", key("PAUSADOISPONTOS"), 200);
+}
+
+void SpeechFrontEnd::SetSpeechParameters(int32_t cut, int32_t minimumKept, int32_t wordPause,
+                                         bool cutPeriods, bool fastPlayback) {
+  diphoneVoice_.SetDiphoneParameters(cut, minimumKept, wordPause);
+  waveOut_.fastPlayback = fastPlayback;
+  waveOut_.cutPeriods = cutPeriods;
+}
+
+// --- Start and restart ---
+
+void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundFolder) {
+  int32_t voiceSpeed = requestedSpeed;
+  if (voiceSpeed < 1) voiceSpeed = ReadLeadingNumber("TRADUTOR", "VELOCIDADE");
+  if (voiceSpeed < 1 || voiceSpeed > 5) voiceSpeed = kDefaultSpeed;
+  speed = voiceSpeed;
+
+  LoadVoiceSettings(voiceSpeed);
+  int32_t code = diphoneVoice_.OpenDiphoneVoice();
+  if (code != 0) ReportVoiceFailure(code);
+
+  sounds_.soundFolder = WithTrailingSeparator(std::string(soundFolder));
+  sounds_.lettersFolder = ReadLettersFolder();
+  LoadVoiceSettings(voiceSpeed);
+  StartEngineMode();
+}
+
+// Two plain lines, nothing spoken (there is no voice to speak them); the
+// player reads them and presses Enter, and the program ends.
+void SpeechFrontEnd::ReportVoiceFailure(int32_t code) {
+  static const std::string kErrorLine = Utf8ToCp1252("Erro de inicialização: ");
+  static const std::string kDatabaseLine = Utf8ToCp1252("Banco de dados de voz: ");
+  std::ostream& out = console_.out();
+  out << kErrorLine << code << "\r\n" << std::flush;
+  out << kDatabaseLine << diphoneVoice_.databaseName << "\r\n" << std::flush;
+  diphoneVoice_.CloseDiphoneVoice();
+  char line[256];
+  console_.ReadTextLine(line, sizeof line);
+  console_.CloseConsole();
+}
+
+// The engine dispatcher plugs in through `engine`; without it, or when the
+// engine does not start, the built-in voice speaks.
+void SpeechFrontEnd::StartEngineMode() {
+  engineInUse = false;
+  EngineSettings settings = ReadEngineSettings();
+  if (!settings.useEngine) return;
+  engineKind = settings.kind;
+  if (engine.start) engineInUse = engine.start(settings);
+}
+
+void SpeechFrontEnd::ShutDownSpeech() {
+  while (sounds_.SpeechBusy()) console_.WaitMessage();
+  sounds_.StopSpeech();
+  if (engineInUse) {
+    if (engine.shutdown) engine.shutdown();
+    engineInUse = false;
+  }
+  diphoneVoice_.CloseDiphoneVoice();
+}
+
+}  // namespace zb

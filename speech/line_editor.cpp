@@ -1,0 +1,344 @@
+#include "speech/line_editor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/console.h"
+#include "platform/platform.h"
+#include "speech/front_end.h"
+#include "speech/line_editor_field.h"
+#include "speech/sound_images.h"
+#include "tradutor/number_speaker.h"
+
+namespace zb {
+
+namespace {
+
+constexpr int32_t kReadLineLength = 255;
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kPasteKey = 254, kCopyKey = 255;  // Shift+Ins, Ctrl+Ins
+constexpr uint8_t kCtrlF9 = 102;
+constexpr uint8_t kSelectionBackground = 8;  // grey
+// Ctrl+Alt (AltGr) with Q, W or E: the character it types comes next.
+bool IsAltGrPrefix(uint8_t code) { return code >= 16 && code <= 18; }
+bool EndsEditing(uint8_t code) { return code == 9 || code == 10 || code == 13 || code == 27; }
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(uint8_t c) { return IsAsciiLetter(c) || c >= 128; }
+bool IsConsonant(uint8_t upper) {
+  return upper != 0 && std::string_view("BCDFGHJKLMNPQRSTVXZ").find(static_cast<char>(upper)) !=
+                           std::string_view::npos;
+}
+uint8_t UpperAscii(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+
+}  // namespace
+
+const LineEditor::KeyAction LineEditor::kOrdinaryKeys[] = {
+    {3, &LineEditor::Copy},
+    {4, &LineEditor::BlankToEnd},
+    {8, &LineEditor::Backspace},
+    {11, &LineEditor::SpeakCursorPosition},
+    {19, &LineEditor::DeleteBeforeCursor},
+    {21, &LineEditor::RestoreEntryText},
+    {22, &LineEditor::Paste},
+    {25, &LineEditor::BlankField},
+    {28, &LineEditor::DialField},
+    {127, &LineEditor::DeleteWordBeforeCursor},
+};
+
+const LineEditor::KeyAction LineEditor::kExtendedKeys[] = {
+    {59, &LineEditor::SpeakItemAtCursor},  // F1
+    {62, &LineEditor::ToggleEcho},         // F4
+    {66, &LineEditor::SpeakTime},          // F8
+    {70, &LineEditor::OpenLinkAtCursor},   // F12
+    {71, &LineEditor::Home},
+    {75, &LineEditor::Left},
+    {77, &LineEditor::Right},
+    {79, &LineEditor::End},
+    {83, &LineEditor::Delete},
+    {94, &LineEditor::SpeakWholeField},    // Ctrl+F1
+    {97, &LineEditor::ChangeSpeed},        // Ctrl+F4
+    {101, &LineEditor::SpeakDate},         // Ctrl+F8
+    {115, &LineEditor::PreviousWord},      // Ctrl+Left
+    {116, &LineEditor::NextWord},          // Ctrl+Right
+    {120, &LineEditor::Nothing}, {121, &LineEditor::Nothing}, {122, &LineEditor::Nothing},
+    {123, &LineEditor::Nothing}, {124, &LineEditor::Nothing}, {125, &LineEditor::Nothing},
+    {126, &LineEditor::Nothing}, {127, &LineEditor::Nothing}, {128, &LineEditor::Nothing},
+    {129, &LineEditor::Nothing},           // Ctrl+Alt with a digit
+    {kPasteKey, &LineEditor::Paste},
+    {kCopyKey, &LineEditor::Copy},
+};
+
+LineEditor::LineEditor(Console& console, SpeechFrontEnd& frontEnd, SoundImages& sounds,
+                       NumberSpeaker& numberSpeaker, Platform& platform)
+    : console_(console),
+      frontEnd_(frontEnd),
+      sounds_(sounds),
+      numberSpeaker_(numberSpeaker),
+      platform_(platform) {}
+
+// --- Entry points ---
+
+void LineEditor::ReadLineSpoken(std::string& text) {
+  text.clear();
+  uint8_t key = EditLine(text, console_.CursorColumn(), console_.CursorRow(), kReadLineLength);
+  if (key == kEsc) {
+    console_.WriteText(std::string(text.size(), ' '));
+    text.clear();
+  }
+  console_.WriteText("\r\n");
+}
+
+uint8_t LineEditor::EditLine(std::string& text, int32_t column, int32_t row,
+                             int32_t fieldLength) {
+  const TextWindow& window = console_.textWindow();
+  return EditField(text, column, row, fieldLength, (window.right - window.left) - column);
+}
+
+uint8_t LineEditor::EditField(std::string& text, int32_t column, int32_t row,
+                              int32_t fieldLength, int32_t visibleWidth) {
+  Field field;
+  field.length = std::max(fieldLength, 0);
+  // A field too close to the right edge shows nothing but still edits.
+  field.visibleWidth = std::max(visibleWidth, 0);
+  field.column = column;
+  field.row = row;
+  field.SetText(text);
+  field.entryText = field.text;
+
+  uint8_t endKey = 0;
+  for (;;) {
+    ScrollToCursor(field);
+    Draw(field);
+    PlaceCursor(field);
+    uint8_t code = console_.ReadKeyCode();
+    sounds_.StopSpeech();
+    Modifiers mods = platform_.modifiers();
+    field.shift = mods.shift;
+    field.alt = mods.alt;
+    bool ended = false;
+    if (code == 0) {
+      uint8_t second = console_.ReadKeyCode();
+      if (IsAltGrPrefix(second)) {
+        code = console_.ReadKeyCode();
+        ended = HandleOrdinaryKey(field, code);
+      } else {
+        code = second;
+        ended = HandleExtendedKey(field, code);
+      }
+    } else {
+      ended = HandleOrdinaryKey(field, code);
+    }
+    if (ended) {
+      endKey = code;
+      break;
+    }
+    field.firstKey = false;
+  }
+  FinishEditing(field);
+  size_t last = field.text.find_last_not_of(' ');
+  text = last == std::string::npos ? std::string() : field.text.substr(0, last + 1);
+  return endKey;
+}
+
+// --- Key dispatch ---
+
+LineEditor::Action LineEditor::FindAction(const KeyAction* table, uint8_t code) {
+  const KeyAction* end = table == kOrdinaryKeys ? std::end(kOrdinaryKeys) : std::end(kExtendedKeys);
+  for (const KeyAction* entry = table; entry != end; ++entry) {
+    if (entry->code == code) return entry->action;
+  }
+  return nullptr;
+}
+
+bool LineEditor::HandleOrdinaryKey(Field& field, uint8_t code) {
+  if (EndsEditing(code)) return true;
+  if (code != 3 && code != 22) field.ClearSelection();
+  if (Action action = FindAction(kOrdinaryKeys, code)) {
+    (this->*action)(field);
+    return false;
+  }
+  FirstKeyRule(field, code);
+  if (code >= 32) InsertAtCursor(field, code);
+  return false;
+}
+
+bool LineEditor::HandleExtendedKey(Field& field, uint8_t code) {
+  Action action = FindAction(kExtendedKeys, code);
+  if (code == kCtrlF9 && field.alt) action = &LineEditor::Nothing;
+  if (action == nullptr) return true;  // unassigned keys (arrows up/down, F2...) end it
+  if (!field.shift && code != kPasteKey && code != kCopyKey) field.ClearSelection();
+  if (field.shift && field.anchor == 0) field.anchor = field.cursor;
+  if (code == kCtrlF9) {
+    if (screenReview) screenReview();
+  } else {
+    (this->*action)(field);
+  }
+  if (field.shift) field.endMark = field.cursor;
+  return false;
+}
+
+// --- Screen ---
+
+void LineEditor::ScrollToCursor(Field& field) {
+  if (field.cursor < field.firstVisible) field.firstVisible = field.cursor;
+  if (field.firstVisible + field.visibleWidth < field.cursor) {
+    field.firstVisible = field.cursor - field.visibleWidth;
+  }
+}
+
+// The visible part, the selection on a grey background, then the rest of the
+// line cleared.
+void LineEditor::Draw(Field& field) {
+  console_.MoveCursor(field.column, field.row);
+  int32_t first = field.firstVisible;
+  int32_t end = std::min(first + field.visibleWidth, field.length + 1);  // excluded
+  int32_t selectFrom = end, selectTo = end;
+  if (field.endMark != 0 && field.anchor != 0) {
+    selectFrom = std::clamp(field.Lower(), first, end);
+    selectTo = std::clamp(field.Higher(), first, end);
+  }
+  auto write = [&](int32_t from, int32_t to) {
+    if (to > from) {
+      console_.WriteText(std::string_view(field.text).substr(static_cast<size_t>(from - 1),
+                                                             static_cast<size_t>(to - from)));
+    }
+  };
+  write(first, selectFrom);
+  if (selectTo > selectFrom) {
+    uint8_t savedAttr = console_.textAttr;
+    console_.textAttr = static_cast<uint8_t>((savedAttr & 0x0F) | (kSelectionBackground << 4));
+    write(selectFrom, selectTo);
+    console_.textAttr = savedAttr;
+  }
+  write(selectTo, end);
+  console_.ClearToLineEnd();
+}
+
+void LineEditor::PlaceCursor(const Field& field) {
+  console_.MoveCursor(field.column + field.cursor - field.firstVisible, field.row);
+}
+
+void LineEditor::FinishEditing(Field& field) {
+  field.firstVisible = 1;
+  field.ClearSelection();
+  Draw(field);
+  console_.MoveCursor(field.column, field.row);
+}
+
+// --- Editing steps ---
+
+// The first key typed into a prefilled field replaces it: two clicks warn,
+// and a character blanks the field before it is inserted.
+void LineEditor::FirstKeyRule(Field& field, uint8_t code) {
+  if (!field.firstKey) return;
+  size_t from = static_cast<size_t>(std::min(field.cursor - 1, field.length));
+  if (field.text.find_first_not_of(' ', from) == std::string::npos) return;
+  frontEnd_.Click();
+  frontEnd_.Click();
+  if (code >= 32) field.SetText("");
+}
+
+void LineEditor::InsertAtCursor(Field& field, uint8_t code) {
+  if (field.cursor > field.length) {
+    frontEnd_.Beep();
+    return;
+  }
+  field.text.insert(field.text.begin() + (field.cursor - 1), static_cast<char>(code));
+  field.text.pop_back();
+  int32_t screenColumn = field.column + field.cursor - field.firstVisible;
+  if (field.cursor - field.firstVisible < field.visibleWidth) {
+    console_.MoveCursor(screenColumn, field.row);
+    console_.WriteChar(code);
+  }
+  if (frontEnd_.echoTyped) frontEnd_.SpeakCharSound(code);
+  ++field.cursor;
+}
+
+// Past the last character there is nothing to delete: a beep says so.
+void LineEditor::DeleteAtCursor(Field& field, bool withDelSound) {
+  if (field.cursor > field.length) {
+    frontEnd_.Beep();
+    return;
+  }
+  uint8_t removed = field.At(field.cursor);
+  field.text.erase(static_cast<size_t>(field.cursor - 1), 1);
+  field.text.push_back(' ');
+  Draw(field);
+  PlaceCursor(field);
+  if (withDelSound) frontEnd_.PlaySoundName("_DEL");
+  frontEnd_.SpeakCharSound(removed);
+}
+
+// Ctrl+Left: back over blanks, then to the start of the digits or letters
+// reached. A blank and "@" in front of the field stop the scan.
+void LineEditor::PreviousWord(Field& field) {
+  const std::string scan = " @" + field.text;
+  auto at = [&scan](int32_t position) { return static_cast<uint8_t>(scan[position + 1]); };
+  int32_t p = field.cursor - 1;
+  while (at(p) == ' ') --p;
+  bool digits = IsDigit(at(p));
+  while (p >= 1 && (digits ? IsDigit(at(p - 1)) : IsLetter(at(p - 1)))) --p;
+  if (p < 1) {
+    field.cursor = 1;
+    frontEnd_.Beep();
+  } else {
+    field.cursor = p;
+    frontEnd_.Click();
+  }
+}
+
+// Ctrl+Right: over the rest of this item, then over blanks. A blank and "@"
+// after the field stop the scan.
+void LineEditor::NextWord(Field& field) {
+  const std::string scan = field.text + " @";
+  auto at = [&scan](int32_t position) { return static_cast<uint8_t>(scan[position - 1]); };
+  int32_t p = field.cursor;
+  if (at(p) != ' ') {
+    bool digits = IsDigit(at(p));
+    ++p;
+    while (digits ? IsDigit(at(p)) : IsLetter(at(p))) ++p;
+  }
+  while (at(p) == ' ') ++p;
+  if (p > field.length + 1) {
+    field.cursor = field.AfterLastNonBlank();
+    frontEnd_.Beep();
+  } else {
+    field.cursor = p;
+    frontEnd_.Click();
+  }
+}
+
+// F1: the number, word or character at the cursor; the cursor goes past it
+// so repeated presses read on.
+void LineEditor::SpeakItemAtCursor(Field& field) {
+  int32_t p = field.cursor;
+  while (field.At(p) == ' ') ++p;
+  uint8_t c = UpperAscii(field.At(p));
+  if (c == 0) {
+    frontEnd_.Beep();
+    return;
+  }
+  int32_t end = p + 1;
+  if (IsDigit(c) || c == '-') {
+    while (IsDigit(field.At(end))) ++end;
+    frontEnd_.SpeakText(field.text.substr(p - 1, end - p));
+  } else if (IsLetter(c)) {
+    bool allConsonants = true;
+    for (end = p; IsLetter(field.At(end)); ++end) {
+      if (!IsConsonant(UpperAscii(field.At(end)))) allConsonants = false;
+    }
+    std::string word = field.text.substr(p - 1, end - p);
+    if (allConsonants) {
+      frontEnd_.SpellText(word);
+    } else {
+      frontEnd_.SpeakText(word);
+    }
+  } else {
+    frontEnd_.SpellText(field.text.substr(p - 1, 1));
+  }
+  field.cursor = end;
+}
+
+}  // namespace zb
