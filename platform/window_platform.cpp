@@ -1,9 +1,29 @@
+#include <cstdlib>
+
 #include "platform/platform.h"
+#include "platform/sdl_platform.h"
 
 namespace zb {
+namespace {
 
-// Placeholder until the SDL window backend lands.
-std::unique_ptr<Platform> CreateWindowPlatform() { return nullptr; }
-std::unique_ptr<Platform> CreateDefaultPlatform(bool) { return CreateTerminalPlatform(); }
+bool DisplayAvailable() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  // An explicit SDL video driver (offscreen, dummy) counts as a display too.
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateWindowPlatform() { return SdlPlatform::Create(); }
+
+std::unique_ptr<Platform> CreateDefaultPlatform(bool preferTerminal) {
+  if (!preferTerminal && DisplayAvailable()) {
+    if (std::unique_ptr<Platform> platform = CreateWindowPlatform()) return platform;
+  }
+  return CreateTerminalPlatform();
+}
 
 }  // namespace zb
