@@ -15,8 +15,6 @@ void ScreenBuffer::Create(uint8_t attr) {
   charBuffer_.assign(cells, kBlank);
   attrBuffer_.assign(cells, attr);
   window_ = TextWindow{0, 0, screenSize.columns - 1, screenSize.rows - 1};
-  cursorColumn = 0;
-  cursorRow = 0;
 }
 
 void ScreenBuffer::Release() {

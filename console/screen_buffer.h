@@ -34,8 +34,8 @@ class ScreenBuffer {
  public:
   static constexpr ScreenSize screenSize{};
 
-  // Allocates both buffers, blanks them in `attr`, sets the text window to
-  // the whole screen and the cursor to the top-left cell.
+  // Allocates both buffers, blanks them in `attr` and sets the text window
+  // to the whole screen. The cursor keeps its place.
   void Create(uint8_t attr);
   // Releases the buffers; the cursor goes back to (0, 0).
   void Release();

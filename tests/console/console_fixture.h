@@ -1,0 +1,69 @@
+#pragma once
+// A console on the headless platform, with its own empty system folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/console.h"
+#include "platform/headless.h"
+#include "platform/text_encoding.h"
+
+namespace zb::testing {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zb-console-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  const std::string& path() const { return path_; }
+  void Write(const std::string& name, const std::string& contents) const {
+    std::ofstream(path_ + "/" + name, std::ios::binary) << contents;
+  }
+
+ private:
+  std::string path_;
+};
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  static Paths MakePaths(const std::string& systemDir) {
+    Paths paths;
+    paths.systemDir = systemDir;
+    paths.startDir = systemDir + "/";
+    paths.dataRoot = systemDir + "/";
+    paths.programPath = "/opt/valdorim/bin/valdorim";
+    return paths;
+  }
+
+  // Writes ZEMBRA.INI into the system folder; call before the console opens.
+  void Configure(const std::string& ini) { folder.Write("ZEMBRA.INI", ini); }
+
+  void Write(std::string_view cp1252) { console.WriteText(cp1252); }
+
+  // Row (1-based) as text, trailing blanks removed.
+  std::string Row(int32_t row) const {
+    std::string text;
+    for (int32_t column = 1; column <= 80; ++column)
+      text += static_cast<char>(console.ScreenCharAt(row, column));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+  // Every key code now in the queue.
+  std::vector<int> DrainKeys() {
+    std::vector<int> codes;
+    while (console.KeyWaiting()) codes.push_back(console.ReadKeyCode());
+    return codes;
+  }
+
+  TempFolder folder;
+  HeadlessPlatform platform;
+  Paths paths = MakePaths(folder.path());
+  Console console{platform, paths};
+};
+
+}  // namespace zb::testing

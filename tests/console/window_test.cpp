@@ -1,0 +1,251 @@
+// The window side: painting by runs, exposed areas, scrolling, the
+// magnifier, closing, the shut-down step, the clipboard and the clock.
+#include "console_fixture.h"
+#include "platform/program_exit.h"
+
+namespace zb::testing {
+namespace {
+
+// Cells are 13 x 28 pixels: the font size derived from the headless work
+// area of 1024 x 734 pixels.
+constexpr int32_t kCellWidth = 13, kCellHeight = 28;
+
+Event Expose(int32_t x, int32_t y, int32_t width, int32_t height) {
+  Event event;
+  event.type = EventType::Expose;
+  event.x = x;
+  event.y = y;
+  event.width = width;
+  event.height = height;
+  return event;
+}
+
+Event Mouse(EventType type, int32_t x, int32_t y) {
+  Event event;
+  event.type = type;
+  event.x = x;
+  event.y = y;
+  return event;
+}
+
+TEST_F(ConsoleTest, OpeningShowsTheWholeScreenOnce) {
+  Write("");
+  EXPECT_TRUE(console.IsOpen());
+  EXPECT_EQ(platform.windowState().creates, 1);
+  EXPECT_EQ(platform.title(), "/opt/valdorim/bin/valdorim");
+  EXPECT_EQ(platform.drawnRuns().size(), 25u);  // one blank run per row
+  Write("more");
+  EXPECT_EQ(platform.windowState().creates, 1);
+}
+
+TEST_F(ConsoleTest, TheTitleIsCutTo79Bytes) {
+  paths.programPath = "/" + std::string(100, 'p');
+  HeadlessPlatform local;
+  Console longTitle(local, paths);
+  longTitle.WriteText("x");
+  EXPECT_EQ(local.title(), paths.programPath.substr(0, 79));
+}
+
+TEST_F(ConsoleTest, PaintingDrawsOneRunPerAttribute) {
+  Configure("[VIDEO]\nTABCORES=0,1,2,3,14\n");
+  Write("ab");
+  console.SetTextColour(4);  // shows as palette 14 (yellow)
+  console.SetBackColour(1);
+  Write("cd");
+  platform.ClearDrawn();
+  console.RepaintWindow();
+  ASSERT_EQ(platform.drawnRuns().size(), 3u + 24u);
+  const DrawnRun& white = platform.drawnRuns()[0];
+  const DrawnRun& yellow = platform.drawnRuns()[1];
+  const DrawnRun& rest = platform.drawnRuns()[2];
+  EXPECT_EQ(white.text, "ab");
+  EXPECT_EQ(white.fg, (Rgb{255, 255, 255}));
+  EXPECT_EQ(white.bg, (Rgb{0, 0, 0}));
+  EXPECT_EQ(yellow.text, "cd");
+  EXPECT_EQ(yellow.column, 2);
+  EXPECT_EQ(yellow.fg, (Rgb{255, 255, 0}));
+  EXPECT_EQ(yellow.bg, (Rgb{0, 0, 255}));
+  EXPECT_EQ(rest.text, std::string(76, ' '));
+  EXPECT_EQ(rest.column, 4);
+}
+
+TEST_F(ConsoleTest, ExposeRepaintsOnlyTheCellsInTheRectangle) {
+  Write("abcdef\r\nghijkl");
+  struct Case {
+    Event expose;
+    std::vector<std::tuple<int32_t, int32_t, std::string>> runs;  // column, row, text
+  };
+  const Case cases[] = {
+      {Expose(kCellWidth, kCellHeight, kCellWidth, kCellHeight), {{1, 1, "h"}}},
+      {Expose(kCellWidth + 1, 1, 1, 1), {{1, 0, "b"}}},
+      {Expose(2 * kCellWidth, 0, 2 * kCellWidth, 2 * kCellHeight), {{2, 0, "cd"}, {2, 1, "ij"}}},
+      {Expose(80 * kCellWidth, 0, 50, 100), {}},  // right of column 80: no text
+      {Expose(0, 25 * kCellHeight, 100, 100), {}},
+      {Expose(-50, -50, 50 + kCellWidth, 50 + kCellHeight), {{0, 0, "a"}}},
+      {Expose(0, 0, 0, 0), {}},
+  };
+  for (const Case& c : cases) {
+    platform.ClearDrawn();
+    platform.PostEvent(c.expose);
+    console.PumpMessages();
+    std::vector<std::tuple<int32_t, int32_t, std::string>> runs;
+    for (const DrawnRun& run : platform.drawnRuns()) runs.emplace_back(run.column, run.row, run.text);
+    EXPECT_EQ(runs, c.runs) << c.expose.x << "," << c.expose.y;
+  }
+}
+
+TEST_F(ConsoleTest, ScrollRepaintsTheWholeWindowWithoutPixelScroll) {
+  console.MoveCursor(1, 25);
+  Write("x");
+  platform.ClearDrawn();
+  Write("\n");
+  EXPECT_EQ(platform.windowState().scrolls, 0);
+  EXPECT_EQ(platform.drawnRuns().size(), 25u);
+}
+
+TEST_F(ConsoleTest, PixelScrollMovesPixelsWhenTheWindowAllows) {
+  Configure("[VIDEO]\nLENTO=S\n");
+  console.MoveCursor(1, 25);
+  Write("x");
+  platform.ClearDrawn();
+  Write("\n");
+  EXPECT_EQ(platform.windowState().scrolls, 1);
+  EXPECT_EQ(platform.drawnRuns().size(), 0u);
+
+  platform.windowState().activeAndAboveBottom = false;  // e.g. at the screen's bottom
+  Write("\n");
+  EXPECT_EQ(platform.windowState().scrolls, 1);
+  EXPECT_EQ(platform.drawnRuns().size(), 25u);
+}
+
+TEST_F(ConsoleTest, MagnifierFollowsTheMouse) {
+  Configure("[VIDEO]\nAMPLIF=2\n");
+  Write("x");
+  const int32_t width = 80 * kCellWidth, height = 25 * kCellHeight;
+  platform.PostEvent(Mouse(EventType::RightButtonDown, 100, 70));
+  console.PumpMessages();
+  EXPECT_EQ(platform.windowState().captures, 1);
+  PixelRect source = platform.windowState().magnifiedSource;
+  EXPECT_EQ(source.x, 50);
+  EXPECT_EQ(source.y, 35);
+  EXPECT_EQ(source.width, width / 2);
+  EXPECT_EQ(source.height, height / 2);
+
+  platform.PostEvent(Mouse(EventType::MouseMove, width + 40, -3));  // clamped to the client area
+  platform.PostEvent(Mouse(EventType::RightButtonDown, 10, 10));   // ignored while magnifying
+  console.PumpMessages();
+  EXPECT_EQ(platform.windowState().captures, 1);
+  source = platform.windowState().magnifiedSource;
+  EXPECT_EQ(source.x, width / 2);
+  EXPECT_EQ(source.y, 0);
+
+  platform.ClearDrawn();
+  Write("hidden while magnified");
+  EXPECT_TRUE(platform.drawnRuns().empty());
+  platform.PostEvent(Mouse(EventType::RightButtonUp, 0, 0));
+  console.PumpMessages();
+  EXPECT_FALSE(platform.windowState().magnifying);
+  ASSERT_FALSE(platform.drawnRuns().empty());
+  EXPECT_EQ(platform.drawnRuns()[0].text.substr(0, 5), "xhidd");
+}
+
+TEST_F(ConsoleTest, MagnifyFactorThreeAndOne) {
+  for (const char* amplif : {"3", "12"}) {
+    HeadlessPlatform local;
+    folder.Write("ZEMBRA.INI", std::string("[VIDEO]\nAMPLIF=") + amplif + "\n");
+    Console magnified(local, paths);
+    magnified.WriteText("x");
+    local.PostEvent(Mouse(EventType::RightButtonDown, 300, 90));
+    magnified.PumpMessages();
+    const PixelRect source = local.windowState().magnifiedSource;
+    const int32_t factor = amplif[0] == '3' ? 3 : 1;
+    EXPECT_EQ(source.x, 300 - 300 / factor) << amplif;
+    EXPECT_EQ(source.y, 90 - 90 / factor) << amplif;
+    EXPECT_EQ(source.width, 80 * kCellWidth / factor) << amplif;
+  }
+}
+
+TEST_F(ConsoleTest, CloseRequestDiscardsKeysAndEndsWithCodeZero) {
+  Write("x");
+  platform.InjectText("abc");
+  Event close;
+  close.type = EventType::CloseRequest;
+  platform.PostEvent(close);
+  platform.InjectText("def");
+  try {
+    console.PumpMessages();
+    FAIL() << "no exit";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 0);
+  }
+  EXPECT_FALSE(console.IsOpen());
+  EXPECT_FALSE(platform.windowState().open);
+  EXPECT_EQ(console.QueuedKeyCount(), 0u);
+  EXPECT_EQ(console.CursorColumn(), 1);
+  EXPECT_EQ(console.ScreenCharAt(1, 1), ' ');  // the buffers are gone
+}
+
+TEST_F(ConsoleTest, CloseConsoleWithoutAWindowStillEnds) {
+  EXPECT_THROW(console.CloseConsole(), ProgramExit);
+  EXPECT_EQ(platform.windowState().creates, 0);
+}
+
+TEST_F(ConsoleTest, ShutDownStepRetitlesAndStopsHandlingKeys) {
+  console.ShutDownStep();  // nothing without a window
+  EXPECT_EQ(platform.title(), "");
+  Write("x");
+  console.ShutDownStep();
+  EXPECT_EQ(platform.title(), "Programa terminado");
+  platform.InjectKey(vk::Cancel, Modifiers{false, true, false, false});
+  platform.InjectText("a");
+  EXPECT_NO_THROW(console.PumpMessages());
+  EXPECT_EQ(console.QueuedKeyCount(), 0u);
+}
+
+TEST_F(ConsoleTest, Clipboard) {
+  console.CopyToClipboard(std::string_view("abc\0def", 7));
+  EXPECT_EQ(platform.clipboardText(), "abc");
+
+  platform.clipboardText() = "abcdefg";
+  char buffer[16] = "##############";
+  console.PasteFromClipboard(buffer, 5);
+  EXPECT_STREQ(buffer, "abcd");
+  EXPECT_EQ(console.PasteFromClipboard(8), "abcdefg");
+  EXPECT_EQ(console.PasteFromClipboard(100), "abcdefg");
+  EXPECT_EQ(console.PasteFromClipboard(1), "");
+
+  char untouched[4] = "###";
+  console.PasteFromClipboard(untouched, 0);
+  console.PasteFromClipboard(untouched, -3);
+  EXPECT_STREQ(untouched, "###");
+
+  platform.clipboardText().clear();
+  console.PasteFromClipboard(buffer, 5);
+  EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(ConsoleTest, DateAndTimeParts) {
+  LocalDateTime sunday;
+  sunday.year = 2024;
+  sunday.month = 3;
+  sunday.day = 17;
+  sunday.hour = 13;
+  sunday.minute = 5;
+  sunday.second = 9;
+  sunday.millisecond = 987;
+  platform.SetLocalTime(sunday);
+  uint16_t year, month, day, weekday, hour, minute, second, hundredths;
+  console.GetDateParts(year, month, day, weekday);
+  console.GetTimeParts(hour, minute, second, hundredths);
+  EXPECT_EQ(year, 2024);
+  EXPECT_EQ(month, 3);
+  EXPECT_EQ(day, 17);
+  EXPECT_EQ(weekday, 0);
+  EXPECT_EQ(hour, 13);
+  EXPECT_EQ(minute, 5);
+  EXPECT_EQ(second, 9);
+  EXPECT_EQ(hundredths, 98);
+}
+
+}  // namespace
+}  // namespace zb::testing
