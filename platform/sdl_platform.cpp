@@ -27,7 +27,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
     return nullptr;
   }
   if (TTF_Init() != 0) std::fprintf(stderr, "Fonts are unavailable: %s\n", TTF_GetError());
-  SDL_StartTextInput();
   return std::unique_ptr<SdlPlatform>(new SdlPlatform(postedType));
 }
 

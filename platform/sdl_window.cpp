@@ -60,6 +60,9 @@ bool SdlWindow::Create(const WindowRequest& request, CellMetrics& metrics) {
   metrics.cellHeight = font_.cellHeight;
   metrics.ascent = font_.baseline;
   metrics.overhang = 0;
+  // Text input starts once the window exists, so that the window gets an input
+  // context: accented letters and dead keys arrive only through it.
+  SDL_StartTextInput();
   SDL_RaiseWindow(window_);
   Present();
   PostFullExpose();
