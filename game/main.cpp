@@ -1,1 +1,10 @@
-int main() { return 0; }
+// valdorim: the spoken land-management game. "R" or "r" as the first game
+// argument seeds the dice from the clock; "--terminal" draws in the terminal.
+#include "game/application.h"
+
+int main(int argc, char** argv) {
+  const zb::CommandLine commandLine = zb::CommandLine::Parse(argc, argv);
+  zb::Application application(zb::CreateDefaultPlatform(commandLine.preferTerminal),
+                              zb::Paths::FromEnvironment(), commandLine.gameArguments);
+  return application.Run();
+}

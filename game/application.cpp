@@ -1,0 +1,70 @@
+#include "game/application.h"
+
+#include <string_view>
+
+#include "audio/wave_out.h"
+#include "console/console.h"
+#include "console/standard_streams.h"
+#include "game/game.h"
+#include "game/spoken_console_io.h"
+#include "platform/program_exit.h"
+#include "speech/front_end.h"
+#include "speech/line_editor.h"
+#include "speech/sound_images.h"
+#include "tradutor/diphone_voice.h"
+#include "tradutor/number_speaker.h"
+
+namespace zb {
+
+CommandLine CommandLine::Parse(int argc, const char* const* argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--terminal") {
+      line.preferTerminal = true;
+    } else {
+      line.gameArguments.emplace_back(argument);
+    }
+  }
+  return line;
+}
+
+// The order of construction is the start-up order: the front end draws its
+// click from the generator last, just before the game's own draws.
+Application::Application(std::unique_ptr<Platform> platform, Paths paths,
+                         std::vector<std::string> gameArguments, std::string logPath)
+    : platform_(std::move(platform)), paths_(std::move(paths)) {
+  console_ = std::make_unique<Console>(*platform_, paths_);
+  streams_ = std::make_unique<StandardStreamBinding>(*console_);
+  waveOut_ = std::make_unique<WaveOut>(*platform_, *console_);
+  sounds_ = std::make_unique<SoundImages>(*console_, *waveOut_);
+  voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);
+  numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->voiceLettersFolder,
+                                             platform_->clock());
+  frontEnd_ = std::make_unique<SpeechFrontEnd>(*platform_, *console_, *waveOut_, *sounds_,
+                                               voice_->letterRules(), *voice_, *numbers_,
+                                               random_, paths_);
+  lineEditor_ = std::make_unique<LineEditor>(*console_, *frontEnd_, *sounds_, *numbers_,
+                                             *platform_);
+  io_ = std::make_unique<SpokenConsoleIo>(*console_, *frontEnd_, *sounds_, *lineEditor_);
+  game_ = std::make_unique<Game>(*io_, random_, platform_->clock(), std::move(gameArguments),
+                                 std::move(logPath));
+}
+
+// Modules go in the reverse order of their creation. The built-in voice is
+// not closed at exit: its destructor releases what it holds.
+Application::~Application() = default;
+
+int Application::Run() {
+  int exitCode = 0;
+  try {
+    game_->RunGame();
+  } catch (const ProgramExit& exit) {
+    exitCode = exit.code;
+  }
+  console_->ShutDownStep();
+  streams_.reset();
+  return exitCode;
+}
+
+}  // namespace zb

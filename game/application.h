@@ -1,0 +1,69 @@
+#pragma once
+// The program: creates every module in the start-up order (platform, paths,
+// generator, console with the standard streams, audio output, sound helpers,
+// built-in voice, recorded numbers, speech front end, line editor), runs the
+// game and, when the program ends, runs the shut-down steps.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+
+namespace zb {
+
+class Console;
+class StandardStreamBinding;
+class WaveOut;
+class SoundImages;
+class DiphoneVoice;
+class NumberSpeaker;
+class SpeechFrontEnd;
+class LineEditor;
+class SpokenConsoleIo;
+class Game;
+
+// The command line after the program name, as the program reads it.
+struct CommandLine {
+  bool preferTerminal = false;        // "--terminal" anywhere
+  std::vector<std::string> gameArguments;  // everything else, in order
+
+  static CommandLine Parse(int argc, const char* const* argv);
+};
+
+class Application {
+ public:
+  // `logPath` is where the game keeps its yearly log (the working folder's
+  // "tarsimel.log" in the program).
+  Application(std::unique_ptr<Platform> platform, Paths paths, std::vector<std::string> gameArguments,
+              std::string logPath = "tarsimel.log");
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Runs the game to its end; returns the process's exit code.
+  int Run();
+
+  Platform& platform() { return *platform_; }
+  Console& console() { return *console_; }
+  RandomGenerator& random() { return random_; }
+  Game& game() { return *game_; }
+
+ private:
+  std::unique_ptr<Platform> platform_;
+  Paths paths_;
+  RandomGenerator random_;
+  std::unique_ptr<Console> console_;
+  std::unique_ptr<StandardStreamBinding> streams_;
+  std::unique_ptr<WaveOut> waveOut_;
+  std::unique_ptr<SoundImages> sounds_;
+  std::unique_ptr<DiphoneVoice> voice_;
+  std::unique_ptr<NumberSpeaker> numbers_;
+  std::unique_ptr<SpeechFrontEnd> frontEnd_;
+  std::unique_ptr<LineEditor> lineEditor_;
+  std::unique_ptr<SpokenConsoleIo> io_;
+  std::unique_ptr<Game> game_;
+};
+
+}  // namespace zb

@@ -1,0 +1,73 @@
+#include "game/spoken_console_io.h"
+
+#include <array>
+
+#include "console/console.h"
+#include "speech/front_end.h"
+#include "speech/line_editor.h"
+#include "speech/sound_images.h"
+
+namespace zb {
+namespace {
+
+// Speed 0 takes the configured speed; the game has no sound folder of its own.
+constexpr int32_t kConfiguredSpeed = 0;
+constexpr size_t kLineInputCapacity = 128;  // bytes, as the console's line input
+
+}  // namespace
+
+SpokenConsoleIo::SpokenConsoleIo(Console& console, SpeechFrontEnd& frontEnd, SoundImages& sounds,
+                                 LineEditor& lineEditor)
+    : console_(console), frontEnd_(frontEnd), sounds_(sounds), lineEditor_(lineEditor) {}
+
+void SpokenConsoleIo::StartSpeech() { frontEnd_.StartSpeech(kConfiguredSpeed, ""); }
+
+void SpokenConsoleIo::WriteSpoken(std::string_view text) { frontEnd_.WriteSpoken(text); }
+
+void SpokenConsoleIo::WriteLineSpoken(std::string_view text) { frontEnd_.WriteLineSpoken(text); }
+
+void SpokenConsoleIo::WritePlain(std::string_view text) { console_.WriteText(text); }
+
+void SpokenConsoleIo::WritePlainLine(std::string_view text) {
+  console_.WriteText(text);
+  console_.WriteText("\r\n");
+}
+
+void SpokenConsoleIo::SetTextColour(uint8_t colour) { console_.SetTextColour(colour); }
+
+void SpokenConsoleIo::SetBackColour(uint8_t colour) { console_.SetBackColour(colour); }
+
+void SpokenConsoleIo::ClearScreen() { console_.ClearScreen(); }
+
+std::string SpokenConsoleIo::ReadLineSpoken() {
+  std::string answer;
+  lineEditor_.ReadLineSpoken(answer);
+  return answer;
+}
+
+uint8_t SpokenConsoleIo::ReadKeySpoken() { return frontEnd_.ReadKeySpoken(); }
+
+bool SpokenConsoleIo::KeyWaiting() { return console_.KeyWaiting(); }
+
+uint8_t SpokenConsoleIo::ReadKeyCode() { return console_.ReadKeyCode(); }
+
+void SpokenConsoleIo::Beep() { frontEnd_.Beep(); }
+
+void SpokenConsoleIo::Click() { frontEnd_.Click(); }
+
+// SpeechBusy pumps the window's messages; between two tests the loop sleeps
+// until the next message (a finished sound, a key) instead of spinning.
+void SpokenConsoleIo::WaitForSilence() {
+  while (sounds_.SpeechBusy()) console_.WaitMessage();
+}
+
+void SpokenConsoleIo::Pause(uint16_t milliseconds) { console_.Pause(milliseconds); }
+
+void SpokenConsoleIo::ReadTextLine() {
+  std::array<char, kLineInputCapacity> discarded{};
+  console_.ReadTextLine(discarded.data(), static_cast<int32_t>(discarded.size()));
+}
+
+void SpokenConsoleIo::CloseConsole() { console_.CloseConsole(); }
+
+}  // namespace zb

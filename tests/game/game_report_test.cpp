@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "game/cp1252_literal.h"
+#include "tests/game/game_fixture.h"
+
+namespace zb {
+namespace {
+
+using Steps = std::vector<std::string>;
+
+std::string Line(std::string_view text) { return "line:" + std::string(text); }
+std::string Say(std::string_view text) { return "say:" + std::string(text); }
+
+TEST(YearReport, FirstReportOfAGame) {
+  test::GameFixture fixture;
+  fixture.game.ShowYearReport();
+  const Steps expected = {
+      "clear", "back:1", "plainline:VALDORIM", "back:0", "plainline:", "colour:14",
+      Line("Senhor Barão:"_cp),
+      Line("Vossa mercê está agora com 21 anos."_cp),
+      Say("No último ano "_cp), Say("ninguém morreu de fome, "_cp), Line("5 chegaram."),
+      Line("A população é de 100."_cp),
+      Line("A colheita foi de 3 almudes por alqueire."),
+      Line("Os ratos comeram 200 almudes."),
+      Line("Há 2800 almudes no estoque."_cp),
+      Line("A cidade tem agora 1000 alqueires."),
+      "colour:15"};
+  EXPECT_EQ(fixture.io.steps, expected);
+  // The record is appended before the report.
+  EXPECT_EQ(test::ReadWholeFile(fixture.game.log().path()),
+            FormatYearLogRecord(fixture.game.state()));
+}
+
+TEST(YearReport, DeathsPlagueNoHarvestNoRats) {
+  test::GameFixture fixture;
+  GameState& state = fixture.game.state();
+  state.deaths = 12;
+  state.plague = true;
+  state.harvest = 0;
+  state.ratsAte = 0;
+  fixture.game.ShowYearReport();
+  const Steps lines = fixture.io.StepsOf("line:");
+  const std::vector<std::string_view> expected = {
+      "Senhor Barão:"_cp, "Vossa mercê está agora com 21 anos."_cp, "5 chegaram."_cp,
+      "A população é de 100."_cp, "Infelizmente, a peste negra dizimou metade de nosso povo."_cp,
+      "Os ratos comeram 0 almudes."_cp, "Há 2800 almudes no estoque."_cp,
+      "A cidade tem agora 1000 alqueires."_cp};
+  EXPECT_EQ(lines, Steps(expected.begin(), expected.end()));
+  EXPECT_EQ(fixture.io.StepsOf("say:")[1], "12 morreram de fome, ");
+}
+
+TEST(YearReport, AboveTwoHundredFiftyStopsAfterThePopulation) {
+  for (int32_t population : {250, 251}) {
+    test::GameFixture fixture;
+    fixture.game.state().population = population;
+    fixture.game.ShowYearReport();
+    const Steps& steps = fixture.io.steps;
+    const bool stopped = population > 250;
+    EXPECT_EQ(steps.back(), stopped ? Line("A população é de 251."_cp) : "colour:15");
+    EXPECT_EQ(fixture.io.StepsOf("line:").size(), stopped ? 4u : 8u);
+  }
+}
+
+TEST(Instructions, RepeatUntilEnterAndDiscardKeysTypedAhead) {
+  test::GameFixture fixture;
+  // Enter and 'b' are pressed while the text is spoken: discarded. Then 'x'
+  // and 'q' each start the text again; then Enter ends it.
+  fixture.io.keys = {13, 'b', 'x', 'q', 13};
+  fixture.io.keysTypedAhead = 2;
+  fixture.game.ShowInstructions();
+  EXPECT_EQ(fixture.io.StepsOf("key:"), (Steps{"13", "98", "120", "113", "13"}));
+  const Steps lines = fixture.io.StepsOf("line:");
+  ASSERT_EQ(lines.size(), 3 * 11u);
+  EXPECT_EQ(lines[0], "Este programa permite que você seja o barão de uma pequena cidade"_cp);
+  EXPECT_EQ(lines[9], "Sempre que precisar aperte Interrogação para dicas ou Enter para status."_cp);
+  EXPECT_EQ(lines[10], "Aperte Enter.");
+  const Steps ending(fixture.io.steps.end() - 3, fixture.io.steps.end());
+  EXPECT_EQ(ending, (Steps{"click", "silence", "pause:1000"}));
+}
+
+}  // namespace
+}  // namespace zb
