@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace zb {
 
-FileByteSource::FileByteSource(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+// A folder cannot be opened as a file, although fopen accepts one.
+FileByteSource::FileByteSource(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
+  struct stat info {};
+  if (file_ != nullptr && (fstat(fileno(file_), &info) != 0 || S_ISDIR(info.st_mode))) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
 
 FileByteSource::~FileByteSource() {
   if (file_ != nullptr) std::fclose(file_);

@@ -1,0 +1,127 @@
+// The sound helpers over WaveOut: the image header, named sounds, the busy
+// test that a waiting key turns into a stop, and the first-sound wait.
+#include <gtest/gtest.h>
+
+#include "audio/wave_format.h"
+#include "speech/sound_images.h"
+#include "tests/audio/wave_out_fixture.h"
+
+namespace zb {
+namespace {
+
+using test::BuildWave;
+using test::Ramp;
+using test::WaveDoneEvent;
+using test::SpecOf;
+using test::WaveSpec;
+
+class SoundImagesTest : public test::WaveOutTest {
+ protected:
+  std::vector<uint8_t> Image(size_t dataLength, uint8_t first) {
+    std::vector<uint8_t> image(44 + dataLength);
+    MakeWaveHeader(image.data(), static_cast<uint32_t>(dataLength), 11025, 8, 1);
+    const auto data = Ramp(dataLength, first);
+    std::copy(data.begin(), data.end(), image.begin() + 44);
+    return image;
+  }
+
+  SoundImages sounds{console, waveOut};
+};
+
+TEST_F(SoundImagesTest, MakeWaveHeaderFillsTheTemplate) {
+  std::vector<uint8_t> image(44 + 100, 0xEE);
+  MakeWaveHeader(image.data(), 100, 11025, 8, 1);
+  const std::vector<uint8_t> expected = {
+      'R', 'I', 'F', 'F', 136, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+      1, 0, 1, 0, 0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a', 100, 0, 0, 0};
+  EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + 44), expected);
+
+  MakeWaveHeader(image.data(), 100, 16000, 16, 2);
+  WaveImageView view;
+  ASSERT_TRUE(ParseWaveImage(image.data(), image.size(), view));
+  EXPECT_EQ(view.format, (WaveFormatRecord{2, 16000, 16}));
+  EXPECT_EQ(ReadLe32(image.data() + 28), 64000u);
+  EXPECT_EQ(ReadLe16(image.data() + 32), 1) << "block align stays 1";
+  EXPECT_EQ(view.dataLength, 100u);
+}
+
+TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
+  int engineStops = 0;
+  sounds.engineStop = [&] { ++engineStops; };
+  device().HoldSlots(true);
+  const auto image = Image(300, 1);
+  waveOut.PlayWaveImage(image.data(), image.size());
+  EXPECT_TRUE(sounds.SpeechBusy());
+
+  platform.InjectText("a");
+  EXPECT_FALSE(sounds.SpeechBusy());
+  EXPECT_EQ(device().resets(), 1);
+  EXPECT_FALSE(waveOut.deviceOpen());
+  EXPECT_TRUE(sounds.stopRequested);
+  EXPECT_EQ(engineStops, 1);
+  // The wake-up message is in the platform's queue, ahead of anything else.
+  Event posted;
+  ASSERT_TRUE(platform.PollEvent(posted));
+  EXPECT_EQ(posted.type, EventType::Message);
+  EXPECT_EQ(posted.message, kStopSpeechMessage);
+  EXPECT_EQ(console.QueuedKeyCount(), 1u) << "the key is read normally afterwards";
+}
+
+TEST_F(SoundImagesTest, EngineSpeechCountsAsBusy) {
+  bool engineSpeaking = true;
+  sounds.engineBusy = [&] { return engineSpeaking; };
+  EXPECT_TRUE(sounds.SpeechBusy());
+  engineSpeaking = false;
+  EXPECT_FALSE(sounds.SpeechBusy());
+}
+
+TEST_F(SoundImagesTest, NamedSoundsComeFromTheirFolders) {
+  sounds.lettersFolder = folder.path() + "\\letras\\";  // "\" from the configuration
+  sounds.soundFolder = folder.path() + "/";
+  std::filesystem::create_directory(folder.path() + "/letras");
+  folder.Write("letras/_DEL.wav", BuildWave(SpecOf(Ramp(300, 10))));
+  folder.Write("sino.wav", BuildWave(SpecOf(Ramp(300, 20))));
+  folder.Write("_sino.wav", BuildWave(SpecOf(Ramp(300, 30))));
+
+  sounds.PlaySoundName("_DEL");
+  sounds.PlaySoundName("sino");
+  sounds.PlaySoundName("_nada");  // missing: skipped without a message
+  sounds.PlaySoundName("");
+  ASSERT_EQ(device().pieces().size(), 2u);
+  EXPECT_EQ(device().pieces()[0].bytes[0], 10);
+  EXPECT_EQ(device().pieces()[1].bytes[0], 20);
+}
+
+TEST_F(SoundImagesTest, FirstSoundWaitsForSilenceLaterOnesQueueBehind) {
+  device().HoldSlots(true);
+  const auto before = Image(300, 1);
+  waveOut.PlayWaveImage(before.data(), before.size());
+  platform.ScriptEvent(WaveDoneEvent(1));
+
+  device().HoldSlots(false);
+  const auto first = Image(300, 2);
+  sounds.PlayWaveAndWait(first.data(), first.size());
+  EXPECT_FALSE(sounds.pendingEngineSpeech);
+  EXPECT_EQ(platform.ScriptStepsLeft(), 0u);
+  EXPECT_EQ(device().opens(), 2) << "the running sound ended and the device closed first";
+  EXPECT_EQ(waveOut.queued(), 0) << "PlayWaveAndWait returns at the end of its sound";
+
+  // Later sounds queue behind a running one in the same device opening.
+  device().HoldSlots(true);
+  const auto next = Image(300, 3);
+  waveOut.PlayWaveImage(next.data(), next.size());
+  const uintptr_t slot = device().pieces().back().slot;
+  int32_t queuedAtSecond = 0;
+  device().onQueued = [&](size_t) { queuedAtSecond = waveOut.queued(); };
+  platform.ScriptEvent(WaveDoneEvent(slot));
+  platform.ScriptEvent(WaveDoneEvent(slot % 4 + 1));
+  const auto after = Image(300, 4);
+  sounds.PlayWaveAndWait(after.data(), after.size());
+  EXPECT_EQ(queuedAtSecond, 2);
+  EXPECT_EQ(device().opens(), 3) << "one opening for both";
+  EXPECT_EQ(platform.ScriptStepsLeft(), 0u);
+  EXPECT_EQ(device().pieces().size(), 4u);
+}
+
+}  // namespace
+}  // namespace zb
