@@ -1,0 +1,235 @@
+#include "tradutor/diphone_voice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/tradutor/test_support.h"
+
+namespace zb {
+namespace {
+
+using test::Runs;
+
+// A voice on a fixture database. Unit samples are constant per unit so the
+// output shows which units were copied and how much of each.
+class VoiceFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    letters = dir.path() / "letras";
+    diphones = dir.path() / "difones";
+    std::filesystem::create_directories(letters);
+    std::filesystem::create_directories(diphones);
+    test::WriteFile(dir.path() / "ZEMBRA.INI", "[TRADUTOR]\ndirLetras=" + letters.string() +
+                                                   "\nDIRDIFONES=" + diphones.string() + "\n");
+    test::WriteFile(diphones / "regras.rgr", "(A)=a|\n(K)=k|\n");
+    test::WriteFile(diphones / "portug.exc", "");
+    test::WriteBytes(letters / "_44.wav", test::MakeWav(std::vector<uint8_t>(50, 44)));
+    test::WriteBytes(letters / "_TRACO.wav", test::MakeWav(std::vector<uint8_t>(70, 45)));
+    paths.systemDir = dir.str();
+    paths.dataRoot = dir.str() + "nodata/";
+    WriteUnits({{"$KA", 1000, 10},
+                {"$A", 300, 20},
+                {"$KACIRC", 200, 30},
+                {"$NN", 500, 40},
+                {"$K", 100, 50},
+                {"$ACIRC", 150, 60},
+                {"$SHORT", 300, 70}});
+  }
+
+  void WriteUnits(const std::vector<test::FixtureUnit>& units) {
+    test::WriteDatabase(diphones, "DIFONES2", units);
+  }
+
+  std::vector<uint8_t> AllSamples() const {
+    std::vector<uint8_t> all;
+    for (const auto& image : sink.images) all.insert(all.end(), image.begin(), image.end());
+    return all;
+  }
+
+  std::string Speak(std::string_view phonemes, uint8_t spell = 0) {
+    sink.images.clear();
+    voice.SynthesizeText(phonemes, spell);
+    EXPECT_FALSE(sink.headerMismatch);
+    return Runs(AllSamples());
+  }
+
+  test::TempDir dir;
+  std::filesystem::path letters, diphones;
+  Paths paths;
+  test::RecordingSink sink;
+  RandomGenerator random;
+  DiphoneVoice voice{sink, random, paths};
+};
+
+TEST_F(VoiceFixture, OpensAndFindsEveryUnitByHalving) {
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  EXPECT_EQ(voice.voiceLettersFolder, letters.string() + "/");
+  EXPECT_EQ(voice.diphoneIndex.size(), 7u);
+  for (const char* name : {"$A", "$ACIRC", "$K", "$KA", "$KACIRC", "$NN", "$SHORT"})
+    EXPECT_GE(voice.FindIndexEntry(name), 0) << name;
+  EXPECT_EQ(voice.FindIndexEntry("$B"), -1);
+  EXPECT_EQ(voice.FindIndexEntry("$KAC"), -1);
+}
+
+TEST_F(VoiceFixture, OpenFailureCodes) {
+  struct Case {
+    const char* removed;
+    int32_t code;
+  } cases[] = {{"difones/portug.exc", 2}, {"difones/regras.rgr", 2}, {"difones/DIFONES2.DIF", 1},
+               {"difones/DIFONES2.IND", 1}, {"letras", 1}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir.path() / c.removed);
+    EXPECT_EQ(voice.OpenDiphoneVoice(), c.code) << c.removed;
+    EXPECT_FALSE(voice.IsOpen());
+    voice.CloseDiphoneVoice();
+    voice.SynthesizeText("[ka]");
+    EXPECT_TRUE(sink.images.empty());
+  }
+}
+
+TEST_F(VoiceFixture, FoldersDefaultToTheDataRoot) {
+  std::filesystem::remove(dir.path() / "ZEMBRA.INI");
+  EXPECT_EQ(voice.OpenDiphoneVoice(), 1);
+  paths.dataRoot = dir.str();
+  std::filesystem::rename(letters, dir.path() / "som-letras");
+  std::filesystem::create_directories(dir.path() / "som");
+  std::filesystem::rename(dir.path() / "som-letras", dir.path() / "som" / "letras");
+  std::filesystem::rename(diphones, dir.path() / "som" / "difones");
+  EXPECT_EQ(voice.OpenDiphoneVoice(), 0);
+  EXPECT_EQ(voice.diphoneFolder, dir.str() + "som/difones/");
+}
+
+TEST_F(VoiceFixture, CutRules) {
+  struct Case {
+    const char* name;
+    int32_t cut, minimum, mode;
+    double factor;
+    const char* runs;
+  } cases[] = {
+      {"$KA", 400, 0, 1, 1.0, "10x600"},     {"$KA", 400, 0, 2, 1.0, "10x1000"},
+      {"$KA", 400, 700, 0, 1.0, "10x700"},   {"$KA", 400, 0, 1, 0.9, "10x540"},
+      {"$SHORT", 400, 0, 1, 1.0, ""},        {"$SHORT", 400, 500, 1, 1.0, "70x300"},
+      {"$A", 400, 0, 1, 1.0, "20x300"},      {"$KA", -50, -9, 1, 1.0, "10x1000"},
+  };
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  for (const auto& c : cases) {
+    voice.SetDiphoneParameters(c.cut, c.minimum, 100);
+    sink.images.clear();
+    voice.outputLength = DiphoneVoice::kWaveHeaderSize;
+    EXPECT_TRUE(voice.AppendDiphone(c.name, c.mode, c.factor));
+    voice.FlushOutput();
+    EXPECT_EQ(Runs(AllSamples()), c.runs) << c.name << " cut " << c.cut << " min " << c.minimum;
+  }
+}
+
+TEST_F(VoiceFixture, FallbacksForMissingUnits) {
+  WriteUnits({{"$KACIRC", 200, 30}, {"$NN", 500, 40}, {"$K", 100, 50}, {"$OCIRC", 150, 60},
+              {"$A", 300, 20}});
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  std::vector<std::string> trace;
+  voice.unitTrace = [&](const UnitLookup& l) {
+    trace.push_back(std::string(l.depth, '>') + l.name + "=" +
+                    std::to_string(static_cast<int>(l.outcome)));
+  };
+  // $KATIL: $KACIRC stressed with factor 0.9, then $NN unstressed with 0.9.
+  EXPECT_EQ(Speak("[ka~]"), "30x180 40x90");
+  EXPECT_EQ(trace, (std::vector<std::string>{"$kaTIL=1", ">$kaCIRC=0", ">$nn=0"}));
+  // $KA: $K with factor 0.9 then $A (a two-character unit is never cut).
+  EXPECT_EQ(Speak("[ka]"), "50x90 20x300");
+  // A missing closed vowel after a phone: the phone, then the vowel with CIRC.
+  voice.SetDiphoneParameters(0, 0, 100);
+  EXPECT_EQ(Speak("[ko^]"), "50x90 60x150");
+}
+
+TEST_F(VoiceFixture, MissingSinglePhoneIsNoiseFromTheSharedGenerator) {
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  random.RandomSeed = 1234;
+  RandomGenerator replay;
+  replay.RandomSeed = 1234;
+  std::string runs = Speak("[b]");
+  auto samples = AllSamples();
+  ASSERT_EQ(samples.size(), 300u);
+  for (uint8_t s : samples) EXPECT_EQ(s, 88 + replay.NextRandom(80));
+  EXPECT_EQ(random.RandomSeed, replay.RandomSeed);
+}
+
+TEST_F(VoiceFixture, PausesAndRecordedSounds) {
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  voice.SetDiphoneParameters(0, 0, 250);
+  EXPECT_EQ(Speak("[ /_,]"), "128x4000");
+  EXPECT_EQ(Speak("[ /_,]", 1), "44x50");
+  EXPECT_EQ(Speak("[a][a]"), "20x300 128x200 20x300");
+  EXPECT_EQ(Speak("[|]"), "45x70");
+  EXPECT_EQ(Speak(""), "");
+  EXPECT_TRUE(sink.images.empty());
+}
+
+TEST_F(VoiceFixture, LongTextIsPlayedInPiecesThatCutNoUnit) {
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  voice.SetDiphoneParameters(0, 0, 0);
+  std::string text;
+  for (int i = 0; i < 150; ++i) text += "[ka]";
+  Speak(text);
+  ASSERT_GE(sink.images.size(), 3u);
+  size_t total = 0;
+  for (const auto& image : sink.images) {
+    EXPECT_LT(image.size(), 63956u);
+    EXPECT_EQ(image.size() % 1000, 0u) << "a unit was cut";
+    total += image.size();
+  }
+  EXPECT_EQ(total, 150u * 1000u);
+}
+
+TEST_F(VoiceFixture, LyingIndexEntriesAreSkipped) {
+  std::vector<uint8_t> index;
+  auto add = [&](const char* name, uint16_t count, uint32_t offset) {
+    DiphoneIndexEntry e{};
+    e.nameLength = static_cast<uint8_t>(std::strlen(name));
+    std::memcpy(e.name, name, e.nameLength);
+    e.sampleCount = count;
+    e.offset = offset;
+    auto* p = reinterpret_cast<uint8_t*>(&e);
+    index.insert(index.end(), p, p + sizeof e);
+  };
+  add("$A", 100, 0);
+  add("$B", 100, 0xFFFFFFF0u);  // offset beyond the file
+  add("$C", 60000, 50);         // runs past the end
+  add("$D", 10, 190);
+  index.push_back(0xFF);  // a partial entry is ignored
+  test::WriteBytes(diphones / "DIFONES2.IND", index);
+  test::WriteBytes(diphones / "DIFONES2.DIF", std::vector<uint8_t>(200, 7));
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  EXPECT_EQ(voice.diphoneIndex.size(), 2u);
+  EXPECT_FALSE(voice.AppendDiphone("$B", 2, 1.0));
+  EXPECT_FALSE(voice.AppendDiphone("$C", 2, 1.0));
+  EXPECT_TRUE(voice.AppendDiphone("$D", 2, 1.0));
+}
+
+TEST_F(VoiceFixture, MalformedLetterSoundsAreSilent) {
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  auto wav = test::MakeWav(std::vector<uint8_t>(50, 9));
+  std::vector<uint8_t> noFmt = wav;
+  std::memcpy(noFmt.data() + 12, "junk", 4);
+  std::vector<uint8_t> lyingSize = wav;
+  lyingSize[40] = 0xFF;
+  lyingSize[41] = 0xFF;  // data size far beyond the file
+  // An odd-sized chunk (padded to even) between "fmt " and "data".
+  std::vector<uint8_t> withList = wav;
+  const std::vector<uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 1, 2, 3, 0};
+  withList.insert(withList.begin() + 36, list.begin(), list.end());
+  test::WriteBytes(letters / "_1.wav", noFmt);
+  test::WriteBytes(letters / "_2.wav", lyingSize);
+  test::WriteBytes(letters / "_3.wav", withList);
+  test::WriteBytes(letters / "_4.wav", {'R', 'I', 'F'});
+  EXPECT_FALSE(voice.AppendLetterSound("_1"));
+  EXPECT_TRUE(voice.AppendLetterSound("_2"));
+  EXPECT_TRUE(voice.AppendLetterSound("_3"));
+  EXPECT_FALSE(voice.AppendLetterSound("_4"));
+  EXPECT_FALSE(voice.AppendLetterSound("_../_44"));
+  voice.FlushOutput();
+  EXPECT_EQ(Runs(AllSamples()), "9x100");
+}
+
+}  // namespace
+}  // namespace zb
