@@ -1,0 +1,117 @@
+// The whole program in-process: the Application with every real module on
+// the headless platform, answers typed as keys.
+#include "game/application.h"
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "game/cp1252_literal.h"
+#include "game/game.h"
+#include "platform/headless.h"
+#include "tests/game/temp_folder.h"
+#include "tests/game/voice_data.h"
+
+namespace zb {
+namespace {
+
+struct ProgramRun {
+  explicit ProgramRun(std::vector<std::string> arguments = {}) {
+    auto owned = std::make_unique<HeadlessPlatform>();
+    platform = owned.get();
+    application = std::make_unique<Application>(std::move(owned), test::VoicePaths(folder),
+                                                 std::move(arguments), folder.File("tarsimel.log"));
+  }
+
+  // The console's buffers go with its window at the end, so the screen is
+  // read back from what the window was asked to draw.
+  bool ScreenShowed(std::string_view line) {
+    for (const DrawnRun& run : platform->drawnRuns()) {
+      if (run.text.find(line) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::string Log() { return test::ReadWholeFile(folder.File("tarsimel.log")); }
+  size_t LogRecords() {
+    const std::string log = Log();
+    size_t count = 0;
+    for (size_t at = log.find("Idade:"); at != std::string::npos; at = log.find("Idade:", at + 1)) ++count;
+    return count;
+  }
+
+  test::TempFolder folder;
+  HeadlessPlatform* platform = nullptr;
+  std::unique_ptr<Application> application;
+};
+
+// Every key is typed ahead, so each line's speech is cut short before the
+// voice synthesises it: nothing but the click's 65 start-up draws comes
+// before the game's own. buy 0, sell 0, food 2000, sow 1000; then no food.
+TEST(Program, FirstYearFromSeedZeroThroughTheRealStartUp) {
+  ProgramRun run;
+  EXPECT_EQ(run.application->random().RandomSeed, [] {
+    RandomGenerator expected;
+    for (int i = 0; i < 65; ++i) expected.NextRandom(60);
+    return expected.RandomSeed;
+  }());
+  run.platform->InjectText("n0\r0\r2000\r1000\r0\r0\r0\r\r");
+  EXPECT_EQ(run.application->Run(), 0);
+
+  const GameState& state = run.application->game().state();
+  EXPECT_EQ(state.age, 22);
+  EXPECT_EQ(state.deaths, 0);
+  EXPECT_EQ(state.arrivals, 6);
+  EXPECT_EQ(state.population, 53);
+  EXPECT_TRUE(state.plague);
+  EXPECT_EQ(state.yieldPerAcre, 5);
+  EXPECT_EQ(state.ratsAte, 75);
+  EXPECT_EQ(state.stock, 5225);
+  EXPECT_EQ(state.acres, 1000);
+  EXPECT_EQ(state.landPrice, 20);  // the second year's price
+  EXPECT_NE(run.Log().find("Valor do alqueire:     18\r\n"), std::string::npos);
+  EXPECT_EQ(run.LogRecords(), 2u);
+  EXPECT_TRUE(run.ScreenShowed("Revolução! O povo faminto invade seu castelo."_cp));
+  EXPECT_TRUE(run.ScreenShowed("Fim do Jogo"));
+}
+
+// Keys typed one at a time, each after the program has spoken what came
+// before: invalid answers, the status line, two years, and a town that
+// starves.
+TEST(Program, WholeGameToTheEndWhenNobodyIsFed) {
+  ProgramRun run;
+  HeadlessPlatform& keys = *run.platform;
+  keys.ScriptText("n");
+  keys.ScriptText("abc\r");  // beep
+  keys.ScriptText("\r");     // status
+  keys.ScriptText("?\r");    // hints and status
+  keys.ScriptText("0\r0\r2000\r1000\r");
+  keys.ScriptText(std::string(255, '9') + "\r");  // a pasted line too long for a number
+  keys.ScriptText("0\r0\r19\r0\r");
+  keys.ScriptText("\r");  // "Fim do Jogo"
+  EXPECT_EQ(run.application->Run(), 0);
+
+  EXPECT_EQ(run.application->game().state().population, 0);
+  EXPECT_EQ(run.application->game().state().age, 23);
+  EXPECT_TRUE(run.ScreenShowed("Todo seu povo morreu."));
+  EXPECT_TRUE(run.ScreenShowed("Sem ninguém para servi-lo, vossa mercê definha até a morte."_cp));
+  EXPECT_TRUE(run.ScreenShowed("---------------------------------"));
+  EXPECT_EQ(run.LogRecords(), 3u);
+  GameState first;
+  ResetGameState(first);
+  EXPECT_TRUE(run.Log().starts_with(FormatYearLogRecord(first)));
+  EXPECT_NE(run.Log().find("Alimento fornecido:    19\r\n"), std::string::npos);
+  EXPECT_EQ(keys.ScriptStepsLeft(), 0u);
+  // The voice really spoke: far more pieces than the beeps and clicks.
+  EXPECT_GT(keys.headlessAudio().pieces().size(), 20u);
+}
+
+TEST(Program, CommandLine) {
+  const char* argv[] = {"valdorim", "--terminal", "r", "x"};
+  const CommandLine line = CommandLine::Parse(4, argv);
+  EXPECT_TRUE(line.preferTerminal);
+  EXPECT_EQ(line.gameArguments, (std::vector<std::string>{"r", "x"}));
+  const char* plain[] = {"valdorim"};
+  EXPECT_FALSE(CommandLine::Parse(1, plain).preferTerminal);
+}
+
+}  // namespace
+}  // namespace zb
