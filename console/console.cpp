@@ -54,13 +54,31 @@ std::ostream& Console::out() { return impl_->out; }
 std::istream& Console::in() { return impl_->in; }
 const TextWindow& Console::textWindow() const { return impl_->screen.textWindow(); }
 
+namespace {
+// Defers the window's updates to the end of a write, however it ends.
+class DrawingBatch {
+ public:
+  explicit DrawingBatch(Console::Impl& impl) : impl_(impl) { ++impl_.batchDepth; }
+  ~DrawingBatch() {
+    if (--impl_.batchDepth == 0) impl_.EndBatch();
+  }
+  DrawingBatch(const DrawingBatch&) = delete;
+  DrawingBatch& operator=(const DrawingBatch&) = delete;
+
+ private:
+  Console::Impl& impl_;
+};
+}  // namespace
+
 void Console::WriteText(const uint8_t* text, uint16_t length) {
   OpenConsoleWindow();
+  DrawingBatch batch(*impl_);
   impl_->screen.Write(text, length, textAttr, *impl_);
 }
 
 void Console::WriteText(std::string_view text) {
   OpenConsoleWindow();
+  DrawingBatch batch(*impl_);
   constexpr size_t kPiece = 65535;
   do {
     const size_t piece = std::min(text.size(), kPiece);

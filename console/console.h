@@ -95,9 +95,10 @@ class Console {
   Platform& platform();
   const Paths& paths() const;
 
+  struct Impl;  // the module state; opaque outside the console's own files
+
  private:
   friend class ConsoleOutputBuffer;
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -56,6 +56,14 @@ struct Console::Impl : ScreenDamage {
   std::ostream out;
   std::istream in;
 
+  // Inside one WriteText the window is brought up to date once, at its end:
+  // a scroll's full repaint and every Present wait until then.
+  int batchDepth = 0;
+  bool presentPending = false;
+  bool repaintPending = false;
+  void Present();
+  void EndBatch();
+
   // Paints the cells inside a pixel rectangle of the client area.
   void Paint(const PixelRect& area);
   void DrawRuns(int32_t row, int32_t first, int32_t end);

@@ -61,8 +61,27 @@ void Console::OpenConsoleWindow() {
 
 void Console::DrawCells(int32_t row, int32_t first, int32_t end) {
   if (!impl_->open || !impl_->shown || impl_->magnifying) return;
+  if (impl_->repaintPending) return;  // the repaint at the end of the write covers it
   impl_->DrawRuns(row, first, end);
-  if (!impl_->painting) impl_->platform.window().Present();
+  if (!impl_->painting) impl_->Present();
+}
+
+void Console::Impl::Present() {
+  if (batchDepth > 0) {
+    presentPending = true;
+    return;
+  }
+  platform.window().Present();
+}
+
+void Console::Impl::EndBatch() {
+  const bool repaint = repaintPending, present = presentPending;
+  repaintPending = presentPending = false;
+  if (repaint) {
+    owner.RepaintWindow();
+  } else if (present && open && shown) {
+    platform.window().Present();
+  }
 }
 
 // One DrawRun per run of cells with the same attribute byte.
@@ -102,7 +121,7 @@ void Console::Impl::Paint(const PixelRect& area) {
   for (int32_t row = firstRow; row < endRow; ++row)
     DrawRuns(row - w.top, firstColumn - w.left, endColumn - w.left);
   painting = false;
-  platform.window().Present();
+  Present();
 }
 
 void Console::RepaintWindow() {
@@ -114,10 +133,16 @@ void Console::ScrollDisplay() {
   if (!impl_->open || !impl_->shown || impl_->magnifying) return;
   Window& window = impl_->platform.window();
   if (impl_->settings.pixelScroll && window.ActiveAndAboveBottom(kPixelScrollMargin)) {
+    if (impl_->repaintPending) return;
     const TextWindow& w = impl_->screen.textWindow();
     const Rgb fill = ColourOf(colourTable, textAttr >> 4);
     window.ScrollUpOneRow(w.left, w.top, w.right - w.left + 1, w.bottom - w.top + 1, fill);
-    window.Present();
+    impl_->Present();
+    return;
+  }
+  // Within a write, one repaint at its end shows every scroll it made.
+  if (impl_->batchDepth > 0) {
+    impl_->repaintPending = true;
     return;
   }
   RepaintWindow();

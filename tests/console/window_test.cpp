@@ -103,6 +103,20 @@ TEST_F(ConsoleTest, ScrollRepaintsTheWholeWindowWithoutPixelScroll) {
   EXPECT_EQ(platform.drawnRuns().size(), 25u);
 }
 
+TEST_F(ConsoleTest, AWriteThatScrollsManyTimesRepaintsAndPresentsOnce) {
+  console.MoveCursor(1, 25);
+  Write("x");
+  platform.ClearDrawn();
+  const int presents = platform.windowState().presents;
+  Write("a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(platform.windowState().presents, presents + 1);
+  // The span of the row left before the first scroll, then the whole screen.
+  ASSERT_EQ(platform.drawnRuns().size(), 1u + 25u);
+  EXPECT_EQ(platform.drawnRuns()[0].text, "a");
+  EXPECT_EQ(platform.drawnRuns()[25].text.substr(0, 2), "d ");
+  EXPECT_EQ(platform.drawnRuns()[22].text.substr(0, 2), "xa");
+}
+
 TEST_F(ConsoleTest, PixelScrollMovesPixelsWhenTheWindowAllows) {
   Configure("[VIDEO]\nLENTO=S\n");
   console.MoveCursor(1, 25);

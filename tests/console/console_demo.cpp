@@ -1,0 +1,78 @@
+// A tiny program on the real window: a few lines in colours, then every key
+// typed is echoed (ordinary keys as text, extended keys as "<0,code>") until
+// Esc. On exit the screen is written to the file named by the first argument,
+// one UTF-8 line per row.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "console/console.h"
+#include "platform/program_exit.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+constexpr uint8_t kEsc = 27, kCr = 13;
+
+void DumpScreen(const zb::Console& console, const char* path) {
+  std::ofstream file(path, std::ios::binary);
+  for (int32_t row = 1; row <= 25; ++row) {
+    std::string text;
+    for (int32_t column = 1; column <= 80; ++column)
+      text += static_cast<char>(console.ScreenCharAt(row, column));
+    text.erase(text.find_last_not_of(' ') + 1);
+    file << zb::Cp1252ToUtf8(text) << '\n';
+  }
+}
+
+void ShowColours(zb::Console& console) {
+  console.SetTextColour(14);
+  console.WriteText(zb::Utf8ToCp1252("Linha amarela: olá, população\r\n"));
+  // Rows 2 to 4 blue from end to end, for the screenshot's colour check.
+  console.SetTextColour(10);
+  console.SetBackColour(1);
+  for (const char* line : {"verde em azul", "", ""}) {
+    console.WriteText(line);
+    console.ClearToLineEnd();
+    console.WriteText("\r\n");
+  }
+  console.SetTextColour(15);
+  console.SetBackColour(0);
+  console.WriteText("Escreva (Esc termina):\r\n");
+}
+
+void EchoKeys(zb::Console& console) {
+  for (;;) {
+    const uint8_t key = console.ReadKeyCode();
+    if (key == kEsc) return;
+    if (key == 0) {
+      console.WriteText("<0," + std::to_string(console.ReadKeyCode()) + ">");
+    } else if (key == kCr) {
+      console.WriteText("\r\n");
+    } else {
+      console.WriteChar(key);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::unique_ptr<zb::Platform> platform = zb::CreateWindowPlatform();
+  if (!platform) {
+    std::fprintf(stderr, "console_demo: no window system\n");
+    return 1;
+  }
+  const zb::Paths paths = zb::Paths::FromEnvironment();
+  zb::Console console(*platform, paths);
+  int code = 0;
+  try {
+    ShowColours(console);
+    EchoKeys(console);
+  } catch (const zb::ProgramExit& exit) {
+    code = exit.code;
+  }
+  if (argc > 1) DumpScreen(console, argv[1]);
+  console.ShutDownStep();
+  return code;
+}

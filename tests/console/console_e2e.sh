@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# End-to-end check of the console on a real X server: start Xvfb, run the
+# demo, type into it with xdotool, and check the screen buffer it dumps and
+# the colours of a screenshot. Exit 77 (skipped) when Xvfb is missing.
+set -euo pipefail
+demo=$1
+command -v Xvfb >/dev/null || { echo "Xvfb missing: skipped"; exit 77; }
+
+work=$(mktemp -d)
+xvfb_pid=
+demo_pid=
+cleanup() {
+  [[ -n $demo_pid ]] && kill "$demo_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=93
+while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
+export DISPLAY=":$display"
+
+mkdir -p "$work/sys"
+printf '[VIDEO]\nLARGURALETRA=10\nALTURALETRA=20\n' >"$work/sys/ZEMBRA.INI"
+ZEMBRA_SYSDIR="$work/sys" SDL_AUDIODRIVER=dummy "$demo" "$work/screen.txt" >"$work/demo.log" 2>&1 &
+demo_pid=$!
+
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name console_demo | head -1)
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+xdotool type --delay 30 "abc"
+xdotool type --delay 30 "çã"
+xdotool key --delay 30 F1 Return
+sleep 0.5
+
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+import -window root "$work/shot.png"
+# Row 3 is blue from end to end; sample it near the right edge.
+sample=$(convert "$work/shot.png" -format "%[pixel:p{$((X + WIDTH * 9 / 10)),$((Y + HEIGHT / 10))}]" info:)
+# Row 1 is written in yellow: some pixels must be pure yellow.
+yellow=$(convert "$work/shot.png" -fill black +opaque "rgb(255,255,0)" -format "%[fx:mean>0]" info:)
+
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.05; done
+wait "$demo_pid" || { echo "demo failed"; cat "$work/demo.log"; exit 1; }
+demo_pid=
+
+fail=0
+grep -qxF "abcçã<0,59>" "$work/screen.txt" || { echo "typed text missing"; fail=1; }
+grep -qxF "Linha amarela: olá, população" "$work/screen.txt" || { echo "first line missing"; fail=1; }
+case $sample in
+  "srgb(0,0,255)" | "rgb(0,0,255)" | blue) ;;
+  *) echo "row 3 colour is $sample, not blue"; fail=1 ;;
+esac
+[[ $yellow == 1 ]] || { echo "no yellow text in the screenshot"; fail=1; }
+if ((fail)); then
+  echo "--- screen"; cat "$work/screen.txt"
+  exit 1
+fi
+echo "console e2e: ok"
