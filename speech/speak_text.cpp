@@ -121,7 +121,8 @@ size_t SpeechFrontEnd::SpeakWordRun(std::string_view rest) {
   if (UpperCaseText(run) == "WWW") {
     SpellText(run);
   } else {
-    Log("voice", run);
+    // A lone blank (the one appended to every text) is not worth a log line.
+    if (run.find_first_not_of(' ') != std::string_view::npos) Log("voice", run);
     phonemeBuffer_ = letterRules_.TextToPhonemes(run.substr(0, kMaxWordRun));
     diphoneVoice_.SynthesizeText(phonemeBuffer_, 0);
   }

@@ -1,0 +1,64 @@
+#pragma once
+// A complete speech path on the headless platform, with data made for the
+// test in a fresh temporary folder: recorded sounds whose samples are their
+// own names in brackets ("[_65]"), so that what was played can be read back,
+// a one-unit diphone database, and the project's rule files.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio/wave_out.h"
+#include "console/console.h"
+#include "platform/headless.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "speech/front_end.h"
+#include "speech/line_editor.h"
+#include "speech/sound_images.h"
+#include "tradutor/diphone_voice.h"
+#include "tradutor/number_speaker.h"
+
+namespace zb::test {
+
+// Folders and files of one test; removed at the end.
+struct SpeechData {
+  SpeechData();
+  ~SpeechData();
+  void WriteFile(const std::string& relativePath, std::string_view contents) const;
+  // The system folder's ZEMBRA.INI: the test's folders, then `extra`.
+  void WriteSystemIni(std::string_view extra) const;
+
+  std::string root;  // with a trailing "/"
+  Paths paths;
+};
+
+struct SpeechRig {
+  explicit SpeechRig(std::string_view extraIni = "");
+
+  // Each played piece: the bracketed names it holds ("[_zero]"), or
+  // "<click>", "<beep>", "<voice>" (synthesised speech).
+  std::vector<std::string> Played();
+  // The speech log lines since the rig was built.
+  std::vector<std::string> LogLines() const;
+  std::string ScreenRow(int32_t row) const;
+  uint64_t ElapsedMs() { return platform.clock().Milliseconds(); }
+
+  SpeechData data;
+  HeadlessPlatform platform;
+  Console console{platform, data.paths};
+  WaveOut waveOut{platform, console};
+  SoundImages sounds{console, waveOut};
+  RandomGenerator random;
+  DiphoneVoice voice{sounds, random, data.paths};
+  NumberSpeaker numbers{sounds, voice.voiceLettersFolder, platform.clock()};
+  SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds, voice.letterRules(),
+                          voice,    numbers,   random,  data.paths};
+  LineEditor editor{console, frontEnd, sounds, numbers, platform};
+};
+
+// Code page 1252 from a UTF-8 literal.
+std::string Cp(std::string_view utf8);
+
+}  // namespace zb::test
