@@ -10,6 +10,7 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data wbrazilian
   clang libclang-rt-dev
   xvfb xdotool imagemagick tmux
+  sox
 )
 
 missing=()

@@ -33,7 +33,7 @@ constexpr float kSilenceThreshold = 400;  // of 32 768
 constexpr size_t kPlosiveLead = 150;      // samples of closure kept before a burst (14 ms)
 constexpr size_t kZeroWindow = 40;        // samples searched for a zero crossing
 constexpr size_t kFade = 30;              // samples (2.7 ms)
-constexpr float kPeakTarget = 100;        // of 127: the loud end of every sound set
+constexpr float kPeakTarget = 110;        // of 127: the loudest 0.01% of a sound set
 
 bool StartsWithPlosive(std::string_view phonemes) {
   return !phonemes.empty() && std::string_view("ptkbdg").find(phonemes[0]) != std::string_view::npos;
@@ -51,7 +51,7 @@ template <typename Map>
 float SetGain(const Map& sounds) {
   std::vector<const std::vector<float>*> all;
   for (const auto& [name, s] : sounds) all.push_back(&s);
-  const float level = PercentileLevel(all, 0.999);
+  const float level = PercentileLevel(all, 0.9999);
   return level > 0 ? kPeakTarget / level : 1.0f;
 }
 
