@@ -2,12 +2,9 @@
 
 #include <SDL.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <thread>
 
 #include "platform/sdl_tone.h"
 
@@ -18,8 +15,6 @@ namespace {
 constexpr AudioFormat kToneFormat{22050, 16, 1};
 constexpr uint32_t kBeepHz = 1378;
 constexpr uint32_t kBeepMs = 46;
-// Longest wait for the last device buffer to play out at close, in ms.
-constexpr int kDrainTimeoutMs = 200;
 
 bool IsPlayableFormat(const AudioFormat& format) {
   return (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
@@ -54,12 +49,12 @@ class SdlAudioDevice final : public AudioDevice {
   bool OpenSdlDevice(const AudioFormat& format);
   void FallBackToSilentDriver();
   void CloseDevice();
-  void WaitForLastBuffer();
   void PostDone(uintptr_t slot);
   void Lock() { if (device_ != 0) SDL_LockAudioDevice(device_); }
   void Unlock() { if (device_ != 0) SDL_UnlockAudioDevice(device_); }
 
   std::function<void(const Event&)> post_;
+  bool subsystemInited_ = false;
   bool audioReady_ = false;   // an SDL audio driver is initialised
   bool fellBack_ = false;     // running on the silent driver
   SDL_AudioDeviceID device_ = 0;
@@ -69,19 +64,21 @@ class SdlAudioDevice final : public AudioDevice {
   // Shared with the audio thread, under the device lock.
   std::deque<QueuedSlot> slots_;
   SquareTone tone_;
-  bool resetSinceData_ = false;
-  std::atomic<uint64_t> callbacks_{0};
-  std::atomic<uint64_t> lastDataCallback_{0};
 };
 
 SdlAudioDevice::SdlAudioDevice(std::function<void(const Event&)> post) : post_(std::move(post)) {
-  audioReady_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  subsystemInited_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  audioReady_ = subsystemInited_;
   if (!audioReady_) FallBackToSilentDriver();
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
   CloseDevice();
-  if (audioReady_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (subsystemInited_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  } else if (audioReady_) {
+    SDL_AudioQuit();
+  }
 }
 
 void SdlAudioDevice::FallBackToSilentDriver() {
@@ -108,7 +105,6 @@ void SdlAudioDevice::Callback(void* self, Uint8* stream, int length) {
 // Runs on the audio thread with the device locked. A slot is done once all
 // of it has been copied out; the sound itself ends one buffer later.
 void SdlAudioDevice::Fill(uint8_t* stream, size_t length) {
-  const uint64_t index = callbacks_.load() + 1;
   std::memset(stream, deviceFormat_.bitsPerSample == 8 ? 0x80 : 0, length);
   size_t at = 0;
   while (at < length && !slots_.empty()) {
@@ -117,14 +113,12 @@ void SdlAudioDevice::Fill(uint8_t* stream, size_t length) {
     std::memcpy(stream + at, slot.data + slot.offset, n);
     at += n;
     slot.offset += n;
-    lastDataCallback_.store(index);
     if (slot.offset == slot.length) {
       PostDone(slot.slot);
       slots_.pop_front();
     }
   }
   tone_.MixInto(stream, length, deviceFormat_);
-  callbacks_.store(index);
 }
 
 bool SdlAudioDevice::OpenSdlDevice(const AudioFormat& format) {
@@ -169,37 +163,24 @@ AudioOpenResult SdlAudioDevice::OpenStream(const AudioFormat& format) {
   if (!IsPlayableFormat(format)) return AudioOpenResult::BadFormat;
   // Without any driver the stream still "plays": slots come back at once.
   if (audioReady_ && !EnsureDevice(format)) return AudioOpenResult::Failed;
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
   streamOpen_ = true;
-  resetSinceData_ = false;
   return AudioOpenResult::Ok;
 }
 
-// Lets the buffer holding the last samples play out, so the sound's end is
-// not clipped; a reset sound needs no wait.
-void SdlAudioDevice::WaitForLastBuffer() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainTimeoutMs);
-  Lock();
-  const bool pending = !resetSinceData_ && lastDataCallback_.load() > 0;
-  Unlock();
-  if (!pending) return;
-  while (callbacks_.load() < lastDataCallback_.load() + 2 &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
+// The SDL device stays open, paused: closing it waits for its thread (tens of
+// ms), and pausing lets the buffer already handed to the driver play out, so
+// the end of a sound is neither clipped nor delayed. A reset sound is already
+// silent at the next buffer.
 void SdlAudioDevice::CloseStream() {
   if (!streamOpen_) return;
   streamOpen_ = false;
   if (device_ == 0) return;
-  WaitForLastBuffer();
   Lock();
   slots_.clear();
   const bool toneOn = tone_.Active();
   Unlock();
-  if (!toneOn) CloseDevice();
-  lastDataCallback_.store(0);
-  callbacks_.store(0);
+  if (!toneOn) SDL_PauseAudioDevice(device_, 1);
 }
 
 void SdlAudioDevice::QueueSlot(const uint8_t* data, size_t length, uintptr_t slot) {
@@ -209,7 +190,6 @@ void SdlAudioDevice::QueueSlot(const uint8_t* data, size_t length, uintptr_t slo
   }
   Lock();
   slots_.push_back({data, length, 0, slot});
-  resetSinceData_ = false;
   Unlock();
 }
 
@@ -217,7 +197,6 @@ void SdlAudioDevice::Reset() {
   Lock();
   for (const QueuedSlot& slot : slots_) PostDone(slot.slot);
   slots_.clear();
-  resetSinceData_ = true;
   Unlock();
 }
 
@@ -228,7 +207,7 @@ void SdlAudioDevice::PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) 
     Lock();
     tone_.Stop();
     Unlock();
-    if (!streamOpen_) CloseDevice();
+    if (!streamOpen_ && device_ != 0) SDL_PauseAudioDevice(device_, 1);
     return;
   }
   if (device_ == 0 && (!audioReady_ || !EnsureDevice(kToneFormat))) return;
@@ -237,6 +216,7 @@ void SdlAudioDevice::PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) 
   tone_.Start(frequencyHz, durationMs == 0 ? 0 : std::max<uint64_t>(frames, 1),
               deviceFormat_.sampleRate);
   Unlock();
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 }  // namespace
