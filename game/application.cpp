@@ -32,7 +32,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
 // The order of construction is the start-up order: the front end draws its
 // click from the generator last, just before the game's own draws.
 Application::Application(std::unique_ptr<Platform> platform, Paths paths,
-                         std::vector<std::string> gameArguments, std::string logPath)
+                         std::vector<std::string> gameArguments, std::string logPath,
+                         const IoWrapper& wrapIo)
     : platform_(std::move(platform)), paths_(std::move(paths)) {
   console_ = std::make_unique<Console>(*platform_, paths_);
   streams_ = std::make_unique<StandardStreamBinding>(*console_);
@@ -47,7 +48,9 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
   lineEditor_ = std::make_unique<LineEditor>(*console_, *frontEnd_, *sounds_, *numbers_,
                                              *platform_);
   io_ = std::make_unique<SpokenConsoleIo>(*console_, *frontEnd_, *sounds_, *lineEditor_);
-  game_ = std::make_unique<Game>(*io_, random_, platform_->clock(), std::move(gameArguments),
+  if (wrapIo) wrappedIo_ = wrapIo(*io_);
+  GameIo& gameIo = wrappedIo_ ? *wrappedIo_ : static_cast<GameIo&>(*io_);
+  game_ = std::make_unique<Game>(gameIo, random_, platform_->clock(), std::move(gameArguments),
                                  std::move(logPath));
 }
 

@@ -3,10 +3,12 @@
 // generator, console with the standard streams, audio output, sound helpers,
 // built-in voice, recorded numbers, speech front end, line editor), runs the
 // game and, when the program ends, runs the shut-down steps.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/game_io.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -34,10 +36,14 @@ struct CommandLine {
 
 class Application {
  public:
+  // Lets a benchmark or a test stand between the game and the spoken console
+  // (to type answers that depend on the game's state); the program uses none.
+  using IoWrapper = std::function<std::unique_ptr<GameIo>(GameIo& spoken)>;
+
   // `logPath` is where the game keeps its yearly log (the working folder's
   // "tarsimel.log" in the program).
   Application(std::unique_ptr<Platform> platform, Paths paths, std::vector<std::string> gameArguments,
-              std::string logPath = "tarsimel.log");
+              std::string logPath = "tarsimel.log", const IoWrapper& wrapIo = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -63,6 +69,7 @@ class Application {
   std::unique_ptr<SpeechFrontEnd> frontEnd_;
   std::unique_ptr<LineEditor> lineEditor_;
   std::unique_ptr<SpokenConsoleIo> io_;
+  std::unique_ptr<GameIo> wrappedIo_;
   std::unique_ptr<Game> game_;
 };
 
