@@ -1,5 +1,6 @@
 #include "bench/voice_data/phoneme_compare.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -10,19 +11,32 @@ bool IsVowelToken(std::string_view t) {
   return !t.empty() && std::string_view("a6eEiIoOuU").find(t[0]) != std::string_view::npos;
 }
 
-// Shared last steps: glides after vowels, syllables, stress.
+// Shared last steps: unstressed i and u next to a vowel are glides (both
+// sides: hiatus and glide are free variants there), lh is l + glide, then
+// syllables and stress.
 Pronunciation Finish(std::vector<std::string> tokens, int stressToken) {
-  Pronunciation p;
-  int syllable = -1;
+  std::vector<std::string> out;
+  int outStress = -1;
   for (size_t i = 0; i < tokens.size(); ++i) {
     std::string t = tokens[i];
-    const bool afterVowel = i > 0 && IsVowelToken(p.phonemes.empty() ? "" : p.phonemes.back());
-    if (afterVowel && static_cast<int>(i) != stressToken && (t == "i" || t == "u"))
-      t = t == "i" ? "j" : "w";
-    if (IsVowelToken(t)) ++syllable;
-    if (static_cast<int>(i) == stressToken) p.stressedSyllable = std::max(syllable, 0);
-    p.phonemes.push_back(t);
+    const bool stressed = static_cast<int>(i) == stressToken;
+    const bool afterVowel = !out.empty() && IsVowelToken(out.back());
+    const bool beforeVowel = i + 1 < tokens.size() && IsVowelToken(tokens[i + 1]);
+    if (!stressed && (t == "i" || t == "u") && (afterVowel || beforeVowel)) t = t == "i" ? "j" : "w";
+    if (stressed) outStress = static_cast<int>(out.size());
+    if (t == "L") {
+      out.push_back("l");
+      t = "j";
+    }
+    out.push_back(t);
   }
+  Pronunciation p;
+  int syllable = -1;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (IsVowelToken(out[i])) ++syllable;
+    if (static_cast<int>(i) == outStress) p.stressedSyllable = std::max(syllable, 0);
+  }
+  p.phonemes = std::move(out);
   return p;
 }
 
@@ -118,9 +132,10 @@ Pronunciation FromEspeak(std::string_view m) {
       out.back() = "6~";
       t = "w";
     }
-    if (t.size() == 2 && t[1] == '~' && (next == "m" || next == "n" || next == "J") && IsVowelToken(after))
+    if (t.size() == 2 && t[1] == '~' && (next == "m" || next == "n" || next == "J") &&
+        (IsVowelToken(after) || after == "j"))
       t.pop_back();  // nasalised only by the consonant that follows
-    if (t == "l" && prevVowel && !IsVowelToken(next)) t = "w";
+    if (t == "l" && prevVowel && !IsVowelToken(next) && next != "j") t = "w";
     if (t == "*" && !IsVowelToken(next)) t = "r";
     if (t == "r" && IsVowelToken(next)) t = "*";
     if (static_cast<int>(i) == stressToken) outStress = static_cast<int>(out.size());
