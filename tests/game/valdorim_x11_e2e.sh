@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The real program in a real X window: start Xvfb, run valdorim in a fresh
+# working folder, type a short game with xdotool (the people get 19 almudes
+# and starve), and check that the program ends and leaves its yearly log.
+# Exit 77 (skipped) when Xvfb or xdotool is missing.
+set -euo pipefail
+program=$(realpath "$1")
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 77; }
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=95
+while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
+export DISPLAY=":$display"
+
+mkdir -p "$work/sys" "$work/play"
+(cd "$work/play" && exec env ZEMBRA_SYSDIR="$work/sys" SDL_AUDIODRIVER=dummy "$program" >"$work/game.log" 2>&1) &
+game_pid=$!
+
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name valdorim | head -1)
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+
+# A key stops the speech and is read at once; a short pause between answers
+# lets each question open before its answer arrives.
+answer() {
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+  sleep 0.4
+}
+xdotool type "n"
+sleep 0.4
+answer 0     # buy
+answer 0     # sell
+answer 2000  # food
+answer 1000  # sow
+answer 0
+answer 0
+answer 19    # nobody is fed
+answer 0
+sleep 0.5
+# ZB_E2E_SHOT=file.png keeps a screenshot of the ending for a person to see.
+[[ -n ${ZB_E2E_SHOT:-} ]] && { import -window root "$ZB_E2E_SHOT" 2>/dev/null || true; }
+xdotool key Return  # "Fim do Jogo"
+
+for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+
+fail=0
+[[ $status == 0 ]] || { echo "valdorim ended with $status"; fail=1; }
+log="$work/play/tarsimel.log"
+if [[ -f $log ]]; then
+  records=$(grep -c '^Idade:' "$log")
+  [[ $records == 3 ]] || { echo "log has $records records, not 3"; fail=1; }
+  head -c 27 "$log" | od -c | grep -q '2   1  \\r  \\n' || { echo "first record is not the start of a game"; fail=1; }
+  grep -q $'^Alimento fornecido:    19\r$' "$log" || { echo "food answer 19 not logged"; fail=1; }
+  grep -q $'^Popula\xe7\xe3o:             0\r$' "$log" || { echo "the town did not starve"; fail=1; }
+else
+  echo "no tarsimel.log in the working folder"; fail=1
+fi
+if ((fail)); then
+  echo "--- program output"; cat "$work/game.log"
+  [[ -f $log ]] && { echo "--- log"; cat -A "$log"; }
+  exit 1
+fi
+echo "valdorim x11 end-to-end: ok"
