@@ -6,7 +6,7 @@
 # Exits 77 (skipped) when tmux is missing or the game never shows its title.
 set -uo pipefail
 
-valdorim=${1:?usage: game_in_tmux.sh path/to/valdorim}
+valdorim=$(realpath "${1:?usage: game_in_tmux.sh path/to/valdorim}")
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 
 work=$(mktemp -d)
@@ -17,11 +17,14 @@ trap cleanup EXIT
 
 screen() { tmuxc capture-pane -p -t game 2>/dev/null; }
 
-# Waits up to $2 seconds for the text $1 on the screen.
+# Waits up to $2 seconds for the text $1 on the screen; gives up at once
+# when the game has ended without it.
 wait_for() {
-  local deadline=$((SECONDS + $2))
+  local deadline=$((SECONDS + $2)) shown
   while ((SECONDS < deadline)); do
-    screen | grep -qF -- "$1" && return 0
+    shown=$(screen)
+    grep -qF -- "$1" <<<"$shown" && return 0
+    grep -qF "valdorim ended:" <<<"$shown" && return 1
     sleep 0.2
   done
   return 1
