@@ -1,7 +1,7 @@
 // A tiny program on the real window: a few lines in colours, then every key
 // typed is echoed (ordinary keys as text, extended keys as "<0,code>") until
-// Esc. On exit the screen is written to the file named by the first argument,
-// one UTF-8 line per row.
+// Esc. Before each key and on exit the screen is written to the file named
+// by the first argument, one UTF-8 line per row.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,15 +14,20 @@ namespace {
 
 constexpr uint8_t kEsc = 27, kCr = 13;
 
-void DumpScreen(const zb::Console& console, const char* path) {
-  std::ofstream file(path, std::ios::binary);
-  for (int32_t row = 1; row <= 25; ++row) {
-    std::string text;
-    for (int32_t column = 1; column <= 80; ++column)
-      text += static_cast<char>(console.ScreenCharAt(row, column));
-    text.erase(text.find_last_not_of(' ') + 1);
-    file << zb::Cp1252ToUtf8(text) << '\n';
+// Written aside and renamed, so a reader never sees half a file.
+void DumpScreen(const zb::Console& console, const std::string& path) {
+  const std::string partial = path + ".part";
+  {
+    std::ofstream file(partial, std::ios::binary);
+    for (int32_t row = 1; row <= 25; ++row) {
+      std::string text;
+      for (int32_t column = 1; column <= 80; ++column)
+        text += static_cast<char>(console.ScreenCharAt(row, column));
+      text.erase(text.find_last_not_of(' ') + 1);
+      file << zb::Cp1252ToUtf8(text) << '\n';
+    }
   }
+  std::rename(partial.c_str(), path.c_str());
 }
 
 void ShowColours(zb::Console& console) {
@@ -41,8 +46,9 @@ void ShowColours(zb::Console& console) {
   console.WriteText("Escreva (Esc termina):\r\n");
 }
 
-void EchoKeys(zb::Console& console) {
+void EchoKeys(zb::Console& console, const char* dumpPath) {
   for (;;) {
+    if (dumpPath != nullptr) DumpScreen(console, dumpPath);  // the test polls it
     const uint8_t key = console.ReadKeyCode();
     if (key == kEsc) return;
     if (key == 0) {
@@ -68,7 +74,7 @@ int main(int argc, char** argv) {
   int code = 0;
   try {
     ShowColours(console);
-    EchoKeys(console);
+    EchoKeys(console, argc > 1 ? argv[1] : nullptr);
   } catch (const zb::ProgramExit& exit) {
     code = exit.code;
   }

@@ -21,7 +21,7 @@ while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
-export DISPLAY=":$display"
+export DISPLAY=":$display" SDL_VIDEODRIVER=x11
 
 mkdir -p "$work/sys"
 printf '[VIDEO]\nLARGURALETRA=10\nALTURALETRA=20\n' >"$work/sys/ZEMBRA.INI"
@@ -32,7 +32,17 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name console_demo | head 
 xdotool windowfocus --sync "$wid"
 sleep 0.3
 xdotool type --delay 30 "abc"
-xdotool type --delay 30 "çã"
+# Letters outside the keymap are typed by remapping a spare key, and X can
+# drop such a key when the mapping changes back before the client reads it.
+# So each one is typed until the demo's screen dump shows it (at most 5 times).
+typed="abc"
+for letter in ç ã; do
+  typed+=$letter
+  for _ in 1 2 3 4 5; do
+    xdotool type --delay 100 "$letter"
+    for _ in $(seq 30); do grep -qxF "$typed" "$work/screen.txt" 2>/dev/null && break 2; sleep 0.05; done
+  done
+done
 xdotool key --delay 30 F1 Return
 sleep 0.5
 
