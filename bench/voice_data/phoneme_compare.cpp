@@ -125,9 +125,13 @@ Pronunciation FromEspeak(std::string_view m) {
       }
       continue;
     }
-    if ((t == "m" || t == "n") && prevVowel && out.back().back() == '~' && !next.empty() &&
-        !IsVowelToken(next) && next != "j")
-      continue;  // the nasal consonant espeak writes after a nasal vowel
+    if ((t == "m" || t == "n") && prevVowel && !next.empty() && !IsVowelToken(next) && next != "j") {
+      // A nasal consonant before a consonant only nasalises the vowel ("kom-",
+      // "eIm-"): the same as our nasal vowel.
+      if (out.back() == "i" && out.size() >= 2 && IsVowelToken(out[out.size() - 2])) out.pop_back();
+      if (out.back().back() != '~') out.back() += "~";
+      continue;
+    }
     if (t == "u~" && !out.empty() && out.back() == "6") {  // "&U~": the nasal diphthong
       out.back() = "6~";
       t = "w";
@@ -136,8 +140,8 @@ Pronunciation FromEspeak(std::string_view m) {
         (IsVowelToken(after) || after == "j"))
       t.pop_back();  // nasalised only by the consonant that follows
     if (t == "l" && prevVowel && !IsVowelToken(next) && next != "j") t = "w";
-    if (t == "*" && !IsVowelToken(next)) t = "r";
-    if (t == "r" && IsVowelToken(next)) t = "*";
+    if (t == "*" && !IsVowelToken(next) && next != "j") t = "r";
+    if (t == "r" && (IsVowelToken(next) || next == "j")) t = "*";
     if (static_cast<int>(i) == stressToken) outStress = static_cast<int>(out.size());
     out.push_back(t);
   }
