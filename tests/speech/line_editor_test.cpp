@@ -319,3 +319,24 @@ TEST(EditField, LongFieldScrollsToKeepTheCursorVisible) {
 
 }  // namespace
 }  // namespace zb::test
+
+namespace zb::test {
+namespace {
+
+// AltGr (Ctrl+Alt) with Q, W or E queues 0 and 16..18 before the character it
+// types; the editor inserts that character. Ctrl+Alt with a digit does nothing.
+TEST(EditField, AltGrSequencesInsertTheirCharacter) {
+  EditorRig rig;
+  std::string text;
+  const Modifiers altGr{.ctrl = true, .alt = true};
+  rig.platform.ScriptKey(vk::KeyA + ('Q' - 'A'), altGr);
+  rig.platform.ScriptText("/");
+  rig.platform.ScriptKey(vk::Key0 + 2, altGr);
+  rig.platform.ScriptText("x");
+  rig.platform.ScriptKey(vk::Return);
+  EXPECT_EQ(rig.Edit(text), 13);
+  EXPECT_EQ(text, "/x");
+}
+
+}  // namespace
+}  // namespace zb::test
