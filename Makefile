@@ -34,7 +34,7 @@ unit-asan: build-asan
 # Every fuzz target for a short while, on its seed corpus.
 build-fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DZB_FUZZ=ON -DZB_TESTS=OFF -DZB_BENCH=OFF
+	  -DZB_FUZZ=ON -DZB_TESTS=OFF -DZB_BENCH=OFF -DZB_VOICE_DATA=OFF
 	cmake --build build-fuzz -j $(JOBS)
 
 fuzz: build-fuzz
