@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/ini_file.h"
+#include "tradutor/join.h"
 #include "tradutor/text_file.h"
 #include "tradutor/wave_image.h"
 
@@ -268,12 +269,12 @@ void DiphoneVoice::SpeakFallbacks(std::string_view name, int32_t mode, double fa
   std::string upper = Upper(name);
   if (IsFallbackVowel(name.back())) {
     SpeakUnit(name.substr(0, name.size() - 1), mode, factor * 0.9);
-    SpeakUnit("$" + std::string(1, name.back()), mode, factor);
+    SpeakUnit(Join("$", name.substr(name.size() - 1)), mode, factor);
     return;
   }
   if (EndsWith(upper, "CIRC") && name.size() >= 7) {
     SpeakUnit(name.substr(0, name.size() - 5), mode, factor * 0.9);
-    SpeakUnit("$" + std::string(name.substr(name.size() - 5)), mode, factor);
+    SpeakUnit(Join("$", name.substr(name.size() - 5)), mode, factor);
     return;
   }
   if (EndsWith(upper, "TIL")) {
@@ -282,7 +283,7 @@ void DiphoneVoice::SpeakFallbacks(std::string_view name, int32_t mode, double fa
     if (last == 'I' || last == 'U')
       SpeakUnit(base, mode, factor * 0.9);
     else
-      SpeakUnit(base + "CIRC", 2, factor * 0.9);
+      SpeakUnit(Join(base, "CIRC"), 2, factor * 0.9);
     SpeakUnit("$nn", 1, 0.9);
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/text_encoding.h"
+#include "tradutor/join.h"
 #include "tradutor/wave_image.h"
 
 namespace zb {
@@ -46,7 +47,7 @@ NumberSpeaker::NumberSpeaker(SoundSink& sink, const std::string& lettersFolder, 
 std::string NumberSpeaker::WordSoundName(std::string_view word, bool feminineLast) {
   std::string plain = PlainWord(word);
   if (plain == "dezessete") plain = "dezeset";
-  std::string name = ("_" + plain).substr(0, kMaxSoundName);
+  std::string name = Join("_", plain).substr(0, kMaxSoundName);
   if (feminineLast && name == "_um") name = "_uma";
   if (feminineLast && name == "_dois") name = "_duas";
   return name;
@@ -127,14 +128,14 @@ int32_t NumberSpeaker::WeekdayOf(uint16_t day, uint16_t month, uint16_t year) {
 
 // A year before 2000 is told by its last two digits only.
 void NumberSpeaker::SpeakDateOf(uint16_t day, uint16_t month, uint16_t year) {
-  sink_.PlaySoundName(std::string("_") + kWeekdayNames[WeekdayOf(day, month, year)]);
+  sink_.PlaySoundName(Join("_", kWeekdayNames[WeekdayOf(day, month, year)]));
   if (day == 1)
     sink_.PlaySoundName("_primeir");
   else
     SpeakNumberOf(day, 0);
   sink_.PlaySoundName("_de");
   if (month >= 1 && month <= 12)
-    sink_.PlaySoundName(("_" + std::string(kMonthNames[month])).substr(0, 8));
+    sink_.PlaySoundName(Join("_", kMonthNames[month]).substr(0, 8));
   sink_.PlaySoundName("_de");
   if (year >= 2000) SpeakNumberOf(2000, 0);
   if (year > 2000) sink_.PlaySoundName("_e");

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tradutor/char_classes.h"
+#include "tradutor/join.h"
 
 namespace zb {
 namespace {
@@ -133,15 +134,15 @@ void UnitSplitter::SpeakPhonemeGroup(std::string_view group, double factor) {
     // A recorded character: "_" and its decimal code ("_97" for "a").
     if (group.size() < 2) return;
     auto code = static_cast<unsigned char>(group[1]);
-    target_.SpeakUnit("_" + std::to_string(code), stressMode, factor);
+    target_.SpeakUnit(Join("_", std::to_string(code)), stressMode, factor);
     return;
   }
   bool stressed = false;
   std::string name = "$";
   for (char c : group) {
     if (c == '^' || c == '~') {
-      target_.SpeakUnit(name + (c == '^' ? "CIRC" : "TIL"), stressMode, factor);
-      name = "$";
+      target_.SpeakUnit(Join(name, c == '^' ? "CIRC" : "TIL"), stressMode, factor);
+      name.assign(1, '$');
       continue;
     }
     if (chars::IsVowel(c) && c == chars::ToUpper(c)) {

@@ -199,7 +199,7 @@ TEST(LoadWordExceptions, SortedCappedAndSuffixesPeeled) {
 
 TEST(LoadWordExceptions, TakesAtMost15000Lines) {
   std::string contents;
-  for (int i = 0; i < 15010; ++i) contents += "w" + std::to_string(100000 + i) + "=x\n";
+  for (int i = 0; i < 15010; ++i) contents.append("w").append(std::to_string(100000 + i)).append("=x\n");
   LetterRules rules;
   rules.LoadWordExceptionsFromText(contents);
   EXPECT_EQ(rules.ExceptionCount(), 15000u);

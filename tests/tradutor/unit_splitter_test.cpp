@@ -18,8 +18,8 @@ std::string Describe(const std::vector<UnitRequest>& requests) {
       case UnitRequest::Kind::Unit:
         out += r.name + "/" + std::to_string(r.stressMode) + "/" + factor;
         break;
-      case UnitRequest::Kind::RecordedSound: out += "rec:" + r.name; break;
-      case UnitRequest::Kind::Silence: out += "~" + std::to_string(r.samples); break;
+      case UnitRequest::Kind::RecordedSound: out.append("rec:").append(r.name); break;
+      case UnitRequest::Kind::Silence: out.append("~").append(std::to_string(r.samples)); break;
     }
   }
   return out;
@@ -69,7 +69,7 @@ TEST(UnitSplitter, LongGroupsAndWordsAreCut) {
   std::string longWord = "[" + std::string(50, 'a') + "]";
   auto units = ListPhonemeUnits(longWord);
   ASSERT_EQ(units.size(), 1u);
-  EXPECT_EQ(units[0].name, "$" + std::string(12, 'a'));
+  EXPECT_EQ(units[0].name, "$aaaaaaaaaaaa");
   // A text ending inside "_" or a group still ends.
   EXPECT_EQ(Describe(ListPhonemeUnits("[ka/_")), "$ka_/1/1.00");
   EXPECT_EQ(Describe(ListPhonemeUnits("[")), "");

@@ -1,0 +1,16 @@
+// The rule and exception loaders on any file contents, then a conversion
+// that uses what was loaded.
+#include <cstddef>
+#include <cstdint>
+
+#include "tradutor/letter_rules.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view contents(reinterpret_cast<const char*>(data), size);
+  zb::LetterRules rules;
+  rules.LoadLetterRulesFromText(contents);
+  rules.LoadWordExceptionsFromText(contents);
+  rules.TextToPhonemes("casa mar sol d'agua rainha 123, ok.");
+  rules.TextToPhonemes(contents.substr(0, 256));
+  return 0;
+}
