@@ -9,6 +9,7 @@ namespace zb {
 
 inline void AppendPiece(std::string& line, std::string_view piece) { line += piece; }
 inline void AppendPiece(std::string& line, int32_t number) { line += std::to_string(number); }
+inline void AppendPiece(std::string& line, int64_t number) { line += std::to_string(number); }
 
 template <typename... Pieces>
 std::string ComposeText(const Pieces&... pieces) {

@@ -1,5 +1,7 @@
 // The three questions of each year and the status line the player can call
 // up at any of them.
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "game/compose_text.h"
@@ -58,9 +60,12 @@ void Game::AskTrade() {
                                   " almudes por alqueire."_cp));
   state_.acresBought = AskPurchase();
   state_.acresSold = state_.acresBought == 0 ? AskSale() : 0;
-  const int32_t acresGained = state_.acresBought - state_.acresSold;
-  state_.acres += acresGained;
-  state_.stock -= acresGained * state_.landPrice;
+  // A purchase never costs more than the store holds; a sale is taken in 64
+  // bits and kept in range.
+  const int64_t acresGained = int64_t{state_.acresBought} - state_.acresSold;
+  state_.acres = static_cast<int32_t>(state_.acres + acresGained);
+  state_.stock = static_cast<int32_t>(std::clamp<int64_t>(
+      state_.stock - acresGained * state_.landPrice, 0, std::numeric_limits<int32_t>::max()));
 }
 
 int32_t Game::AskPurchase() {
@@ -126,8 +131,8 @@ void Game::AskSowing() {
       io_.WriteLineSpoken(ComposeText(kYouOnlyHave, state_.population, " pessoas."_cp));
     } else if (acres > seedLimit) {
       io_.WriteLineSpoken(ComposeText(kYouOnlyHave, state_.stock, " almudes estocadas."_cp));
-      io_.WriteLineSpoken(ComposeText("Vossa mercê pode semear apenas "_cp,
-                                      static_cast<int32_t>(seedLimit), " alqueires."_cp));
+      io_.WriteLineSpoken(ComposeText("Vossa mercê pode semear apenas "_cp, seedLimit,
+                                      " alqueires."_cp));
     } else {
       break;
     }

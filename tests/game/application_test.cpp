@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "console/console.h"
 #include "game/cp1252_literal.h"
 #include "game/game.h"
@@ -22,14 +25,23 @@ struct ProgramRun {
                                                  std::move(arguments), folder.File("tarsimel.log"));
   }
 
-  // The console's buffers go with its window at the end, so the screen is
-  // read back from what the window was asked to draw.
-  bool ScreenShowed(std::string_view line) {
+  // The console's buffers go with its window at the end, so the last screen
+  // is rebuilt from what the window was asked to draw, run after run.
+  std::vector<std::string> LastScreen() const {
+    std::vector<std::string> rows(25, std::string(80, ' '));
     for (const DrawnRun& run : platform->drawnRuns()) {
-      if (run.text.find(line) != std::string::npos) return true;
+      if (run.row < 0 || run.row >= 25 || run.column < 0 || run.column >= 80) continue;
+      rows[run.row].replace(run.column, std::min<size_t>(run.text.size(), 80 - run.column), run.text);
+    }
+    return rows;
+  }
+  bool ScreenShowed(std::string_view line) const {
+    for (const std::string& row : LastScreen()) {
+      if (row.substr(0, row.find_last_not_of(' ') + 1) == line) return true;
     }
     return false;
   }
+
   std::string Log() { return test::ReadWholeFile(folder.File("tarsimel.log")); }
   size_t LogRecords() {
     const std::string log = Log();
@@ -71,6 +83,8 @@ TEST(Program, FirstYearFromSeedZeroThroughTheRealStartUp) {
   EXPECT_EQ(run.LogRecords(), 2u);
   EXPECT_TRUE(run.ScreenShowed("Revolução! O povo faminto invade seu castelo."_cp));
   EXPECT_TRUE(run.ScreenShowed("Fim do Jogo"));
+  // The window closed with the game and nothing opened it again.
+  EXPECT_FALSE(run.application->console().IsOpen());
 }
 
 // Keys typed one at a time, each after the program has spoken what came
@@ -94,6 +108,7 @@ TEST(Program, WholeGameToTheEndWhenNobodyIsFed) {
   EXPECT_TRUE(run.ScreenShowed("Todo seu povo morreu."));
   EXPECT_TRUE(run.ScreenShowed("Sem ninguém para servi-lo, vossa mercê definha até a morte."_cp));
   EXPECT_TRUE(run.ScreenShowed("---------------------------------"));
+  EXPECT_TRUE(run.ScreenShowed("Fim do Jogo"));
   EXPECT_EQ(run.LogRecords(), 3u);
   GameState first;
   ResetGameState(first);
@@ -102,6 +117,20 @@ TEST(Program, WholeGameToTheEndWhenNobodyIsFed) {
   EXPECT_EQ(keys.ScriptStepsLeft(), 0u);
   // The voice really spoke: far more pieces than the beeps and clicks.
   EXPECT_GT(keys.headlessAudio().pieces().size(), 20u);
+}
+
+// A voice database that cannot be opened: two lines, Enter, and the program
+// ends before the title; no log is started.
+TEST(Program, EndsBeforeTheTitleWhenTheVoiceCannotBeOpened) {
+  ProgramRun run;
+  test::WriteBytes(run.folder.File("sys") + "/ZEMBRA.INI",
+                   "[SINTETIZADOR]\r\nDIFONES3=NADA\r\n");
+  run.platform->ScriptText("\r");
+  EXPECT_EQ(run.application->Run(), 0);
+  EXPECT_TRUE(run.ScreenShowed("Erro de inicialização: 1"_cp));
+  EXPECT_TRUE(run.ScreenShowed("Banco de dados de voz: NADA"));
+  EXPECT_FALSE(run.ScreenShowed("VALDORIM"));
+  EXPECT_FALSE(std::filesystem::exists(run.folder.File("tarsimel.log")));
 }
 
 TEST(Program, CommandLine) {
