@@ -1,5 +1,6 @@
 #include "game/year_log.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,11 @@ constexpr std::array<LogField, 15> kFields = {{
     {"Alqueires:"_cp, Number<&GameState::acres>},
     {"Estocados:"_cp, Number<&GameState::stock>},
 }};
+
+static_assert(std::ranges::all_of(kFields, [](const LogField& field) {
+                return field.label.size() <= kLabelWidth;
+              }),
+              "every label fits its 23 columns");
 
 }  // namespace
 
