@@ -1,0 +1,200 @@
+// zembra-say: speaks Portuguese text with the built-in voice, or shows what
+// the voice makes of it (phoneme text, unit names), or writes a WAV file.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "platform/program_exit.h"
+#include "platform/random.h"
+#include "tools/zembra-say/say_options.h"
+#include "tools/zembra-say/wav_file_sink.h"
+#include "platform/text_encoding.h"
+#include "tradutor/diphone_voice.h"
+
+#ifdef ZB_SAY_AUDIO
+#include "audio/wave_out.h"
+#include "console/console.h"
+#include "platform/platform.h"
+#include "speech/sound_images.h"
+#endif
+
+namespace zb::say {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr size_t kPathCapacity = 1024;
+
+std::string Folder(std::string path) {
+  path = NormalizeSeparators(path);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+// Where the voice's data is: the options first, then ZEMBRA.INI, then the
+// data root. With -d the voice is pointed there through a private
+// ZEMBRA.INI, since it reads its folders from that file.
+struct VoiceSetup {
+  Paths paths;
+  std::string diphoneFolder;
+  std::string rulesFile;
+  std::string exceptionsFile;
+  fs::path privateIni;
+
+  explicit VoiceSetup(const Options& options) : paths(Paths::FromEnvironment()) {
+    std::string ini = JoinPath(paths.systemDir, "ZEMBRA.INI");
+    diphoneFolder = Folder(options.diphoneFolder.empty()
+                               ? ReadProfileStringFile(ini, "TRADUTOR", "DIRDIFONES",
+                                                       paths.dataRoot + "som/difones", kPathCapacity)
+                               : options.diphoneFolder);
+    rulesFile = options.rulesFile.empty() ? diphoneFolder + "regras.rgr" : options.rulesFile;
+    exceptionsFile =
+        options.exceptionsFile.empty() ? diphoneFolder + "portug.exc" : options.exceptionsFile;
+    if (options.diphoneFolder.empty()) return;
+    std::string letters = ReadProfileStringFile(ini, "TRADUTOR", "dirLetras",
+                                                paths.dataRoot + "som/letras", kPathCapacity);
+    privateIni = fs::temp_directory_path() / ("zembra-say-" + std::to_string(getpid()));
+    fs::create_directories(privateIni);
+    std::ofstream(privateIni / "ZEMBRA.INI")
+        << "[TRADUTOR]\ndirLetras=" << letters << "\nDIRDIFONES=" << diphoneFolder << "\n";
+    paths.systemDir = privateIni.string() + "/";
+  }
+  ~VoiceSetup() {
+    std::error_code error;
+    if (!privateIni.empty()) fs::remove_all(privateIni, error);
+  }
+
+  bool LoadRules(LetterRules& rules) const {
+    if (!rules.LoadLetterRules(rulesFile)) {
+      std::fprintf(stderr, "zembra-say: cannot read the rule file %s\n", rulesFile.c_str());
+      return false;
+    }
+    if (!rules.LoadWordExceptions(exceptionsFile)) {
+      std::fprintf(stderr, "zembra-say: cannot read the exceptions file %s\n",
+                   exceptionsFile.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  // Opens the voice and puts the chosen rule files in place.
+  bool Open(DiphoneVoice& voice) const {
+    int32_t code = voice.OpenDiphoneVoice();
+    if (code != 0) {
+      std::fprintf(stderr, "zembra-say: the built-in voice did not open (code %d): %s\n", code,
+                   code == 1 ? "folders or database missing" : "rule or exceptions file missing");
+      std::fprintf(stderr, "  database: %s%s.IND/.DIF\n", diphoneFolder.c_str(),
+                   voice.databaseName.c_str());
+      return false;
+    }
+    return LoadRules(voice.letterRules());
+  }
+};
+
+const char* OutcomeName(UnitOutcome outcome) {
+  switch (outcome) {
+    case UnitOutcome::Found: return "found";
+    case UnitOutcome::FallBack: return "missing, fallback:";
+    case UnitOutcome::Noise: return "missing, noise";
+    case UnitOutcome::Silent: return "missing, silent";
+  }
+  return "";
+}
+
+int PrintUnits(const VoiceSetup& setup, const std::string& text) {
+  WavFileSink sink;
+  RandomGenerator random;
+  DiphoneVoice voice(sink, random, setup.paths);
+  if (!setup.Open(voice)) return 1;
+  voice.unitTrace = [](const UnitLookup& lookup) {
+    std::printf("%*s%s %s\n", 2 * lookup.depth, "", Cp1252ToUtf8(lookup.name).c_str(),
+                OutcomeName(lookup.outcome));
+  };
+  voice.SynthesizeText(voice.letterRules().TextToPhonemes(text));
+  return 0;
+}
+
+int WriteWave(const VoiceSetup& setup, const std::string& text, const std::string& path) {
+  WavFileSink sink;
+  RandomGenerator random;
+  DiphoneVoice voice(sink, random, setup.paths);
+  if (!setup.Open(voice)) return 1;
+  voice.SynthesizeText(voice.letterRules().TextToPhonemes(text));
+  if (!sink.Write(path)) {
+    std::fprintf(stderr, "zembra-say: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int Speak(const VoiceSetup& setup, const std::string& text) {
+#ifdef ZB_SAY_AUDIO
+  // A window when a display is available, else the terminal. Closing the
+  // window or ending the terminal's input ends the program (ProgramExit).
+  std::unique_ptr<Platform> platform = CreateDefaultPlatform(false);
+  Console console(*platform, setup.paths);
+  WaveOut waveOut(*platform, console);
+  SoundImages sounds(console, waveOut);
+  RandomGenerator random;
+  DiphoneVoice voice(sounds, random, setup.paths);
+  if (!setup.Open(voice)) return 1;
+  sounds.lettersFolder = voice.voiceLettersFolder;
+  voice.SynthesizeText(voice.letterRules().TextToPhonemes(text));
+  while (sounds.SpeechBusy()) console.WaitMessage();
+  return 0;
+#else
+  (void)setup;
+  (void)text;
+  std::fprintf(stderr, "zembra-say: built without audio output; use -w FILE\n");
+  return 1;
+#endif
+}
+
+int Run(int argc, char** argv) {
+  std::string error;
+  auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::fprintf(stderr, "zembra-say: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  std::string input;
+  if (options->words.empty()) {
+    input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    for (const auto& word : options->words) input += (input.empty() ? "" : " ") + word;
+  }
+  // Line ends and tabs of the input separate words like blanks.
+  for (char& c : input)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  std::string text = ToCp1252(input);
+  VoiceSetup setup(*options);
+  switch (options->mode) {
+    case Mode::Phonemes: {
+      LetterRules rules;
+      if (!setup.LoadRules(rules)) return 1;
+      std::printf("%s\n", Cp1252ToUtf8(rules.TextToPhonemes(text)).c_str());
+      return 0;
+    }
+    case Mode::Units: return PrintUnits(setup, text);
+    case Mode::WaveFile: return WriteWave(setup, text, options->waveFile);
+    case Mode::Speak: return Speak(setup, text);
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace zb::say
+
+int main(int argc, char** argv) {
+  try {
+    return zb::say::Run(argc, argv);
+  } catch (const zb::ProgramExit& exit) {
+    return exit.code;
+  }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Command line of zembra-say.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zb::say {
+
+enum class Mode { Speak, Phonemes, Units, WaveFile };
+
+struct Options {
+  Mode mode = Mode::Speak;
+  std::string waveFile;    // -w
+  std::string rulesFile;   // -r, else regras.rgr in the diphone folder
+  std::string exceptionsFile;  // -e, else portug.exc in the diphone folder
+  std::string diphoneFolder;   // -d, else [TRADUTOR] DIRDIFONES or the data root
+  std::vector<std::string> words;  // the text, when given as arguments
+};
+
+// Nothing (and a message in `error`) when the command line is wrong.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+// Code page 1252 text from input that is UTF-8 (when it is valid UTF-8 with
+// non-ASCII characters) or already code page 1252.
+std::string ToCp1252(std::string_view input);
+
+extern const char* const kUsage;
+
+}  // namespace zb::say
