@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "game/cp1252_literal.h"
+#include "tests/game/cp1252.h"
 #include "game/game.h"
 #include "platform/headless.h"
 #include "tests/game/temp_folder.h"
@@ -81,7 +81,7 @@ TEST(Program, FirstYearFromSeedZeroThroughTheRealStartUp) {
   EXPECT_EQ(state.landPrice, 20);  // the second year's price
   EXPECT_NE(run.Log().find("Valor do alqueire:     18\r\n"), std::string::npos);
   EXPECT_EQ(run.LogRecords(), 2u);
-  EXPECT_TRUE(run.ScreenShowed("Revolução! O povo faminto invade seu castelo."_cp));
+  EXPECT_TRUE(run.ScreenShowed(test::Cp("Revolução! O povo faminto invade seu castelo.")));
   EXPECT_TRUE(run.ScreenShowed("Fim do Jogo"));
   // The window closed with the game and nothing opened it again.
   EXPECT_FALSE(run.application->console().IsOpen());
@@ -106,7 +106,7 @@ TEST(Program, WholeGameToTheEndWhenNobodyIsFed) {
   EXPECT_EQ(run.application->game().state().population, 0);
   EXPECT_EQ(run.application->game().state().age, 23);
   EXPECT_TRUE(run.ScreenShowed("Todo seu povo morreu."));
-  EXPECT_TRUE(run.ScreenShowed("Sem ninguém para servi-lo, vossa mercê definha até a morte."_cp));
+  EXPECT_TRUE(run.ScreenShowed(test::Cp("Sem ninguém para servi-lo, vossa mercê definha até a morte.")));
   EXPECT_TRUE(run.ScreenShowed("---------------------------------"));
   EXPECT_TRUE(run.ScreenShowed("Fim do Jogo"));
   EXPECT_EQ(run.LogRecords(), 3u);
@@ -127,7 +127,7 @@ TEST(Program, EndsBeforeTheTitleWhenTheVoiceCannotBeOpened) {
                    "[SINTETIZADOR]\r\nDIFONES3=NADA\r\n");
   run.platform->ScriptText("\r");
   EXPECT_EQ(run.application->Run(), 0);
-  EXPECT_TRUE(run.ScreenShowed("Erro de inicialização: 1"_cp));
+  EXPECT_TRUE(run.ScreenShowed(test::Cp("Erro de inicialização: 1")));
   EXPECT_TRUE(run.ScreenShowed("Banco de dados de voz: NADA"));
   EXPECT_FALSE(run.ScreenShowed("VALDORIM"));
   EXPECT_FALSE(std::filesystem::exists(run.folder.File("tarsimel.log")));

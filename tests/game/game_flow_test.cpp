@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game/cp1252_literal.h"
+#include "tests/game/cp1252.h"
 #include "platform/program_exit.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/seed_search.h"
@@ -13,10 +13,10 @@ namespace {
 
 using Steps = std::vector<std::string>;
 
-constexpr std::string_view kBuy = "Quantos alqueires vossa mercê quer comprar? "_cp;
-constexpr std::string_view kSell = "Quantos alqueires vossa mercê quer vender? "_cp;
-constexpr std::string_view kFood = "Quantos almudes reservo para alimentar o povo: "_cp;
-constexpr std::string_view kSow = "Quantos alqueires vossa mercê deseja semear? "_cp;
+const std::string kBuy = test::Cp("Quantos alqueires vossa mercê quer comprar? ");
+const std::string kSell = test::Cp("Quantos alqueires vossa mercê quer vender? ");
+const std::string kFood = test::Cp("Quantos almudes reservo para alimentar o povo: ");
+const std::string kSow = test::Cp("Quantos alqueires vossa mercê deseja semear? ");
 constexpr std::string_view kRule = "plainline:---------------------------------";
 
 // Runs a whole game and returns the lines from the hyphen rule on.
@@ -65,7 +65,7 @@ TEST(GameFlow, StartShowsTheTitleAndSkipsInstructionsOnOtherKeys) {
   fixture.io.keys = {'n'};
   fixture.game.StartGame();
   const Steps expected = {"start", "back:1", "line:VALDORIM", "back:0", "plainline:",
-                          std::string("say:Você precisa de instruções? "_cp), "keyspoken:110",
+                          std::string(test::Cp("say:Você precisa de instruções? ")), "keyspoken:110",
                           "plainline:n"};
   EXPECT_EQ(fixture.io.steps, expected);
   EXPECT_FALSE(std::filesystem::exists(fixture.game.log().path()));
@@ -113,8 +113,8 @@ TEST(GameFlow, RevolutionWhenNoFoodIsGiven) {
   fixture.io.keys = {'n'};
   fixture.io.answers = {"0", "0", "0"};
   const Steps ending = PlayToTheEnd(fixture);
-  EXPECT_EQ(ending, EndingSteps("Revolução! O povo faminto invade seu castelo."_cp,
-                                "A morte será o seu destino!"_cp));
+  EXPECT_EQ(ending, EndingSteps(test::Cp("Revolução! O povo faminto invade seu castelo."),
+                                test::Cp("A morte será o seu destino!")));
   EXPECT_TRUE(fixture.io.StepsOf("say:" + std::string(kSow)).empty());
   EXPECT_EQ(fixture.game.state().age, 21);
 }
@@ -124,8 +124,8 @@ TEST(GameFlow, EverybodyDiesWhenTheFoodFeedsNobody) {
   fixture.io.keys = {'n'};
   fixture.io.answers = {"0", "0", "19", "0"};
   const Steps ending = PlayToTheEnd(fixture);
-  EXPECT_EQ(ending, EndingSteps("Todo seu povo morreu."_cp,
-                                "Sem ninguém para servi-lo, vossa mercê definha até a morte."_cp));
+  EXPECT_EQ(ending, EndingSteps(test::Cp("Todo seu povo morreu."),
+                                test::Cp("Sem ninguém para servi-lo, vossa mercê definha até a morte.")));
   EXPECT_EQ(fixture.game.state().population, 0);
   EXPECT_EQ(fixture.game.state().age, 22);
 }
@@ -148,8 +148,8 @@ TEST(GameFlow, PromotionAboveTwoHundredFifty) {
     return std::string("0");
   };
   const Steps ending = PlayToTheEnd(fixture);
-  EXPECT_EQ(ending, EndingSteps("Senhor Barão, nossas efusivas congratulações."_cp,
-                                "Vossa mercê foi promovido a primeiro ministro do controle da natalidade!"_cp));
+  EXPECT_EQ(ending, EndingSteps(test::Cp("Senhor Barão, nossas efusivas congratulações."),
+                                test::Cp("Vossa mercê foi promovido a primeiro ministro do controle da natalidade!")));
   EXPECT_GT(fixture.game.state().population, 250);
   EXPECT_EQ(fixture.game.state().age, 22);
 }
@@ -171,8 +171,8 @@ TEST(GameFlow, NaturalDeathAtNinetyOneEvenWithAPromotionDue) {
     return careful(prompt);
   };
   const Steps ending = PlayToTheEnd(fixture);
-  EXPECT_EQ(ending, EndingSteps("Senhor Barão: a Mãe Natureza é inflexível e soberana."_cp,
-                                "Neste seu funeral aceite nossas humildes homenagens."_cp));
+  EXPECT_EQ(ending, EndingSteps(test::Cp("Senhor Barão: a Mãe Natureza é inflexível e soberana."),
+                                test::Cp("Neste seu funeral aceite nossas humildes homenagens.")));
   EXPECT_EQ(fixture.game.state().age, 91);
   EXPECT_EQ(sowingQuestions, 70);
   EXPECT_GT(fixture.game.state().population, 250);
@@ -189,7 +189,7 @@ TEST(GameFlow, LogAfterAShortGame) {
   fixture.io.keys = {'n'};
   fixture.io.answers = {"0", "0", "2000", "1000", "0", "0", "0"};
   PlayToTheEnd(fixture);
-  constexpr std::string_view kSecondRecord =
+  const std::string kSecondRecord = test::Cp(
       "Idade:                 22\r\n"
       "Valor do alqueire:     18\r\n"
       "Alqueires vendidos:    0\r\n"
@@ -205,7 +205,7 @@ TEST(GameFlow, LogAfterAShortGame) {
       "População:             53\r\n"
       "Alqueires:             1000\r\n"
       "Estocados:             5225\r\n"
-      "-----------------------------------\r\n"_cp;
+      "-----------------------------------\r\n");
   GameState first;
   ResetGameState(first);
   EXPECT_EQ(test::ReadWholeFile(fixture.game.log().path()),

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/compose_text.h"
-#include "game/cp1252_literal.h"
+#include "tests/game/cp1252.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/seed_search.h"
 
@@ -11,8 +11,8 @@ namespace {
 using Steps = std::vector<std::string>;
 
 constexpr std::string_view kPrompt = "Quantos? ";
-constexpr std::string_view kSell = "Quantos alqueires vossa mercê quer vender? "_cp;
-constexpr std::string_view kBluffHear = "Por favor, Senhor Barão! Não estou aqui para ouvir blefes."_cp;
+const std::string kSell = test::Cp("Quantos alqueires vossa mercê quer vender? ");
+const std::string kBluffHear = test::Cp("Por favor, Senhor Barão! Não estou aqui para ouvir blefes.");
 
 std::string Line(std::string_view text) { return "line:" + std::string(text); }
 
@@ -64,7 +64,7 @@ TEST_F(Questions, EmptyAnswerShowsTheStatusInGreenAndBeeps) {
   EXPECT_EQ(fixture.game.AskNumber(kPrompt), 5);
   const Steps expected = {
       "say:Quantos? ", "answer:", "colour:2",
-      Line("Agora: 100 de população, 1000 alqueires, 2800 almudes."_cp),
+      Line(test::Cp("Agora: 100 de população, 1000 alqueires, 2800 almudes.")),
       "colour:15", "beep", "say:Quantos? ", "answer:5"};
   EXPECT_EQ(fixture.io.steps, expected);
 }
@@ -77,7 +77,7 @@ TEST_F(Questions, QuestionMarkAddsTheThreeHints) {
       Line("Cada pessoa planta 10 alqueires."),
       Line("Um almude semeia 2 alqueires."),
       Line("Cada pessoa come 20 almudes."),
-      Line("Agora: 100 de população, 1000 alqueires, 2800 almudes."_cp),
+      Line(test::Cp("Agora: 100 de população, 1000 alqueires, 2800 almudes.")),
       "colour:15", "beep", "say:Quantos? ", "answer:5"};
   EXPECT_EQ(fixture.io.steps, expected);
 }
@@ -108,12 +108,12 @@ TEST_F(Questions, BuyingIsRefusedBeyondTheStockWithoutOverflow) {
   SetPriceForNextTrade(20);
   Answer({"141", "200000000", "2147483647", "-1", "140"});
   fixture.game.AskTrade();
-  const std::string refusal = Line("Vossa mercê pode comprar no máximo 140 alqueires."_cp);
+  const std::string refusal = Line(test::Cp("Vossa mercê pode comprar no máximo 140 alqueires."));
   const Steps expected = {
-      Line("Senhor Barão:"_cp),
-      Line("A terra está sendo comercializada a 20 almudes por alqueire."_cp),
+      Line(test::Cp("Senhor Barão:")),
+      Line(test::Cp("A terra está sendo comercializada a 20 almudes por alqueire.")),
       refusal, refusal, refusal,
-      Line("Por favor, Senhor Barão! Não estou aqui para escutar blefes."_cp)};
+      Line(test::Cp("Por favor, Senhor Barão! Não estou aqui para escutar blefes."))};
   EXPECT_EQ(Complaints(), expected);
   EXPECT_EQ(fixture.io.steps.front(), "plainline:");
   EXPECT_EQ(state.stock, 0);
@@ -130,7 +130,7 @@ TEST_F(Questions, SellingWhenNothingIsBought) {
   const Steps all = Complaints();
   const Steps complaints(all.begin() + 2, all.end());
   const Steps expected = {std::string(Line(kBluffHear)),
-                          Line("Senhor Barão, mas vossa mercê tem apenas 1000 alqueires."_cp)};
+                          Line(test::Cp("Senhor Barão, mas vossa mercê tem apenas 1000 alqueires."))};
   EXPECT_EQ(complaints, expected);
   EXPECT_EQ(state.acres, 0);
   EXPECT_EQ(state.stock, 2800 + 9000);
@@ -142,7 +142,7 @@ TEST_F(Questions, FoodChecks) {
   Answer({"-1", "2801", "2800"});
   EXPECT_TRUE(fixture.game.AskFood());
   const Steps expected = {std::string(Line(kBluffHear)),
-                          Line("Senhor Barão, mas vossa mercê tem apenas 2800 almudes estocadas."_cp)};
+                          Line(test::Cp("Senhor Barão, mas vossa mercê tem apenas 2800 almudes estocadas."))};
   EXPECT_EQ(Complaints(), expected);
   EXPECT_EQ(state.stock, 0);
   EXPECT_EQ(state.foodGiven, 2800);
@@ -152,7 +152,7 @@ TEST_F(Questions, FoodChecks) {
   state.acresSown = 55;
   fixture.game.AskSowing();
   EXPECT_EQ(state.acresSown, 0);
-  const Steps noGrain = {std::string("say:Senhor Barão, vossa mercê não tem mais grãos para semear!!!"_cp)};
+  const Steps noGrain = {std::string(test::Cp("say:Senhor Barão, vossa mercê não tem mais grãos para semear!!!"))};
   EXPECT_EQ(fixture.io.steps, noGrain);
 }
 
@@ -166,10 +166,10 @@ TEST_F(Questions, SowingChecksInOrder) {
   state.stock = 300;
   Answer({"-1", "1001", "1000", "599", "598"});
   fixture.game.AskSowing();
-  const std::string grain = Line("Senhor Barão, mas vossa mercê tem apenas 300 almudes estocadas."_cp);
-  const std::string most = Line("Vossa mercê pode semear apenas 598 alqueires."_cp);
+  const std::string grain = Line(test::Cp("Senhor Barão, mas vossa mercê tem apenas 300 almudes estocadas."));
+  const std::string most = Line(test::Cp("Vossa mercê pode semear apenas 598 alqueires."));
   const Steps expected = {std::string(Line(kBluffHear)),
-                          Line("Senhor Barão, mas vossa mercê tem apenas 1000 alqueires."_cp),
+                          Line(test::Cp("Senhor Barão, mas vossa mercê tem apenas 1000 alqueires.")),
                           grain, most, grain, most};
   EXPECT_EQ(Complaints(), expected);
   EXPECT_EQ(state.acresSown, 598);
@@ -182,7 +182,7 @@ TEST_F(Questions, SowingLimitedByPeopleAndTheFirstFailedCheckSpeaks) {
   state.stock = 10000;
   Answer({"1001", "1000"});
   fixture.game.AskSowing();
-  EXPECT_EQ(Complaints(), Steps{Line("Senhor Barão, mas vossa mercê tem apenas 100 pessoas."_cp)});
+  EXPECT_EQ(Complaints(), Steps{Line(test::Cp("Senhor Barão, mas vossa mercê tem apenas 100 pessoas."))});
   EXPECT_EQ(state.stock, 10000 - 500);
 
   // Land, people and grain all too few: only the land is named.
@@ -193,9 +193,9 @@ TEST_F(Questions, SowingLimitedByPeopleAndTheFirstFailedCheckSpeaks) {
   state.stock = 2;
   Answer({"11", "3", "2"});
   fixture.game.AskSowing();
-  const Steps expected = {Line("Senhor Barão, mas vossa mercê tem apenas 10 alqueires."_cp),
-                          Line("Senhor Barão, mas vossa mercê tem apenas 2 almudes estocadas."_cp),
-                          Line("Vossa mercê pode semear apenas 2 alqueires."_cp)};
+  const Steps expected = {Line(test::Cp("Senhor Barão, mas vossa mercê tem apenas 10 alqueires.")),
+                          Line(test::Cp("Senhor Barão, mas vossa mercê tem apenas 2 almudes estocadas.")),
+                          Line(test::Cp("Vossa mercê pode semear apenas 2 alqueires."))};
   EXPECT_EQ(Complaints(), expected);
   EXPECT_EQ(state.acresSown, 2);
   EXPECT_EQ(state.stock, 1);

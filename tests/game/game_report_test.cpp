@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/cp1252_literal.h"
+#include "tests/game/cp1252.h"
 #include "tests/game/game_fixture.h"
 
 namespace zb {
@@ -16,13 +16,13 @@ TEST(YearReport, FirstReportOfAGame) {
   fixture.game.ShowYearReport();
   const Steps expected = {
       "clear", "back:1", "plainline:VALDORIM", "back:0", "plainline:", "colour:14",
-      Line("Senhor Barão:"_cp),
-      Line("Vossa mercê está agora com 21 anos."_cp),
-      Say("No último ano "_cp), Say("ninguém morreu de fome, "_cp), Line("5 chegaram."),
-      Line("A população é de 100."_cp),
+      Line(test::Cp("Senhor Barão:")),
+      Line(test::Cp("Vossa mercê está agora com 21 anos.")),
+      Say(test::Cp("No último ano ")), Say(test::Cp("ninguém morreu de fome, ")), Line("5 chegaram."),
+      Line(test::Cp("A população é de 100.")),
       Line("A colheita foi de 3 almudes por alqueire."),
       Line("Os ratos comeram 200 almudes."),
-      Line("Há 2800 almudes no estoque."_cp),
+      Line(test::Cp("Há 2800 almudes no estoque.")),
       Line("A cidade tem agora 1000 alqueires."),
       "colour:15"};
   EXPECT_EQ(fixture.io.steps, expected);
@@ -40,12 +40,12 @@ TEST(YearReport, DeathsPlagueNoHarvestNoRats) {
   state.ratsAte = 0;
   fixture.game.ShowYearReport();
   const Steps lines = fixture.io.StepsOf("line:");
-  const std::vector<std::string_view> expected = {
-      "Senhor Barão:"_cp, "Vossa mercê está agora com 21 anos."_cp, "5 chegaram."_cp,
-      "A população é de 100."_cp, "Infelizmente, a peste negra dizimou metade de nosso povo."_cp,
-      "Os ratos comeram 0 almudes."_cp, "Há 2800 almudes no estoque."_cp,
-      "A cidade tem agora 1000 alqueires."_cp};
-  EXPECT_EQ(lines, Steps(expected.begin(), expected.end()));
+  const Steps expected = {
+      test::Cp("Senhor Barão:"), test::Cp("Vossa mercê está agora com 21 anos."), test::Cp("5 chegaram."),
+      test::Cp("A população é de 100."), test::Cp("Infelizmente, a peste negra dizimou metade de nosso povo."),
+      test::Cp("Os ratos comeram 0 almudes."), test::Cp("Há 2800 almudes no estoque."),
+      test::Cp("A cidade tem agora 1000 alqueires.")};
+  EXPECT_EQ(lines, expected);
   EXPECT_EQ(fixture.io.StepsOf("say:")[1], "12 morreram de fome, ");
 }
 
@@ -56,7 +56,7 @@ TEST(YearReport, AboveTwoHundredFiftyStopsAfterThePopulation) {
     fixture.game.ShowYearReport();
     const Steps& steps = fixture.io.steps;
     const bool stopped = population > 250;
-    EXPECT_EQ(steps.back(), stopped ? Line("A população é de 251."_cp) : "colour:15");
+    EXPECT_EQ(steps.back(), stopped ? Line(test::Cp("A população é de 251.")) : "colour:15");
     EXPECT_EQ(fixture.io.StepsOf("line:").size(), stopped ? 4u : 8u);
   }
 }
@@ -71,8 +71,8 @@ TEST(Instructions, RepeatUntilEnterAndDiscardKeysTypedAhead) {
   EXPECT_EQ(fixture.io.StepsOf("key:"), (Steps{"13", "98", "120", "113", "13"}));
   const Steps lines = fixture.io.StepsOf("line:");
   ASSERT_EQ(lines.size(), 3 * 11u);
-  EXPECT_EQ(lines[0], "Este programa permite que você seja o barão de uma pequena cidade"_cp);
-  EXPECT_EQ(lines[9], "Sempre que precisar aperte Interrogação para dicas ou Enter para status."_cp);
+  EXPECT_EQ(lines[0], test::Cp("Este programa permite que você seja o barão de uma pequena cidade"));
+  EXPECT_EQ(lines[9], test::Cp("Sempre que precisar aperte Interrogação para dicas ou Enter para status."));
   EXPECT_EQ(lines[10], "Aperte Enter.");
   const Steps ending(fixture.io.steps.end() - 3, fixture.io.steps.end());
   EXPECT_EQ(ending, (Steps{"click", "silence", "pause:1000"}));

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "game/cp1252_literal.h"
+#include "tests/game/cp1252.h"
 #include "tests/game/temp_folder.h"
 
 namespace zb {
 namespace {
 
 // The first record of a game: the starting figures, no decisions yet.
-constexpr std::string_view kFirstRecord =
+const std::string kFirstRecord = test::Cp(
     "Idade:                 21\r\n"
     "Valor do alqueire:     0\r\n"
     "Alqueires vendidos:    0\r\n"
@@ -27,7 +27,7 @@ constexpr std::string_view kFirstRecord =
     "População:             100\r\n"
     "Alqueires:             1000\r\n"
     "Estocados:             2800\r\n"
-    "-----------------------------------\r\n"_cp;
+    "-----------------------------------\r\n");
 
 GameState NewGame() {
   GameState state;
