@@ -13,7 +13,7 @@ using test::BuildWave;
 using test::Ramp;
 using test::WaveDoneEvent;
 using test::SpecOf;
-using test::WaveSpec;
+using test::WaveLayout;
 
 class SoundImagesTest : public test::WaveOutTest {
  protected:

@@ -7,7 +7,7 @@
 
 namespace zb::test {
 
-struct WaveSpec {
+struct WaveLayout {
   std::string riffId = "RIFF";
   std::string fmtId = "fmt ";
   uint16_t channels = 1;
@@ -32,35 +32,35 @@ inline std::vector<uint8_t> Chunk(const std::string& id, const std::vector<uint8
   return out;
 }
 
-inline std::vector<uint8_t> BuildWave(const WaveSpec& spec) {
-  std::vector<uint8_t> out(spec.riffId.begin(), spec.riffId.end());
+inline std::vector<uint8_t> BuildWave(const WaveLayout& layout) {
+  std::vector<uint8_t> out(layout.riffId.begin(), layout.riffId.end());
   PutLe(out, 0xFFFFFFFF, 4);
   out.insert(out.end(), {'W', 'A', 'V', 'E'});
-  out.insert(out.end(), spec.fmtId.begin(), spec.fmtId.end());
-  PutLe(out, spec.formatSize, 4);
+  out.insert(out.end(), layout.fmtId.begin(), layout.fmtId.end());
+  PutLe(out, layout.formatSize, 4);
   std::vector<uint8_t> record;
   PutLe(record, 1, 2);
-  PutLe(record, spec.channels, 2);
-  PutLe(record, spec.sampleRate, 4);
-  PutLe(record, spec.sampleRate * spec.channels * (spec.bitsPerSample / 8), 4);
-  PutLe(record, spec.channels * (spec.bitsPerSample / 8), 2);
-  PutLe(record, spec.bitsPerSample, 2);
-  record.resize(spec.formatSize, 0);
+  PutLe(record, layout.channels, 2);
+  PutLe(record, layout.sampleRate, 4);
+  PutLe(record, layout.sampleRate * layout.channels * (layout.bitsPerSample / 8), 4);
+  PutLe(record, layout.channels * (layout.bitsPerSample / 8), 2);
+  PutLe(record, layout.bitsPerSample, 2);
+  record.resize(layout.formatSize, 0);
   out.insert(out.end(), record.begin(), record.end());
-  out.insert(out.end(), spec.chunksBeforeData.begin(), spec.chunksBeforeData.end());
-  out.insert(out.end(), spec.dataId.begin(), spec.dataId.end());
-  PutLe(out, spec.overrideDataSize ? spec.dataSize : static_cast<uint32_t>(spec.data.size()), 4);
-  out.insert(out.end(), spec.data.begin(), spec.data.end());
+  out.insert(out.end(), layout.chunksBeforeData.begin(), layout.chunksBeforeData.end());
+  out.insert(out.end(), layout.dataId.begin(), layout.dataId.end());
+  PutLe(out, layout.overrideDataSize ? layout.dataSize : static_cast<uint32_t>(layout.data.size()), 4);
+  out.insert(out.end(), layout.data.begin(), layout.data.end());
   return out;
 }
 
-inline WaveSpec SpecOf(std::vector<uint8_t> data, uint32_t sampleRate = 11025,
+inline WaveLayout SpecOf(std::vector<uint8_t> data, uint32_t sampleRate = 11025,
                        uint16_t bitsPerSample = 8) {
-  WaveSpec spec;
-  spec.sampleRate = sampleRate;
-  spec.bitsPerSample = bitsPerSample;
-  spec.data = std::move(data);
-  return spec;
+  WaveLayout layout;
+  layout.sampleRate = sampleRate;
+  layout.bitsPerSample = bitsPerSample;
+  layout.data = std::move(data);
+  return layout;
 }
 
 // `count` bytes counting up from `first`, wrapping at 256.

@@ -17,12 +17,12 @@ using test::Chunk;
 using test::Ramp;
 using test::WaveDoneEvent;
 using test::SpecOf;
-using test::WaveSpec;
+using test::WaveLayout;
 
 class PlayWaveFileTest : public test::WaveOutTest {};
 
 TEST_F(PlayWaveFileTest, UnreadableFilesReturnMinusOneAfterTheRunningSoundEnds) {
-  WaveSpec fmtLate;
+  WaveLayout fmtLate;
   fmtLate.chunksBeforeData = {};
   auto lateFmt = BuildWave(fmtLate);
   lateFmt[12] = 'J';  // the format chunk is not at offset 12
@@ -62,15 +62,15 @@ TEST_F(PlayWaveFileTest, DataIsPlayedInPiecesEndingOnSilence) {
   };
   const Case cases[] = {{65600, {65278, 322}}, {131069, {65534, 65278, 257}}};
   for (const Case& c : cases) {
-    WaveSpec spec;
-    spec.chunksBeforeData = Chunk("LIST", Ramp(11));
-    spec.data = Ramp(c.dataLength, 1);
-    EXPECT_EQ(waveOut.PlayWaveFile(folder.Write("voz.wav", BuildWave(spec))), 0);
+    WaveLayout layout;
+    layout.chunksBeforeData = Chunk("LIST", Ramp(11));
+    layout.data = Ramp(c.dataLength, 1);
+    EXPECT_EQ(waveOut.PlayWaveFile(folder.Write("voz.wav", BuildWave(layout))), 0);
     ASSERT_EQ(PieceSizes(), c.pieces);
     size_t offset = 0;
     for (const PlayedPiece& piece : device().pieces()) {
-      std::vector<uint8_t> expected(spec.data.begin() + offset,
-                                    spec.data.begin() + offset + piece.bytes.size());
+      std::vector<uint8_t> expected(layout.data.begin() + offset,
+                                    layout.data.begin() + offset + piece.bytes.size());
       // 8-bit mono pieces shorter than a full slot end on silence.
       if (expected.size() != kPieceCapacity) expected.back() = 0x80;
       EXPECT_EQ(piece.bytes, expected);
@@ -84,9 +84,9 @@ TEST_F(PlayWaveFileTest, DataIsPlayedInPiecesEndingOnSilence) {
 
 TEST_F(PlayWaveFileTest, KeyAlreadyWaitingPlaysNothing) {
   platform.InjectText("a");
-  WaveSpec spec;
-  spec.data = Ramp(500);
-  EXPECT_EQ(waveOut.PlayWaveFile(folder.Write("a.wav", BuildWave(spec))), 0);
+  WaveLayout layout;
+  layout.data = Ramp(500);
+  EXPECT_EQ(waveOut.PlayWaveFile(folder.Write("a.wav", BuildWave(layout))), 0);
   EXPECT_EQ(waveOut.PlayWaveFile(folder.path() + "/nada.wav"), 0) << "not even opened";
   EXPECT_EQ(device().opens(), 0);
   EXPECT_TRUE(console.KeyWaiting());
@@ -97,9 +97,9 @@ TEST_F(PlayWaveFileTest, KeyDuringPlaybackStopsAtTheNextCheck) {
   device().onQueued = [this](size_t pieces) {
     if (pieces == 1) platform.InjectText(" ");
   };
-  WaveSpec spec;
-  spec.data = Ramp(131069);
-  EXPECT_EQ(waveOut.PlayWaveFile(folder.Write("long.wav", BuildWave(spec))), 0);
+  WaveLayout layout;
+  layout.data = Ramp(131069);
+  EXPECT_EQ(waveOut.PlayWaveFile(folder.Write("long.wav", BuildWave(layout))), 0);
   EXPECT_EQ(device().pieces().size(), 1u);
   EXPECT_EQ(device().resets(), 1) << "the queued slot was taken back";
   EXPECT_FALSE(waveOut.deviceOpen());
@@ -109,21 +109,21 @@ TEST_F(PlayWaveFileTest, KeyDuringPlaybackStopsAtTheNextCheck) {
 }
 
 TEST_F(PlayWaveFileTest, DeviceErrorsAreReturned) {
-  WaveSpec spec;
-  spec.data = Ramp(400);
-  const std::string file = folder.Write("a.wav", BuildWave(spec));
+  WaveLayout layout;
+  layout.data = Ramp(400);
+  const std::string file = folder.Write("a.wav", BuildWave(layout));
   device().FailNextOpens(AudioOpenResult::BadFormat, 1);
   EXPECT_EQ(waveOut.PlayWaveFile(file), 32);
-  WaveSpec threeBytes = spec;
+  WaveLayout threeBytes = layout;
   threeBytes.bitsPerSample = 24;
   EXPECT_EQ(waveOut.PlayWaveFile(folder.Write("b.wav", BuildWave(threeBytes))), 32);
   EXPECT_TRUE(device().pieces().empty());
 }
 
 TEST_F(PlayWaveFileTest, BusyDeviceIsRetriedEveryTenthOfASecond) {
-  WaveSpec spec;
-  spec.data = Ramp(400);
-  const std::string file = folder.Write("a.wav", BuildWave(spec));
+  WaveLayout layout;
+  layout.data = Ramp(400);
+  const std::string file = folder.Write("a.wav", BuildWave(layout));
 
   device().FailNextOpens(AudioOpenResult::Busy, 3);
   const uint64_t start = platform.clock().Milliseconds();
@@ -166,7 +166,7 @@ TEST_F(PlayPcmTest, FastPlaybackOpensAtOneAndAHalfTimesTheRate) {
 
 TEST_F(PlayPcmTest, CutPeriodsNarrowsAndCutsMonoOnly) {
   waveOut.cutPeriods = true;
-  WaveSpec mono;
+  WaveLayout mono;
   mono.sampleRate = 22050;
   mono.bitsPerSample = 16;
   mono.data = Ramp(140000, 7);
@@ -187,7 +187,7 @@ TEST_F(PlayPcmTest, CutPeriodsNarrowsAndCutsMonoOnly) {
     offset += n;
   }
 
-  WaveSpec stereo = mono;
+  WaveLayout stereo = mono;
   stereo.channels = 2;
   stereo.data = Ramp(3000);
   auto stereoImage = BuildWave(stereo);
@@ -231,7 +231,7 @@ TEST_F(PlayPcmTest, SlotsRotateAndAFullQueueWaitsForAReturn) {
 }
 
 TEST_F(PlayPcmTest, ImagesWithoutDataPlayNothing) {
-  WaveSpec junk = SpecOf(Ramp(300));
+  WaveLayout junk = SpecOf(Ramp(300));
   junk.dataId = "junk";
   auto noData = BuildWave(junk);
   waveOut.PlayWaveImage(noData.data(), noData.size());

@@ -13,7 +13,7 @@ namespace {
 using test::BuildWave;
 using test::Chunk;
 using test::Ramp;
-using test::WaveSpec;
+using test::WaveLayout;
 
 TEST(PieceSize, SplitsSoNoLastPieceIsShort) {
   struct Case {
@@ -66,36 +66,36 @@ ReaderResult ReadAll(const std::vector<uint8_t>& bytes, size_t stagingSize = kPi
 }
 
 TEST(WaveFileReader, ReadsFormatAndSamplesSkippingOtherChunks) {
-  WaveSpec spec;
-  spec.channels = 2;
-  spec.sampleRate = 22050;
-  spec.bitsPerSample = 16;
-  spec.riffId = "riff";  // ids ignore letter case
-  spec.fmtId = "FMT ";
+  WaveLayout layout;
+  layout.channels = 2;
+  layout.sampleRate = 22050;
+  layout.bitsPerSample = 16;
+  layout.riffId = "riff";  // ids ignore letter case
+  layout.fmtId = "FMT ";
   // A LIST chunk of odd size: no pad byte follows it.
-  spec.chunksBeforeData = Chunk("LIST", Ramp(7, 0xA0));
-  spec.data = Ramp(1000);
-  const ReaderResult r = ReadAll(BuildWave(spec));
+  layout.chunksBeforeData = Chunk("LIST", Ramp(7, 0xA0));
+  layout.data = Ramp(1000);
+  const ReaderResult r = ReadAll(BuildWave(layout));
   ASSERT_TRUE(r.headersOk);
   EXPECT_EQ(r.format, (WaveFormatRecord{2, 22050, 16}));
-  EXPECT_EQ(r.samples, spec.data);
+  EXPECT_EQ(r.samples, layout.data);
 }
 
 TEST(WaveFileReader, DataChunkIsReadInPieces) {
-  WaveSpec spec;
-  spec.data = Ramp(131069);
-  const ReaderResult r = ReadAll(BuildWave(spec));
+  WaveLayout layout;
+  layout.data = Ramp(131069);
+  const ReaderResult r = ReadAll(BuildWave(layout));
   EXPECT_EQ(r.pieces, (std::vector<size_t>{65534, 65278, 257}));
-  EXPECT_EQ(r.samples, spec.data);
+  EXPECT_EQ(r.samples, layout.data);
 }
 
 TEST(WaveFileReader, RejectsWhatIsNotAWaveFile) {
   const std::string text = "Isto e um ficheiro de texto, nao um som.\n";
-  WaveSpec fmtLate;
+  WaveLayout fmtLate;
   fmtLate.fmtId = "JUNK";  // "fmt " not at offset 12
-  WaveSpec noData;
+  WaveLayout noData;
   noData.dataId = "dat_";
-  WaveSpec hugeFormat;
+  WaveLayout hugeFormat;
   hugeFormat.formatSize = 65535;  // larger than the staging buffer
   const std::vector<std::vector<uint8_t>> inputs = {
       std::vector<uint8_t>(text.begin(), text.end()),
@@ -113,12 +113,12 @@ TEST(WaveFileReader, RejectsWhatIsNotAWaveFile) {
 TEST(WaveFileReader, SizesBeyondTheInputNeverOverrun) {
   // A chunk claiming 4 GiB is skipped through the small buffer until the
   // input ends: unreadable, not an allocation or an overrun.
-  WaveSpec hugeChunk;
+  WaveLayout hugeChunk;
   hugeChunk.chunksBeforeData = {'L', 'I', 'S', 'T', 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3};
   EXPECT_FALSE(ReadAll(BuildWave(hugeChunk), 64).headersOk);
 
   // A data size past the end plays what is there.
-  WaveSpec longData;
+  WaveLayout longData;
   longData.overrideDataSize = true;
   longData.dataSize = 0xFFFFFFFF;
   longData.data = Ramp(300);
@@ -128,32 +128,32 @@ TEST(WaveFileReader, SizesBeyondTheInputNeverOverrun) {
 }
 
 TEST(WaveFileReader, ShortFormatRecordReadsMissingFieldsAsZero) {
-  WaveSpec spec;
-  spec.formatSize = 6;  // tag, channels and half the rate
-  spec.data = Ramp(10);
-  const ReaderResult r = ReadAll(BuildWave(spec));
+  WaveLayout layout;
+  layout.formatSize = 6;  // tag, channels and half the rate
+  layout.data = Ramp(10);
+  const ReaderResult r = ReadAll(BuildWave(layout));
   ASSERT_TRUE(r.headersOk);
   EXPECT_EQ(r.format.channels, 1);
   EXPECT_EQ(r.format.bitsPerSample, 0);
-  EXPECT_EQ(r.samples, spec.data);
+  EXPECT_EQ(r.samples, layout.data);
 }
 
 TEST(ParseWaveImage, FindsDataAfterOtherChunks) {
-  WaveSpec spec;
-  spec.sampleRate = 16000;
-  spec.bitsPerSample = 16;
-  spec.formatSize = 18;
-  spec.chunksBeforeData = Chunk("fact", {1, 2, 3, 4});
-  spec.data = Ramp(50);
-  const auto image = BuildWave(spec);
+  WaveLayout layout;
+  layout.sampleRate = 16000;
+  layout.bitsPerSample = 16;
+  layout.formatSize = 18;
+  layout.chunksBeforeData = Chunk("fact", {1, 2, 3, 4});
+  layout.data = Ramp(50);
+  const auto image = BuildWave(layout);
   WaveImageView view;
   ASSERT_TRUE(ParseWaveImage(image.data(), image.size(), view));
   EXPECT_EQ(view.format, (WaveFormatRecord{1, 16000, 16}));
-  EXPECT_EQ(std::vector<uint8_t>(view.data, view.data + view.dataLength), spec.data);
+  EXPECT_EQ(std::vector<uint8_t>(view.data, view.data + view.dataLength), layout.data);
 }
 
 TEST(ParseWaveImage, BoundedByTheImageSize) {
-  WaveSpec longData;
+  WaveLayout longData;
   longData.overrideDataSize = true;
   longData.dataSize = 0xFFFFFFFF;
   longData.data = Ramp(20);
@@ -162,11 +162,11 @@ TEST(ParseWaveImage, BoundedByTheImageSize) {
   ASSERT_TRUE(ParseWaveImage(image.data(), image.size(), view));
   EXPECT_EQ(view.dataLength, 20u);
 
-  WaveSpec noData;
+  WaveLayout noData;
   noData.dataId = "daTX";
-  WaveSpec hugeSkip;
+  WaveLayout hugeSkip;
   hugeSkip.chunksBeforeData = {'L', 'I', 'S', 'T', 0xF0, 0xFF, 0xFF, 0xFF};
-  WaveSpec hugeFormat;
+  WaveLayout hugeFormat;
   hugeFormat.formatSize = 16;
   auto badFormatSize = BuildWave(hugeFormat);
   badFormatSize[16] = 0xFF;  // format size far past the image
