@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -135,9 +136,10 @@ int WriteWave(const VoiceSetup& setup, const std::string& text, const std::strin
 
 int Speak(const VoiceSetup& setup, const std::string& text) {
 #ifdef ZB_SAY_AUDIO
-  // A window when a display is available, else the terminal. Closing the
-  // window or ending the terminal's input ends the program (ProgramExit).
-  std::unique_ptr<Platform> platform = CreateDefaultPlatform(false);
+  // The console the audio output waits through is kept invisible: a voice
+  // author runs this from a shell and wants the shell left as it is.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::unique_ptr<Platform> platform = CreateWindowPlatform();
   Console console(*platform, setup.paths);
   WaveOut waveOut(*platform, console);
   SoundImages sounds(console, waveOut);
