@@ -13,7 +13,7 @@
 
 #include "platform/sdl_audio.h"
 #include "platform/terminal_clipboard.h"
-#include "platform/terminal_clock.h"
+#include "platform/system_clock.h"
 #include "platform/terminal_key_decoder.h"
 #include "platform/terminal_window.h"
 
@@ -184,7 +184,7 @@ struct TerminalPlatform::Impl {
   TerminalKeyDecoder decoder;
   bool decoderReady = false;  // built at the first byte, once raw mode tells the erase byte
   uint64_t lastInputMs = 0;
-  TerminalClock clock;
+  SystemClock clock;
   TerminalSession session;
   TerminalWindow window;
   TerminalClipboard clipboard;
