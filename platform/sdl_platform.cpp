@@ -118,8 +118,6 @@ void SdlPlatform::Translate(const SDL_Event& sdlEvent) {
                        sdlEvent.button.x, sdlEvent.button.y);
       }
       break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: window_.RenderTargetsLost(); break;
     // The last window closed, or the process was asked to end (a signal).
     case SDL_QUIT:
       if (!closeReported_) Queue(EventType::CloseRequest);

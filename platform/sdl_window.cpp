@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/text_encoding.h"
 
@@ -14,14 +15,37 @@ constexpr int kMinimumColumns = 16, kMinimumRows = 4;
 
 SDL_Rect ToSdl(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
-SDL_Texture* MakeTarget(SDL_Renderer* renderer, int32_t width, int32_t height) {
-  return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
-                           height);
+void FreeSurface(SDL_Surface*& surface) {
+  if (surface) SDL_FreeSurface(surface);
+  surface = nullptr;
 }
 
-void DestroyTexture(SDL_Texture*& texture) {
-  if (texture) SDL_DestroyTexture(texture);
-  texture = nullptr;
+// The cells use the window surface's own pixel format when the glyphs can be
+// drawn into it (32 bits, 8 bits a channel), so that showing them is a plain
+// copy of memory.
+Uint32 CellFormatFor(SDL_Surface* screen) {
+  if (screen) {
+    const SDL_PixelFormat& f = *screen->format;
+    if (f.BytesPerPixel == 4 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0) return f.format;
+  }
+  return SDL_PIXELFORMAT_RGB888;
+}
+
+// Copies a rectangle of `surface`, clipped to it, out as ARGB8888.
+bool ReadArgb(SDL_Surface* surface, const PixelRect& area, std::vector<uint32_t>& argb) {
+  if (!surface || area.width <= 0 || area.height <= 0) return false;
+  SDL_Rect wanted = ToSdl(area), whole{0, 0, surface->w, surface->h}, inside{};
+  if (!SDL_IntersectRect(&wanted, &whole, &inside) || inside.w != wanted.w ||
+      inside.h != wanted.h) {
+    return false;
+  }
+  argb.assign(static_cast<size_t>(area.width) * static_cast<size_t>(area.height), 0);
+  const auto* first = static_cast<const uint8_t*>(surface->pixels) +
+                      static_cast<ptrdiff_t>(area.y) * surface->pitch +
+                      static_cast<ptrdiff_t>(area.x) * surface->format->BytesPerPixel;
+  return SDL_ConvertPixels(area.width, area.height, surface->format->format, first,
+                           surface->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                           area.width * 4) == 0;
 }
 
 }  // namespace
@@ -52,7 +76,7 @@ bool SdlWindow::Create(const WindowRequest& request, CellMetrics& metrics) {
   SDL_SetWindowMaximumSize(window_, shownWidth, shownHeight);
   SDL_SetWindowMinimumSize(window_, kMinimumColumns * font_.cellWidth,
                            kMinimumRows * font_.cellHeight);
-  if (!CreateRenderer() || !CreateSurfaces()) {
+  if (!CreateCells()) {
     Destroy();
     return false;
   }
@@ -69,38 +93,32 @@ bool SdlWindow::Create(const WindowRequest& request, CellMetrics& metrics) {
   return true;
 }
 
-// Hardware rendering when there is any; SDL's software renderer otherwise.
-bool SdlWindow::CreateRenderer() {
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  }
-  if (!renderer_) std::fprintf(stderr, "No renderer: %s\n", SDL_GetError());
-  return renderer_ != nullptr;
-}
-
-bool SdlWindow::CreateSurfaces() {
-  cells_ = MakeTarget(renderer_, width_, height_);
-  scratch_ = MakeTarget(renderer_, width_, height_);
-  if (!cells_ || !scratch_) {
+// The window's own surface is shown through the system directly (shared
+// memory on X) rather than through a renderer, whose every present copies the
+// whole frame. A user's SDL_FRAMEBUFFER_ACCELERATION setting still wins.
+bool SdlWindow::CreateCells() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (!screen) std::fprintf(stderr, "No window surface: %s\n", SDL_GetError());
+  cells_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, CellFormatFor(screen));
+  if (!cells_) {
     std::fprintf(stderr, "No drawing surface: %s\n", SDL_GetError());
     return false;
   }
-  glyphs_.Build(renderer_, font_.font, font_.cellWidth, font_.cellHeight, font_.baseline);
-  SDL_SetRenderTarget(renderer_, cells_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_SetSurfaceBlendMode(cells_, SDL_BLENDMODE_NONE);
+  SDL_FillRect(cells_, nullptr, SDL_MapRGB(cells_->format, 0, 0, 0));
+  glyphs_.Build(font_.font, font_.cellWidth, font_.cellHeight, font_.baseline);
+  DamageCells({0, 0, width_, height_});
   return true;
 }
 
 void SdlWindow::Destroy() {
   glyphs_.Release();
-  DestroyTexture(capture_);
-  DestroyTexture(scratch_);
-  DestroyTexture(cells_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  renderer_ = nullptr;
-  if (window_) SDL_DestroyWindow(window_);
+  FreeSurface(capture_);
+  FreeSurface(cells_);
+  shownOn_ = nullptr;
+  damage_.Clear();
+  if (window_) SDL_DestroyWindow(window_);  // frees the window surface
   window_ = nullptr;
   CloseCellFont(font_);
   caretVisible_ = false;
@@ -120,56 +138,87 @@ void SdlWindow::SetTitle(std::string_view cp1252Title) {
   if (window_) SDL_SetWindowTitle(window_, Cp1252ToUtf8(cp1252Title).c_str());
 }
 
+void SdlWindow::DamageCells(const SDL_Rect& rect) {
+  SDL_Rect whole{0, 0, width_, height_}, inside{};
+  if (SDL_IntersectRect(&rect, &whole, &inside)) damage_.Add(inside);
+}
+
 void SdlWindow::DrawRun(int32_t column, int32_t row, std::string_view cp1252Text, Rgb fg, Rgb bg,
                         uint8_t, uint8_t) {
-  if (!renderer_) return;
-  glyphs_.DrawRun(renderer_, column * font_.cellWidth, row * font_.cellHeight, cp1252Text, fg, bg);
+  if (!cells_ || cp1252Text.empty()) return;
+  const int32_t x = column * font_.cellWidth, y = row * font_.cellHeight;
+  glyphs_.DrawRun(cells_, x, y, cp1252Text, fg, bg);
+  const int64_t runWidth = static_cast<int64_t>(cp1252Text.size()) * font_.cellWidth;
+  DamageCells({x, y, static_cast<int>(std::min<int64_t>(runWidth, width_)), font_.cellHeight});
 }
 
-// A texture cannot be copied onto itself, so the rows go through `scratch_`.
+// The rows move up within the cell surface, one line of pixels at a time from
+// the top so that nothing is overwritten before it is moved.
 void SdlWindow::ScrollUpOneRow(int32_t left, int32_t top, int32_t columns, int32_t rows,
                                Rgb fill) {
-  if (!renderer_ || columns <= 0 || rows <= 0) return;
+  if (!cells_ || columns <= 0 || rows <= 0) return;
   const int32_t cw = font_.cellWidth, ch = font_.cellHeight;
-  if (rows > 1) {
-    SDL_Rect moved{left * cw, (top + 1) * ch, columns * cw, (rows - 1) * ch};
-    SDL_Rect destination{moved.x, top * ch, moved.w, moved.h};
-    SDL_SetRenderTarget(renderer_, scratch_);
-    SDL_RenderCopy(renderer_, cells_, &moved, &moved);
-    SDL_SetRenderTarget(renderer_, cells_);
-    SDL_RenderCopy(renderer_, scratch_, &moved, &destination);
+  SDL_Rect wanted{left * cw, top * ch, columns * cw, rows * ch}, whole{0, 0, width_, height_};
+  SDL_Rect area{};
+  if (!SDL_IntersectRect(&wanted, &whole, &area)) return;
+  auto* pixels = static_cast<uint8_t*>(cells_->pixels);
+  const size_t bytes = static_cast<size_t>(area.w) * 4;
+  for (int32_t y = area.y; y < area.y + area.h - ch; ++y) {
+    uint8_t* to = pixels + static_cast<ptrdiff_t>(y) * cells_->pitch + area.x * 4;
+    std::memmove(to, to + static_cast<ptrdiff_t>(ch) * cells_->pitch, bytes);
   }
-  SDL_Rect freed{left * cw, (top + rows - 1) * ch, columns * cw, ch};
-  SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, 255);
-  SDL_RenderFillRect(renderer_, &freed);
+  SDL_Rect freed{area.x, std::max(area.y, area.y + area.h - ch), area.w, std::min(ch, area.h)};
+  SDL_FillRect(cells_, &freed, SDL_MapRGB(cells_->format, fill.r, fill.g, fill.b));
+  DamageCells(area);
 }
 
-void SdlWindow::ShowOnScreen(SDL_Texture* texture, const SDL_Rect* source) {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+// Copies the damaged cells to the screen with the caret over them.
+void SdlWindow::ShowCells(SDL_Surface* screen) {
+  for (const SDL_Rect& rect : damage_.Rects()) {
+    SDL_Rect place = rect;
+    SDL_BlitSurface(cells_, &rect, screen, &place);
+    SDL_Rect caretPart{};
+    if (caretVisible_ && SDL_IntersectRect(&caret_, &rect, &caretPart)) {
+      SDL_FillRect(screen, &caretPart,
+                   SDL_MapRGB(screen->format, kCaretColour.r, kCaretColour.g, kCaretColour.b));
+    }
+  }
+}
+
+void SdlWindow::ShowMagnifiedPicture(SDL_Surface* screen) {
   SDL_Rect whole{0, 0, width_, height_};
-  SDL_RenderCopy(renderer_, texture, source, &whole);
-  if (caretVisible_ && !magnifying_) {
-    SDL_SetRenderDrawColor(renderer_, kCaretColour.r, kCaretColour.g, kCaretColour.b, 255);
-    SDL_RenderFillRect(renderer_, &caret_);
-  }
-  SDL_RenderPresent(renderer_);
-  SDL_SetRenderTarget(renderer_, cells_);
+  SDL_BlitScaled(capture_, &magnifiedSource_, screen, &whole);
 }
 
-// While the magnifier is on, the screen keeps showing its frozen picture;
-// what is drawn meanwhile appears when it ends.
+// Only what changed since the last Present reaches the screen. A new window
+// surface (after a resize) gets everything, and any part of it beyond the
+// cells is black.
 void SdlWindow::Present() {
-  if (!renderer_) return;
-  if (magnifying_) {
-    ShowOnScreen(capture_, &magnifiedSource_);
-  } else {
-    ShowOnScreen(cells_, nullptr);
+  if (!window_ || !cells_) return;
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (!screen) return;
+  if (screen != shownOn_) {
+    if (screen->w > width_ || screen->h > height_) SDL_FillRect(screen, nullptr, 0);
+    shownOn_ = screen;
+    damage_.Add({0, 0, std::max(width_, screen->w), std::max(height_, screen->h)});
   }
+  if (damage_.Empty()) return;
+  if (magnifying_ && capture_) {
+    ShowMagnifiedPicture(screen);
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    ShowCells(screen);
+    SDL_UpdateWindowSurfaceRects(window_, damage_.Rects().data(),
+                                 static_cast<int>(damage_.Rects().size()));
+  }
+  damage_.Clear();
 }
 
-void SdlWindow::Refresh() { Present(); }
+// Exposure or a resize: the whole client area is shown again.
+void SdlWindow::Refresh() {
+  shownOn_ = nullptr;
+  Present();
+}
 
 bool SdlWindow::ActiveAndAboveBottom(int32_t margin) const {
   if (!window_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) return false;
@@ -184,25 +233,28 @@ bool SdlWindow::ActiveAndAboveBottom(int32_t margin) const {
   return y + height + bottom < screen.y + screen.h - margin;
 }
 
+// The old caret's place shows the cells again; the new one shows the bar.
 void SdlWindow::ShowCaret(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (caretVisible_) DamageCells(caret_);
   caretVisible_ = true;
   caret_ = {x, y, width, height};
+  DamageCells(caret_);
   Present();
 }
 
 void SdlWindow::HideCaret() {
   if (!caretVisible_) return;
   caretVisible_ = false;
+  DamageCells(caret_);
   Present();
 }
 
 void SdlWindow::CaptureForMagnifier() {
-  if (!renderer_) return;
-  if (!capture_) capture_ = MakeTarget(renderer_, width_, height_);
+  if (!cells_) return;
+  FreeSurface(capture_);
+  capture_ = SDL_DuplicateSurface(cells_);
   if (!capture_) return;
-  SDL_SetRenderTarget(renderer_, capture_);
-  SDL_RenderCopy(renderer_, cells_, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, cells_);
+  SDL_SetSurfaceBlendMode(capture_, SDL_BLENDMODE_NONE);
   magnifying_ = true;
   magnifiedSource_ = {0, 0, width_, height_};
 }
@@ -214,25 +266,18 @@ void SdlWindow::ShowMagnified(const PixelRect& source) {
   SDL_Rect whole{0, 0, width_, height_};
   SDL_Rect wanted = ToSdl(source);
   if (!SDL_IntersectRect(&wanted, &whole, &magnifiedSource_)) magnifiedSource_ = whole;
+  DamageCells(whole);
   Present();
 }
 
 void SdlWindow::EndMagnifier() {
-  DestroyTexture(capture_);
+  FreeSurface(capture_);
   magnifying_ = false;
+  DamageCells({0, 0, width_, height_});
   Present();
 }
 
 uint32_t SdlWindow::WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
-
-void SdlWindow::RenderTargetsLost() {
-  if (!renderer_) return;
-  SDL_SetRenderTarget(renderer_, cells_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (magnifying_) EndMagnifier();
-  PostFullExpose();
-}
 
 void SdlWindow::PostFullExpose() {
   Event expose;
@@ -243,12 +288,11 @@ void SdlWindow::PostFullExpose() {
 }
 
 bool SdlWindow::ReadPixels(const PixelRect& area, std::vector<uint32_t>& argb) {
-  if (!renderer_ || area.width <= 0 || area.height <= 0) return false;
-  argb.assign(static_cast<size_t>(area.width) * static_cast<size_t>(area.height), 0);
-  SDL_Rect rect = ToSdl(area);
-  SDL_SetRenderTarget(renderer_, cells_);
-  return SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                              area.width * 4) == 0;
+  return ReadArgb(cells_, area, argb);
+}
+
+bool SdlWindow::ReadScreen(const PixelRect& area, std::vector<uint32_t>& argb) {
+  return ReadArgb(window_ ? SDL_GetWindowSurface(window_) : nullptr, area, argb);
 }
 
 }  // namespace zb

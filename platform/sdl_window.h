@@ -1,7 +1,9 @@
 #pragma once
-// The console window on SDL2: the cells are drawn into a texture of the
-// client-area size, which is copied to the screen on Present and whenever the
-// system asks for a repaint, so exposure never needs the console's help.
+// The console window on SDL2, drawn in software: the cells live in a surface
+// of the client-area size; Present copies only the rectangles drawn since the
+// last one (and the caret) to the window's surface and shows just those, so
+// one written line costs one line of pixels. Exposure and resizing are
+// answered from the cells without the console's help.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "platform/cell_font.h"
 #include "platform/glyph_atlas.h"
 #include "platform/platform.h"
+#include "platform/sdl_damage.h"
 
 namespace zb {
 
@@ -36,25 +39,27 @@ class SdlWindow : public Window {
   void ShowMagnified(const PixelRect& source) override;
   void EndMagnifier() override;
 
-  // For the event loop.
+  // For the event loop: the system asks for a repaint (exposure, resize).
   uint32_t WindowId() const;
-  void Refresh();              // the system asks for a repaint: show the texture again
-  void RenderTargetsLost();    // the texture's contents are gone: ask the console to paint
+  void Refresh();
   // The drawn cells' pixels (ARGB8888) of a client rectangle, for tests.
   bool ReadPixels(const PixelRect& area, std::vector<uint32_t>& argb);
+  // What the window shows (ARGB8888) of a client rectangle, for tests.
+  bool ReadScreen(const PixelRect& area, std::vector<uint32_t>& argb);
 
  private:
-  bool CreateRenderer();
-  bool CreateSurfaces();
+  bool CreateCells();
   void PostFullExpose();
-  void ShowOnScreen(SDL_Texture* texture, const SDL_Rect* source);
+  void DamageCells(const SDL_Rect& rect);
+  void ShowCells(SDL_Surface* screen);
+  void ShowMagnifiedPicture(SDL_Surface* screen);
 
   std::function<void(const Event&)> post_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* cells_ = nullptr;    // what the console drew
-  SDL_Texture* scratch_ = nullptr;  // for moving pixels within `cells_`
-  SDL_Texture* capture_ = nullptr;  // the magnifier's frozen picture
+  SDL_Surface* cells_ = nullptr;    // what the console drew
+  SDL_Surface* capture_ = nullptr;  // the magnifier's frozen picture
+  SDL_Surface* shownOn_ = nullptr;  // the window surface last drawn on
+  DamageList damage_;               // client pixels not yet shown
   CellFont font_;
   GlyphAtlas glyphs_;
   int32_t width_ = 0, height_ = 0;  // client area in pixels
