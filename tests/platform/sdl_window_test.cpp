@@ -154,6 +154,23 @@ TEST_F(SdlWindowTest, RefreshRepaintsAScreenThatWasOverwritten) {
   ExpectScreenShowsCells();
 }
 
+// A resized window gets a new surface: it shows the cells at once, and what is
+// drawn afterwards reaches it too.
+TEST_F(SdlWindowTest, ResizedWindowShowsTheCells) {
+  window().DrawRun(0, 0, "abc", kRed, kBlue, 4, 1);
+  window().Present();
+  SDL_SetWindowSize(SDL_GetWindowFromID(window().WindowId()), 40 * kCellWidth, 10 * kCellHeight);
+  bool resized = false;
+  Event event;
+  while (platform_->PollEvent(event)) resized |= event.type == EventType::Resize;
+  EXPECT_TRUE(resized);
+  const PixelRect shown = Cells(0, 0, 40, 10);
+  EXPECT_EQ(Screen(shown), Drawn(shown));
+  window().DrawRun(0, 9, "def", kRed, kGreen, 4, 2);
+  window().Present();
+  EXPECT_EQ(Screen(shown), Drawn(shown));
+}
+
 TEST_F(SdlWindowTest, RunsReachingOutsideTheWindowAreClipped) {
   window().DrawRun(78, 24, "abcd", kRed, kBlue, 4, 1);
   window().DrawRun(-2, 0, "abcd", kRed, kBlue, 4, 1);
