@@ -6,22 +6,18 @@ set -euo pipefail
 demo=$1
 command -v Xvfb >/dev/null || { echo "Xvfb missing: skipped"; exit 77; }
 
+source "$(dirname "$0")/../xvfb_session.sh"
 work=$(mktemp -d)
-xvfb_pid=
 demo_pid=
 cleanup() {
   [[ -n $demo_pid ]] && kill "$demo_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=93
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
-export DISPLAY=":$display" SDL_VIDEODRIVER=x11
+start_xvfb 93
+export SDL_VIDEODRIVER=x11
 
 mkdir -p "$work/sys"
 printf '[VIDEO]\nLARGURALETRA=10\nALTURALETRA=20\n' >"$work/sys/ZEMBRA.INI"

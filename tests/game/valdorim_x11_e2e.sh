@@ -7,22 +7,17 @@ set -euo pipefail
 program=$(realpath "$1")
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 77; }
 
+source "$(dirname "$0")/../xvfb_session.sh"
 work=$(mktemp -d)
-xvfb_pid=
 game_pid=
 cleanup() {
   [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=95
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
-export DISPLAY=":$display"
+start_xvfb 95
 
 mkdir -p "$work/sys" "$work/play"
 (cd "$work/play" && exec env ZEMBRA_SYSDIR="$work/sys" SDL_AUDIODRIVER=dummy "$program" >"$work/game.log" 2>&1) &
