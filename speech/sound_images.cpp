@@ -77,6 +77,8 @@ bool SoundImages::SpeechBusy() {
   return playing || engineSpeaking;
 }
 
+void SoundImages::WaitMessage() { console_.WaitMessage(); }
+
 void SoundImages::StopSpeech() {
   waveOut_.StopSound();
   stopRequested = true;

@@ -26,6 +26,9 @@ class SoundImages : public SoundSink {
   void PlayWaveAndWait(const uint8_t* image, size_t size) override;
   void PlaySoundName(std::string_view name) override;
   bool SpeechBusy() override;
+  // Blocks until the next window message, so that the voice's loops on
+  // SpeechBusy sleep between tests instead of spinning.
+  void WaitMessage() override;
   void StopSpeech();
   void WaitPendingSpeech();
 

@@ -75,6 +75,25 @@ TEST_F(SoundImagesTest, EngineSpeechCountsAsBusy) {
   EXPECT_FALSE(sounds.SpeechBusy());
 }
 
+// The built-in voice waits through the sink: each round must block for the
+// next message (here the slot's return), not test SpeechBusy in a spin.
+TEST_F(SoundImagesTest, VoiceWaitsSleepUntilTheNextMessage) {
+  device().HoldSlots(true);
+  const auto image = Image(300, 1);
+  waveOut.PlayWaveImage(image.data(), image.size());
+  platform.ScriptEvent(WaveDoneEvent(device().pieces().back().slot));
+
+  SoundSink& sink = sounds;
+  int rounds = 0;
+  while (sink.SpeechBusy() && rounds < 100) {
+    sink.WaitMessage();
+    ++rounds;
+  }
+  EXPECT_EQ(rounds, 1) << "one wait took the slot's return";
+  EXPECT_EQ(platform.ScriptStepsLeft(), 0u);
+  EXPECT_EQ(waveOut.queued(), 0);
+}
+
 TEST_F(SoundImagesTest, NamedSoundsComeFromTheirFolders) {
   sounds.lettersFolder = folder.path() + "\\letras\\";  // "\" from the configuration
   sounds.soundFolder = folder.path() + "/";
