@@ -50,6 +50,9 @@ void ScreenBuffer::Write(const uint8_t* text, size_t length, uint8_t attr,
       const size_t at = Index(window_.top + cursorRow, window_.left + cursorColumn);
       charBuffer_[at] = byte;
       attrBuffer_[at] = attr;
+      // After a CR the text can land left of where the write began; the
+      // span must cover it, or the cell changes without being drawn.
+      spanFirst = std::min(spanFirst, cursorColumn);
       ++cursorColumn;
       spanEnd = std::max(spanEnd, cursorColumn);
       continue;

@@ -95,6 +95,12 @@ TEST_F(ConsoleTest, WritingDrawsOneRunPerRowTouched) {
   std::vector<std::string> texts;
   for (const DrawnRun& run : platform.drawnRuns()) texts.push_back(run.text);
   EXPECT_EQ(texts, (std::vector<std::string>{std::string(80, 'b'), "bbbbb"}));
+
+  platform.ClearDrawn();
+  Write("\rXY");  // text written left of where the write began is drawn too
+  ASSERT_EQ(platform.drawnRuns().size(), 1u);
+  EXPECT_EQ(platform.drawnRuns()[0].text, "XYbbb");
+  EXPECT_EQ(platform.drawnRuns()[0].column, 0);
 }
 
 struct MoveCase {
