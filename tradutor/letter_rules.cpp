@@ -176,9 +176,10 @@ void LetterRules::LookupWordException() {
   RuleWord = (found ? *found : word) + suffix;
 }
 
+// A word replaced by nothing (an empty exception) counts as spelled, so it
+// writes no group at all rather than an empty "[]" that would add a pause.
 bool LetterRules::IsSpelledWord() const {
-  if (RuleWord.empty()) return false;
-  if (RuleWord.front() == kUnknownMarker) return true;
+  if (!RuleWord.empty() && RuleWord.front() == kUnknownMarker) return true;
   return std::all_of(RuleWord.begin(), RuleWord.end(),
                      [](char c) { return chars::IsConsonant(c) || chars::IsPunctuation(c); });
 }

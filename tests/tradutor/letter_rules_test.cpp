@@ -211,6 +211,13 @@ TEST(LoadWordExceptions, TakesAtMost15000Lines) {
   EXPECT_EQ(rules.RuleWord, "w115000");
 }
 
+TEST(TextToPhonemes, WordReplacedByNothingWritesNoGroup) {
+  LetterRules rules;
+  rules.LoadLetterRulesFromText("(A)=a|\n");
+  rules.LoadWordExceptionsFromText("ah=\n");
+  EXPECT_EQ(rules.TextToPhonemes("ah a ahs"), "[a][ /_s]");
+}
+
 TEST(TextToPhonemes, AnyBytesWithoutRulesStillGiveAResult) {
   LetterRules rules;
   std::string all;
