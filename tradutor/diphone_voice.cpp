@@ -38,11 +38,12 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 bool IsFallbackVowel(char c) { return c != '\0' && std::strchr("AEIOUaeiouwy", c); }
 
 // The names SpeakFallbacks can break down (a vowel, w or y at the end; a
-// closed vowel after at least one phone; a nasal vowel).
+// closed vowel after at least one phone; a nasal vowel). "CIRC" and "TIL" are
+// the upper-case marks a group appends for "^" and "~": phone letters that
+// happen to spell "circ" or "til" in lower case are not such marks.
 bool HasFallback(std::string_view name) {
-  std::string upper = Upper(name);
-  return IsFallbackVowel(name.back()) || (EndsWith(upper, "CIRC") && name.size() >= 7) ||
-         EndsWith(upper, "TIL");
+  return IsFallbackVowel(name.back()) || (EndsWith(name, "CIRC") && name.size() >= 7) ||
+         EndsWith(name, "TIL");
 }
 
 // Reads a folder setting, turns it into a path ending in "/", and checks that
@@ -266,18 +267,17 @@ void DiphoneVoice::SpeakUnit(std::string_view name, int32_t mode, double factor)
 // A missing unit is spoken from smaller ones, each level shortening its left
 // part by a further factor of 0.9.
 void DiphoneVoice::SpeakFallbacks(std::string_view name, int32_t mode, double factor) {
-  std::string upper = Upper(name);
   if (IsFallbackVowel(name.back())) {
     SpeakUnit(name.substr(0, name.size() - 1), mode, factor * 0.9);
     SpeakUnit(Join("$", name.substr(name.size() - 1)), mode, factor);
     return;
   }
-  if (EndsWith(upper, "CIRC") && name.size() >= 7) {
+  if (EndsWith(name, "CIRC") && name.size() >= 7) {
     SpeakUnit(name.substr(0, name.size() - 5), mode, factor * 0.9);
     SpeakUnit(Join("$", name.substr(name.size() - 5)), mode, factor);
     return;
   }
-  if (EndsWith(upper, "TIL")) {
+  if (EndsWith(name, "TIL")) {
     std::string base(name.substr(0, name.size() - 3));
     char last = base.empty() ? '\0' : Upper(base.substr(base.size() - 1))[0];
     if (last == 'I' || last == 'U')

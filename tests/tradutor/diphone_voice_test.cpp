@@ -140,6 +140,14 @@ TEST_F(VoiceFixture, FallbacksForMissingUnits) {
   // A missing closed vowel after a phone: the phone, then the vowel with CIRC.
   voice.SetDiphoneParameters(0, 0, 100);
   EXPECT_EQ(Speak("[ko^]"), "50x90 60x150");
+  // Phone letters spelling "til" or "circ" in lower case are not the marks of
+  // a nasal or closed vowel: such a missing unit has no fallback.
+  trace.clear();
+  sink.images.clear();
+  for (const char* name : {"$katil", "$kocirc"}) voice.SpeakUnit(name, 1, 1.0);
+  voice.FlushOutput();
+  EXPECT_TRUE(sink.images.empty());
+  EXPECT_EQ(trace, (std::vector<std::string>{"$katil=3", "$kocirc=3"}));
 }
 
 TEST_F(VoiceFixture, MissingSinglePhoneIsNoiseFromTheSharedGenerator) {
