@@ -84,9 +84,11 @@ bool LetterRules::LoadWordExceptions(const std::string& path) {
   return true;
 }
 
-// Lines are cut to 252 bytes. A line without "=" or with an empty word takes
-// a place among the 15 000 but can never match, so it is not stored. Equal
-// words keep their file order, and the search finds the first of them.
+// Lines are cut to 252 bytes. A line without "=" takes a place among the
+// 15 000 but can never match, so it is not stored. A line that begins with
+// "=" is stored with an empty word: peeling "s" and "m" off a word such as
+// "ss" reaches the empty word, which it then replaces. Equal words keep their
+// file order, and the search finds the first of them.
 void LetterRules::LoadWordExceptionsFromText(std::string_view contents) {
   WordExceptionTable.clear();
   size_t taken = 0;
@@ -95,7 +97,7 @@ void LetterRules::LoadWordExceptionsFromText(std::string_view contents) {
     ++taken;
     line = Cut(line, kExceptionLineMax);
     size_t equals = line.find('=');
-    if (equals == std::string_view::npos || equals == 0) return;
+    if (equals == std::string_view::npos) return;
     std::string_view alias = line.substr(equals + 1);
     WordExceptionTable.push_back({std::string(line.substr(0, equals)),
                                   std::string(alias.substr(0, alias.find('|')))});

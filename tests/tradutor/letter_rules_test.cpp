@@ -197,6 +197,19 @@ TEST(LoadWordExceptions, SortedCappedAndSuffixesPeeled) {
   }
 }
 
+// The word is everything before the first "=", so "=e" holds the empty word,
+// which a word of only s and m reaches once they are peeled off.
+TEST(LoadWordExceptions, EmptyWordIsReachedByPeeling) {
+  LetterRules rules;
+  rules.LoadWordExceptionsFromText("=e\nnoequals\n");
+  ASSERT_EQ(rules.ExceptionCount(), 1u);
+  for (auto [word, replaced] : {std::pair{"ss", "ess"}, {"ms", "ems"}, {"as", "as"}}) {
+    rules.RuleWord = word;
+    rules.LookupWordException();
+    EXPECT_EQ(rules.RuleWord, replaced) << word;
+  }
+}
+
 TEST(LoadWordExceptions, TakesAtMost15000Lines) {
   std::string contents;
   for (int i = 0; i < 15010; ++i) contents.append("w").append(std::to_string(100000 + i)).append("=x\n");
