@@ -57,6 +57,8 @@ constexpr uint32_t Key0 = 0x30;  // '0'..'9' = 0x30..0x39
 constexpr uint32_t KeyA = 0x41;  // 'A'..'Z' = 0x41..0x5A
 constexpr uint32_t F1 = 0x70;    // F1..F12 = 0x70..0x7B
 constexpr uint32_t F12 = 0x7B;
+// The bracket and backslash keys of a US keyboard ("OEM" keys).
+constexpr uint32_t OpenBracket = 0xDB, Backslash = 0xDC, CloseBracket = 0xDD;
 }  // namespace vk
 
 }  // namespace zb

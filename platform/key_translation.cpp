@@ -13,12 +13,17 @@ struct ControlKey {
   uint8_t withCtrl;
 };
 
-constexpr std::array<ControlKey, 5> kControlKeys = {{
+// The bracket and backslash keys make their characters as text input; with
+// Ctrl they make the control characters 27, 28 and 29 (Ctrl+\ dials).
+constexpr std::array<ControlKey, 8> kControlKeys = {{
     {vk::Return, 13, 10},
     {vk::Back, 8, 127},
     {vk::Tab, 9, 0},
     {vk::Escape, 27, 27},
     {vk::Cancel, 3, 3},
+    {vk::OpenBracket, 0, 27},
+    {vk::Backslash, 0, 28},
+    {vk::CloseBracket, 0, 29},
 }};
 
 constexpr uint32_t kF10 = vk::F1 + 9;

@@ -86,6 +86,17 @@ uint32_t LetterOrDigit(SDL_Keycode symbol, SDL_Scancode position) {
   return 0;
 }
 
+// Punctuation keys that the console's control characters need, by the
+// character the layout puts on them.
+uint32_t BracketOrBackslash(SDL_Keycode symbol) {
+  switch (symbol) {
+    case SDLK_LEFTBRACKET: return vk::OpenBracket;
+    case SDLK_BACKSLASH: return vk::Backslash;
+    case SDLK_RIGHTBRACKET: return vk::CloseBracket;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 uint32_t VirtualKeyFromSdl(SDL_Keycode symbol, SDL_Scancode position, uint16_t sdlMods) {
@@ -95,6 +106,7 @@ uint32_t VirtualKeyFromSdl(SDL_Keycode symbol, SDL_Scancode position, uint16_t s
   for (const KeypadKey& key : kKeypadKeys) {
     if (key.scancode == position) return (sdlMods & KMOD_NUM) ? key.withNumLock : key.withoutNumLock;
   }
+  if (uint32_t key = BracketOrBackslash(symbol)) return key;
   return LetterOrDigit(symbol, position);
 }
 

@@ -27,6 +27,8 @@ TEST(KeyTranslation, CharactersOfKeys) {
       {vk::Space, kNone, 0},        {vk::Key0 + 5, kCtrl, 0}, {vk::F1, kNone, 0},
       {vk::Left, kCtrl, 0},         {vk::KeyA, kAlt, 0},      {vk::Return, kAlt, 0},
       {vk::KeyA, kCtrlAlt, 0},      {vk::KeyA, kAltGr, 0},    {vk::Cancel, kCtrl, 3},
+      {vk::Backslash, kCtrl, 28},   {vk::Backslash, kNone, 0}, {vk::OpenBracket, kCtrl, 27},
+      {vk::CloseBracket, kCtrl, 29},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TranslateKeyToChar(c.key, c.mods), c.expected) << "key " << c.key;

@@ -17,6 +17,7 @@ TEST(SdlKeymap, VirtualKeys) {
       {SDLK_INSERT, SDL_SCANCODE_INSERT, 0, vk::Insert},
       {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KMOD_LCTRL, vk::Prior},
       {SDLK_RETURN, SDL_SCANCODE_RETURN, 0, vk::Return},
+      {SDLK_BACKSLASH, SDL_SCANCODE_NONUSBACKSLASH, KMOD_LCTRL, vk::Backslash},
       {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0, vk::Return},
       {SDLK_a, SDL_SCANCODE_Q, 0, vk::KeyA},            // layout decides the letter
       {SDLK_0, SDL_SCANCODE_0, 0, vk::Key0},
