@@ -26,12 +26,16 @@ class ApplicationStreams {
         oldOut_(std::cout.rdbuf(console.out().rdbuf())),
         oldIn_(std::cin.rdbuf(console.in().rdbuf())) {
     std::cout.setf(std::ios::unitbuf);
+    // The program's end (a closed window, Ctrl+Break) leaves a read through
+    // the stream as an exception; without this the stream would swallow it.
+    std::cin.exceptions(std::ios::badbit);
   }
   ~ApplicationStreams() {
     if (console_.IsOpen()) std::cout.flush();
     std::cout.rdbuf(oldOut_);
     std::cin.rdbuf(oldIn_);
     std::cout.unsetf(std::ios::unitbuf);
+    std::cin.exceptions(std::ios::goodbit);
   }
   ApplicationStreams(const ApplicationStreams&) = delete;
   ApplicationStreams& operator=(const ApplicationStreams&) = delete;

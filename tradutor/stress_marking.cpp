@@ -49,7 +49,10 @@ bool IsSilentU(const std::string& word, size_t i) {
 }
 
 // State 3: the word ends in i or u (or i/u plus a consonant); the character
-// before it takes the stress when it is a vowel that is sounded.
+// before it takes the stress when it is a vowel that is sounded. The silent u
+// of gu/qu is tested on the character itself, as state 6 does: testing the
+// character before it would stress the silent u of "aqui" (aqUi) and the
+// glide of "uruguai" (uruguaI) instead of aquI and uruguAi.
 bool StressHereAfterFinalIOrU(const std::string& word, size_t i) {
   return !chars::IsConsonant(word[i]) && !IsSilentU(word, i);
 }
