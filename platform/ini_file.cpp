@@ -89,6 +89,16 @@ std::optional<std::string_view> FindValue(std::string_view contents, std::string
   return std::nullopt;
 }
 
+// A value written in one pair of matching quotes ('...' or "...") comes back
+// without them, as the profile functions give it.
+std::string_view WithoutQuotes(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
 // The caller's buffer holds a zero-terminated string: the value ends at its
 // first NUL byte and at capacity - 1 bytes.
 std::string CutToCapacity(std::string_view value, size_t capacity) {
@@ -117,7 +127,7 @@ std::string ReadProfileString(std::string_view fileContents, std::string_view se
                               std::string_view key, std::string_view defaultValue,
                               size_t capacity) {
   std::optional<std::string_view> value = FindValue(fileContents, section, key);
-  return CutToCapacity(value ? *value : defaultValue, capacity);
+  return CutToCapacity(value ? WithoutQuotes(*value) : defaultValue, capacity);
 }
 
 std::string ReadProfileStringFile(const std::string& path, std::string_view section,

@@ -1,8 +1,9 @@
 #pragma once
 // Reading of Windows-style INI files with the rules of the profile functions:
 // section and key names compare case-insensitively, the first matching
-// section and key win, blanks around names and values are trimmed, the value
-// is cut to capacity - 1 bytes, and a missing file, section or key gives the
+// section and key win, blanks around names and values are trimmed, one pair
+// of matching quotes around a value is dropped, the value is cut to
+// capacity - 1 bytes, and a missing file, section or key gives the
 // caller's default. Any bytes are accepted (NUL, CR, CRLF, long lines).
 #include <cstddef>
 #include <string>
