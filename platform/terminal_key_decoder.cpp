@@ -96,6 +96,17 @@ void EmitAsciiByte(uint8_t byte, uint8_t eraseByte, Modifiers mods, Out& out) {
   }
 }
 
+// A typed character as the window backend's text input gives it: one with no
+// code page 1252 form becomes '?'.
+uint8_t TypedCp1252(uint32_t codePoint) {
+  uint8_t byte = CodePointToCp1252(codePoint);
+  return byte != 0 ? byte : '?';
+}
+
+// Terminals report keys that type nothing (keypad, modifiers) with code points
+// of the private use area.
+bool IsPrivateUse(uint32_t codePoint) { return codePoint >= 0xE000 && codePoint <= 0xF8FF; }
+
 // A key reported by its Unicode code point (CSI u, xterm's modifyOtherKeys).
 void EmitCodePoint(uint32_t codePoint, Modifiers mods, uint8_t eraseByte, Out& out) {
   if (codePoint == kEsc) {
@@ -112,9 +123,8 @@ void EmitCodePoint(uint32_t codePoint, Modifiers mods, uint8_t eraseByte, Out& o
     } else {
       EmitPrintable(byte, mods, out);
     }
-  } else if (!mods.ctrl && !mods.alt) {
-    uint8_t byte = CodePointToCp1252(codePoint);
-    if (byte != 0) Push(out, EventType::Char, mods, 0, byte);
+  } else if (!mods.ctrl && !mods.alt && !IsPrivateUse(codePoint)) {
+    Push(out, EventType::Char, mods, 0, TypedCp1252(codePoint));
   }
 }
 
@@ -342,7 +352,7 @@ class SequenceReader {
       EmitChar(lead, extra);
       return 1;
     }
-    EmitChar(CodePointToCp1252(codePoint), extra);
+    EmitChar(TypedCp1252(codePoint), extra);
     return length;
   }
 

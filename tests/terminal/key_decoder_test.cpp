@@ -138,7 +138,10 @@ const std::vector<Case>& Cases() {
       {"\xc3\xa9", "#233"},
       {"\xc3\x87", "#199"},
       {"\xe2\x82\xac", "#128"},
-      {"\xf0\x9f\x98\x80", ""},
+      {"\xf0\x9f\x98\x80", "#63"},  // no code page 1252 form: '?'
+      {"\xe2\x86\x92", "#63"},
+      {"\x1b[8594u", "#63"},
+      {"\x1b[57399u", ""},  // a key that types nothing
       {"\xe9" "a", "#233 A #97"},
       {"\xc0\xaf", "#192 #175"},
       // Keys reported as code points (CSI u, modifyOtherKeys).
