@@ -57,6 +57,13 @@ bool StressHereAfterFinalIOrU(const std::string& word, size_t i) {
   return !chars::IsConsonant(word[i]) && !IsSilentU(word, i);
 }
 
+// "que", "gue", "quem" at the end: the u is silent, so the ending is one
+// syllable and the stress belongs to the vowel before it, not to the u.
+bool BeginsSilentUEnding(const std::string& word, size_t i) {
+  char after = At(word, i + 2);
+  return chars::IsGOrQ(word[i]) && At(word, i + 1) == 'u' && (after == 'e' || after == 'i');
+}
+
 // State 6: p (at i) stands before i or u (q), which stands before r1 and r2.
 bool StressNextInState6(const std::string& word, size_t i) {
   if (chars::IsConsonant(word[i]) || IsSilentU(word, i)) return true;
@@ -81,6 +88,12 @@ void LetterRules::MarkStressedVowel() {
     Action action = row->action;
     if (action == Action::Decide3)
       action = StressHereAfterFinalIOrU(word, i) ? Action::StressHere : Action::StressNext;
+    if (action == Action::Decide6 && BeginsSilentUEnding(word, i)) {
+      // Marking the silent u would leave the word with no stress at all
+      // (ataqUe): look for the vowel before the ending instead.
+      state = 1;
+      continue;
+    }
     if (action == Action::Decide6)
       action = StressNextInState6(word, i) ? Action::StressNext : Action::StressHere;
     if (action == Action::Go) {

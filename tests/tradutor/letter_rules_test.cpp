@@ -97,6 +97,9 @@ TEST(MarkStressedVowel, StateTableExamples) {
       {"ruim", "rUim"},       {"pais", "pAis"},       {"juiz", "juIz"},
       {"moinho", "moInho"},   {"lapis", "lapIs"},     {"tenis", "tenIs"},
       {"ia", "ia"},
+      // A silent u never takes the stress: the vowel before the ending does.
+      {"ataque", "atAque"},   {"sangue", "sAngue"},   {"parques", "pArques"},
+      {"que", "que"},         {"averiguo", "averigUo"},
   };
   LetterRules rules;
   for (const auto& c : cases) {
