@@ -1,6 +1,8 @@
 #pragma once
 // Binds the process's standard text output and input (std::cout, std::cin)
-// to the console for the lifetime of this object.
+// to the console for the lifetime of this object. At the end the streams are
+// handed back without a flush once the console is closed: a flush writes to
+// the console, and writing opens its window again.
 #include <iostream>
 
 #include "console/console.h"
@@ -10,7 +12,8 @@ namespace zb {
 class StandardStreamBinding {
  public:
   explicit StandardStreamBinding(Console& console)
-      : oldOut_(std::cout.rdbuf(console.out().rdbuf())),
+      : console_(console),
+        oldOut_(std::cout.rdbuf(console.out().rdbuf())),
         oldIn_(std::cin.rdbuf(console.in().rdbuf())),
         oldFlags_(std::cout.flags()),
         oldExceptions_(std::cin.exceptions()) {
@@ -18,7 +21,7 @@ class StandardStreamBinding {
     std::cin.exceptions(std::ios::badbit);
   }
   ~StandardStreamBinding() {
-    std::cout.flush();
+    if (console_.IsOpen()) std::cout.flush();
     std::cout.rdbuf(oldOut_);
     std::cin.rdbuf(oldIn_);
     std::cout.flags(oldFlags_);
@@ -28,6 +31,7 @@ class StandardStreamBinding {
   StandardStreamBinding& operator=(const StandardStreamBinding&) = delete;
 
  private:
+  Console& console_;
   std::streambuf* oldOut_;
   std::streambuf* oldIn_;
   std::ios::fmtflags oldFlags_;

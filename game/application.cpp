@@ -1,10 +1,10 @@
 #include "game/application.h"
 
-#include <iostream>
 #include <string_view>
 
 #include "audio/wave_out.h"
 #include "console/console.h"
+#include "console/standard_streams.h"
 #include "game/game.h"
 #include "game/spoken_console_io.h"
 #include "platform/program_exit.h"
@@ -15,36 +15,6 @@
 #include "tradutor/number_speaker.h"
 
 namespace zb {
-
-// Binds std::cout and std::cin to the console while the program runs. At the
-// end the streams are handed back without a flush once the console is
-// closed: a flush writes to the console, and writing opens its window again.
-class ApplicationStreams {
- public:
-  explicit ApplicationStreams(Console& console)
-      : console_(console),
-        oldOut_(std::cout.rdbuf(console.out().rdbuf())),
-        oldIn_(std::cin.rdbuf(console.in().rdbuf())) {
-    std::cout.setf(std::ios::unitbuf);
-    // The program's end (a closed window, Ctrl+Break) leaves a read through
-    // the stream as an exception; without this the stream would swallow it.
-    std::cin.exceptions(std::ios::badbit);
-  }
-  ~ApplicationStreams() {
-    if (console_.IsOpen()) std::cout.flush();
-    std::cout.rdbuf(oldOut_);
-    std::cin.rdbuf(oldIn_);
-    std::cout.unsetf(std::ios::unitbuf);
-    std::cin.exceptions(std::ios::goodbit);
-  }
-  ApplicationStreams(const ApplicationStreams&) = delete;
-  ApplicationStreams& operator=(const ApplicationStreams&) = delete;
-
- private:
-  Console& console_;
-  std::streambuf* oldOut_;
-  std::streambuf* oldIn_;
-};
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
   CommandLine line;
@@ -66,7 +36,7 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
                          const IoWrapper& wrapIo)
     : platform_(std::move(platform)), paths_(std::move(paths)) {
   console_ = std::make_unique<Console>(*platform_, paths_);
-  streams_ = std::make_unique<ApplicationStreams>(*console_);
+  streams_ = std::make_unique<StandardStreamBinding>(*console_);
   waveOut_ = std::make_unique<WaveOut>(*platform_, *console_);
   sounds_ = std::make_unique<SoundImages>(*console_, *waveOut_);
   voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);

@@ -16,7 +16,7 @@
 namespace zb {
 
 class Console;
-class ApplicationStreams;
+class StandardStreamBinding;
 class WaveOut;
 class SoundImages;
 class DiphoneVoice;
@@ -61,7 +61,7 @@ class Application {
   Paths paths_;
   RandomGenerator random_;
   std::unique_ptr<Console> console_;
-  std::unique_ptr<ApplicationStreams> streams_;
+  std::unique_ptr<StandardStreamBinding> streams_;
   std::unique_ptr<WaveOut> waveOut_;
   std::unique_ptr<SoundImages> sounds_;
   std::unique_ptr<DiphoneVoice> voice_;
