@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/console_impl.h"
 #include "console/palette.h"
-#include "platform/ini_file.h"
+#include "platform/file_contents.h"
 
 namespace zb {
 
@@ -20,13 +20,11 @@ constexpr int32_t kPixelScrollMargin = 32;
 bool Console::IsOpen() const { return impl_->open; }
 
 void Console::LoadDisplaySettings() {
-  const std::string file = JoinPath(impl_->paths.systemDir, "ZEMBRA.INI");
-  const ProfileReader read = [&file](std::string_view section, std::string_view key,
-                                     std::string_view def, size_t capacity) {
-    return ReadProfileStringFile(file, section, key, def, capacity);
-  };
+  // One read of the file; a missing file gives every default.
+  const std::string contents =
+      ReadWholeFile(JoinPath(impl_->paths.systemDir, "ZEMBRA.INI")).value_or("");
   DisplaySettings& s = impl_->settings;
-  s = ReadDisplaySettings(read, impl_->platform.window().WorkArea());
+  s = ParseDisplaySettings(contents, impl_->platform.window().WorkArea());
   colourTable = s.colourTable;
   coloursLocked = s.coloursLocked;
   textAttr = s.textAttr;

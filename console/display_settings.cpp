@@ -65,7 +65,11 @@ bool ParseWholeNumber(std::string_view text, int32_t& value) {
   return true;
 }
 
-DisplaySettings ReadDisplaySettings(const ProfileReader& read, const PixelRect& workArea) {
+DisplaySettings ParseDisplaySettings(std::string_view fileContents, const PixelRect& workArea) {
+  auto read = [fileContents](std::string_view section, std::string_view key,
+                             std::string_view def, size_t capacity) {
+    return ReadProfileString(fileContents, section, key, def, capacity);
+  };
   DisplaySettings s;
   auto video = [&](std::string_view key, std::string_view def) {
     return read("VIDEO", key, def, kValueCapacity);
@@ -91,15 +95,6 @@ DisplaySettings ReadDisplaySettings(const ProfileReader& read, const PixelRect& 
   const std::string corner = video("CANTOTELA", "SIM");
   s.maximized = !corner.empty() && !StartsWithS(corner);
   return s;
-}
-
-DisplaySettings ParseDisplaySettings(std::string_view fileContents, const PixelRect& workArea) {
-  return ReadDisplaySettings(
-      [fileContents](std::string_view section, std::string_view key, std::string_view def,
-                     size_t capacity) {
-        return ReadProfileString(fileContents, section, key, def, capacity);
-      },
-      workArea);
 }
 
 }  // namespace zb

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,14 +29,8 @@ struct DisplaySettings {
 // not ask for a window many screens wide.
 constexpr int32_t kMaxFontPixels = 256;
 
-// Reads one value the way the profile functions do: (section, key, default,
-// capacity counting the terminating zero) -> value.
-using ProfileReader = std::function<std::string(std::string_view section, std::string_view key,
-                                                std::string_view defaultValue, size_t capacity)>;
-
-DisplaySettings ReadDisplaySettings(const ProfileReader& read, const PixelRect& workArea);
-
-// Parses the contents of a configuration file (for tests and fuzzing).
+// The display settings from the contents of a configuration file (empty
+// contents give every default).
 DisplaySettings ParseDisplaySettings(std::string_view fileContents, const PixelRect& workArea);
 
 // A whole decimal number with an optional sign and nothing else, within the

@@ -1,8 +1,8 @@
 #include "platform/ini_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
+
+#include "platform/file_contents.h"
 
 namespace zb {
 namespace {
@@ -109,17 +109,6 @@ std::string CutToCapacity(std::string_view value, size_t capacity) {
   return std::string(value);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string contents;
-  char buffer[8192];
-  while (contents.size() < kMaxFileBytes && file.read(buffer, sizeof buffer).gcount() > 0) {
-    contents.append(buffer, static_cast<size_t>(file.gcount()));
-  }
-  if (contents.size() > kMaxFileBytes) contents.resize(kMaxFileBytes);
-  return contents;
-}
 
 }  // namespace
 
@@ -133,7 +122,7 @@ std::string ReadProfileString(std::string_view fileContents, std::string_view se
 std::string ReadProfileStringFile(const std::string& path, std::string_view section,
                                   std::string_view key, std::string_view defaultValue,
                                   size_t capacity) {
-  std::optional<std::string> contents = ReadWholeFile(path);
+  std::optional<std::string> contents = ReadWholeFile(path, kMaxFileBytes);
   if (!contents) return CutToCapacity(defaultValue, capacity);
   return ReadProfileString(*contents, section, key, defaultValue, capacity);
 }

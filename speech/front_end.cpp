@@ -7,6 +7,7 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
+#include "platform/file_contents.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -90,10 +91,10 @@ std::string SpeechFrontEnd::ConfigFilePath() const {
 }
 
 std::string SpeechFrontEnd::ReadConfigValue(std::string_view section, std::string_view key) {
-  const std::string file = ConfigFilePath();
+  const std::string contents = ReadWholeFile(ConfigFilePath()).value_or("");
   if (section.empty()) section = "ZEMBRA";
-  std::string value = ReadProfileStringFile(file, section, key, "", kValueCapacity);
-  std::string root = ReadProfileStringFile(file, "ZEMBRA", "PGMZEMBRA", "", kValueCapacity);
+  std::string value = ReadProfileString(contents, section, key, "", kValueCapacity);
+  std::string root = ReadProfileString(contents, "ZEMBRA", "PGMZEMBRA", "", kValueCapacity);
   // Without a configured root, "@" names the program's own data folder.
   if (root.empty() || root[0] == '@') root = WithoutTrailingSeparator(paths_.dataRoot);
   return ReplaceRootMarker(value, root);

@@ -1,13 +1,10 @@
 #pragma once
-// Reading a whole text file and cutting it into lines (LF or CRLF).
-#include <optional>
-#include <string>
+// Cutting a text file's contents into lines (LF or CRLF).
 #include <string_view>
 
-namespace zb {
+#include "platform/file_contents.h"
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+namespace zb {
 
 // Calls `onLine` for every line without its line end; a final line without
 // a line end counts too.
