@@ -58,7 +58,6 @@ int32_t WaveOut::SetWaveFormat(uint32_t sampleRate, uint16_t bitsPerSample, uint
 
 int32_t WaveOut::OpenWaveDevice() {
   if (deviceOpen_) return 0;
-  console_.waveDoneHook = [this](uintptr_t device, uintptr_t slot) { WaveBufferDone(device, slot); };
   int32_t code = wave_error::kFailed;
   for (int32_t attempt = 1; attempt <= kOpenAttempts; ++attempt) {
     code = OpenResultCode(platform_.audio().OpenStream(currentFormat_));
@@ -70,8 +69,10 @@ int32_t WaveOut::OpenWaveDevice() {
 }
 
 // The next free slot after the one used last, 1-based; 0 when none is free.
+int32_t WaveOut::SlotLimit() const { return std::clamp(maxQueued, 1, kSlotCount); }
+
 int32_t WaveOut::SlotToUse() const {
-  const int32_t limit = std::clamp(maxQueued, 1, kSlotCount);
+  const int32_t limit = SlotLimit();
   for (int32_t i = 1; i <= limit; ++i) {
     const int32_t slot = (nextSlot_ + i - 1) % limit + 1;
     if (!withDevice_[slot - 1]) return slot;
@@ -80,7 +81,7 @@ int32_t WaveOut::SlotToUse() const {
 }
 
 bool WaveOut::QueueWaveBuffer(const uint8_t* samples, size_t length) {
-  const int32_t limit = std::clamp(maxQueued, 1, kSlotCount);
+  const int32_t limit = SlotLimit();
   for (int32_t round = 0; round < kSlotWaitRounds && queued_ >= limit; ++round) {
     console_.PumpMessages();
     console_.Pause(kSlotWaitMs);

@@ -72,7 +72,7 @@ int32_t WaveOut::PlayPcm(const uint8_t* samples, size_t length, uint32_t sampleR
   const int32_t result = SetWaveFormat(sampleRate, deviceBits, channels);
   if (result != 0) return result;
   while (length > 0) {
-    while (queued_ >= std::clamp(maxQueued, 1, kSlotCount)) {
+    while (queued_ >= SlotLimit()) {
       if (KeyStops()) {
         StopSound();
         return 0;

@@ -73,6 +73,8 @@ class WaveOut {
  private:
   bool KeyStops();
   int32_t PlayWaveStream(ByteSource& source);
+  // How many slots may be with the device at once (maxQueued within 1..4).
+  int32_t SlotLimit() const;
   int32_t SlotToUse() const;
   void ReportDeviceError(int32_t code);
 

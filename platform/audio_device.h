@@ -18,6 +18,13 @@ struct AudioFormat {
 
 enum class AudioOpenResult { Ok, Busy, BadFormat, NoDevice, Failed };
 
+// The formats a device accepts: 8 or 16 bits, mono or stereo, 1 000..384 000 Hz.
+inline bool IsPlayableFormat(const AudioFormat& format) {
+  return (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
+         (format.channels == 1 || format.channels == 2) && format.sampleRate >= 1000 &&
+         format.sampleRate <= 384000;
+}
+
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;

@@ -1,16 +1,6 @@
 #include "platform/headless_audio.h"
 
 namespace zb {
-namespace {
-
-// The formats the real device accepts: 8- or 16-bit PCM, 1 or 2 channels.
-bool IsPlayableFormat(const AudioFormat& format) {
-  return (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
-         (format.channels == 1 || format.channels == 2) && format.sampleRate >= 1000 &&
-         format.sampleRate <= 384000;
-}
-
-}  // namespace
 
 HeadlessAudioDevice::HeadlessAudioDevice(std::function<void(const Event&)> post)
     : post_(std::move(post)) {}

@@ -16,12 +16,6 @@ constexpr AudioFormat kToneFormat{22050, 16, 1};
 constexpr uint32_t kBeepHz = 1378;
 constexpr uint32_t kBeepMs = 46;
 
-bool IsPlayableFormat(const AudioFormat& format) {
-  return (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
-         (format.channels == 1 || format.channels == 2) && format.sampleRate >= 1000 &&
-         format.sampleRate <= 384000;
-}
-
 struct QueuedSlot {
   const uint8_t* data = nullptr;
   size_t length = 0;

@@ -16,13 +16,8 @@ void AppendTerminalChar(std::string& out, uint8_t cp1252) {
   char32_t codePoint = Cp1252ToCodePoint(cp1252);
   if (codePoint < 0xA0) {  // undefined in code page 1252: would be a C1 control
     out += '?';
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
   } else {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    AppendUtf8(out, codePoint);
   }
 }
 

@@ -8,6 +8,8 @@ namespace zb {
 std::string Cp1252ToUtf8(std::string_view cp1252);
 // Characters with no code page 1252 form become '?'; malformed UTF-8 bytes too.
 std::string Utf8ToCp1252(std::string_view utf8);
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
 // The Unicode code point of one code page 1252 byte.
 char32_t Cp1252ToCodePoint(unsigned char byte);
 // The code page 1252 byte of a code point, or 0 when it has none.
