@@ -55,11 +55,7 @@ void SpokenConsoleIo::Beep() { frontEnd_.Beep(); }
 
 void SpokenConsoleIo::Click() { frontEnd_.Click(); }
 
-// SpeechBusy pumps the window's messages; between two tests the loop sleeps
-// until the next message (a finished sound, a key) instead of spinning.
-void SpokenConsoleIo::WaitForSilence() {
-  while (sounds_.SpeechBusy()) console_.WaitMessage();
-}
+void SpokenConsoleIo::WaitForSilence() { sounds_.WaitWhileBusy(); }
 
 void SpokenConsoleIo::Pause(uint16_t milliseconds) { console_.Pause(milliseconds); }
 

@@ -199,7 +199,7 @@ void SpeechFrontEnd::StartEngineMode() {
 }
 
 void SpeechFrontEnd::ShutDownSpeech() {
-  while (sounds_.SpeechBusy()) console_.WaitMessage();
+  WaitWhileBusy();
   sounds_.StopSpeech();
   if (engineInUse) {
     if (engine.shutdown) engine.shutdown();

@@ -38,9 +38,7 @@ void SpeechFrontEnd::MakeClick() {
   for (size_t i = kClickNoiseSamples; i < kClickSamples; ++i) samples[i] = 128;
 }
 
-void SpeechFrontEnd::WaitWhileBusy() {
-  while (sounds_.SpeechBusy()) console_.WaitMessage();
-}
+void SpeechFrontEnd::WaitWhileBusy() { sounds_.WaitWhileBusy(); }
 
 void SpeechFrontEnd::PlaySoundName(std::string_view name) {
   Log("sound", name);

@@ -51,7 +51,7 @@ SoundImages::SoundImages(Console& console, WaveOut& waveOut)
 void SoundImages::PlayWaveAndWait(const uint8_t* image, size_t size) {
   WaitPendingSpeech();
   waveOut_.PlayWaveImage(image, size);
-  while (SpeechBusy()) console_.WaitMessage();
+  WaitWhileBusy();
 }
 
 // "_" names are recorded letters and words; other names are plain sounds.
@@ -79,6 +79,12 @@ bool SoundImages::SpeechBusy() {
 
 void SoundImages::WaitMessage() { console_.WaitMessage(); }
 
+// Every wait for silence: a busy test, then sleep until the next message (a
+// finished slot, a key) rather than spin.
+void SoundImages::WaitWhileBusy() {
+  while (SpeechBusy()) console_.WaitMessage();
+}
+
 void SoundImages::StopSpeech() {
   waveOut_.StopSound();
   stopRequested = true;
@@ -92,7 +98,7 @@ void SoundImages::StopSpeech() {
 
 void SoundImages::WaitPendingSpeech() {
   if (!pendingEngineSpeech) return;
-  while (SpeechBusy()) console_.WaitMessage();
+  WaitWhileBusy();
   pendingEngineSpeech = false;
 }
 

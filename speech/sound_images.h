@@ -29,6 +29,7 @@ class SoundImages : public SoundSink {
   // Blocks until the next window message, so that the voice's loops on
   // SpeechBusy sleep between tests instead of spinning.
   void WaitMessage() override;
+  void WaitWhileBusy();
   void StopSpeech();
   void WaitPendingSpeech();
 

@@ -46,6 +46,7 @@ struct VoiceSetup {
   std::string diphoneFolder;
   std::string rulesFile;
   std::string exceptionsFile;
+  bool rulesGiven = false;  // -r or -e: replace what the voice loaded
   fs::path privateIni;
 
   explicit VoiceSetup(const Options& options) : paths(Paths::FromEnvironment()) {
@@ -57,6 +58,7 @@ struct VoiceSetup {
     rulesFile = options.rulesFile.empty() ? diphoneFolder + "regras.rgr" : options.rulesFile;
     exceptionsFile =
         options.exceptionsFile.empty() ? diphoneFolder + "portug.exc" : options.exceptionsFile;
+    rulesGiven = !options.rulesFile.empty() || !options.exceptionsFile.empty();
     if (options.diphoneFolder.empty()) return;
     std::string letters = ReadProfileStringFile(ini, "TRADUTOR", "dirLetras",
                                                 paths.dataRoot + "som/letras", kPathCapacity);
@@ -84,7 +86,8 @@ struct VoiceSetup {
     return true;
   }
 
-  // Opens the voice and puts the chosen rule files in place.
+  // Opens the voice (which loads the rule files of its folder) and puts the
+  // rule files given on the command line in their place.
   bool Open(DiphoneVoice& voice) const {
     int32_t code = voice.OpenDiphoneVoice();
     if (code != 0) {
@@ -94,7 +97,7 @@ struct VoiceSetup {
                    voice.databaseName.c_str());
       return false;
     }
-    return LoadRules(voice.letterRules());
+    return !rulesGiven || LoadRules(voice.letterRules());
   }
 };
 
@@ -148,7 +151,7 @@ int Speak(const VoiceSetup& setup, const std::string& text) {
   if (!setup.Open(voice)) return 1;
   sounds.lettersFolder = voice.voiceLettersFolder;
   voice.SynthesizeText(voice.letterRules().TextToPhonemes(text));
-  while (sounds.SpeechBusy()) console.WaitMessage();
+  sounds.WaitWhileBusy();
   return 0;
 #else
   (void)setup;
