@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "tradutor/sound_sink.h"
+#include "tradutor/wave_image.h"  // MakeWaveHeader
 
 namespace zb {
 
@@ -15,9 +16,6 @@ class Console;
 class WaveOut;
 
 constexpr uint32_t kStopSpeechMessage = 1123;  // WM_USER + 99
-
-void MakeWaveHeader(uint8_t* image, uint32_t dataLength, uint32_t sampleRate,
-                    uint16_t bitsPerSample, uint16_t channels);
 
 class SoundImages : public SoundSink {
  public:

@@ -28,20 +28,28 @@ bool SkipChunk(std::FILE* file, uint32_t size) {
   return std::fseek(file, static_cast<long>(size) + (size & 1), SEEK_CUR) == 0;
 }
 
+// The header every in-memory sound starts from: 8-bit mono at 11025 Hz, with
+// unknown (all ones) sizes until MakeWaveHeader sets them.
+constexpr uint8_t kWaveHeaderTemplate[kWaveImageHeaderSize] = {
+    'R', 'I', 'F', 'F', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E',
+    'f', 'm', 't', ' ', 16, 0, 0, 0,     // format record size
+    1, 0, 1, 0,                          // PCM, 1 channel
+    0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0,  // 11025 Hz, 11025 bytes/s
+    1, 0, 8, 0,                          // block align 1, 8 bits
+    'd', 'a', 't', 'a', 0xFF, 0xFF, 0xFF, 0xFF};
+
 }  // namespace
 
-void WriteVoiceWaveHeader(uint8_t* image, uint32_t dataLength) {
-  std::memcpy(image, "RIFF", 4);
+// The block alignment stays 1: every image built from the template is
+// 8-bit mono.
+void MakeWaveHeader(uint8_t* image, uint32_t dataLength, uint32_t sampleRate,
+                    uint16_t bitsPerSample, uint16_t channels) {
+  std::memcpy(image, kWaveHeaderTemplate, kWaveImageHeaderSize);
   Put32(image + 4, dataLength + 36);
-  std::memcpy(image + 8, "WAVEfmt ", 8);
-  Put32(image + 16, 16);
-  Put16(image + 20, 1);  // PCM
-  Put16(image + 22, 1);  // mono
-  Put32(image + 24, kVoiceSampleRate);
-  Put32(image + 28, kVoiceSampleRate);  // bytes per second
-  Put16(image + 32, 1);                 // block align
-  Put16(image + 34, 8);                 // bits per sample
-  std::memcpy(image + 36, "data", 4);
+  Put16(image + 22, channels);
+  Put32(image + 24, sampleRate);
+  Put32(image + 28, sampleRate * channels * (bitsPerSample / 8));
+  Put16(image + 34, bitsPerSample);
   Put32(image + 40, dataLength);
 }
 

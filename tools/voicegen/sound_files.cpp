@@ -1,10 +1,9 @@
 #include "tools/voicegen/sound_files.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <string_view>
 
+#include "tradutor/wave_image.h"
 
 namespace zb::voicegen {
 namespace {
@@ -17,38 +16,14 @@ void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-// Index order: byte order of the length-prefixed names, so a name that is a
-// prefix of another sorts first.
-bool IndexOrder(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) {
-    const size_t common = std::min(a.size(), b.size());
-    const int c = a.compare(0, common, b, 0, common);
-    if (c != 0) return c < 0;
-    return a.size() < b.size();
-  }
-  return a < b;
-}
-
 }  // namespace
 
 bool WriteWave8(const std::string& path, const std::vector<uint8_t>& samples) {
-  const auto size = static_cast<uint32_t>(samples.size());
-  std::vector<uint8_t> image;
-  for (char c : std::string_view("RIFF")) image.push_back(static_cast<uint8_t>(c));
-  PutLittleEndian(image, size + 36, 4);
-  for (char c : std::string_view("WAVEfmt ")) image.push_back(static_cast<uint8_t>(c));
-  PutLittleEndian(image, 16, 4);     // fmt chunk size
-  PutLittleEndian(image, 1, 2);      // PCM
-  PutLittleEndian(image, 1, 2);      // mono
-  PutLittleEndian(image, 11025, 4);  // samples per second
-  PutLittleEndian(image, 11025, 4);  // bytes per second
-  PutLittleEndian(image, 1, 2);      // block align
-  PutLittleEndian(image, 8, 2);      // bits per sample
-  for (char c : std::string_view("data")) image.push_back(static_cast<uint8_t>(c));
-  PutLittleEndian(image, size, 4);
-  image.insert(image.end(), samples.begin(), samples.end());
+  uint8_t header[kWaveImageHeaderSize];
+  WriteVoiceWaveHeader(header, static_cast<uint32_t>(samples.size()));
   File file = OpenForWriting(path);
-  return file && std::fwrite(image.data(), 1, image.size(), file.get()) == image.size();
+  return file && std::fwrite(header, 1, sizeof header, file.get()) == sizeof header &&
+         std::fwrite(samples.data(), 1, samples.size(), file.get()) == samples.size();
 }
 
 std::vector<std::string> WriteDiphoneDatabase(const std::string& indexPath, const std::string& samplePath,
@@ -58,7 +33,8 @@ std::vector<std::string> WriteDiphoneDatabase(const std::string& indexPath, cons
     if (name.size() <= 8 && samples.size() <= 0xFFFF) names.push_back(name);
     else leftOut.push_back(name);
   }
-  std::sort(names.begin(), names.end(), IndexOrder);
+  // The map's order is byte order of the names: the order the voice's index
+  // search expects.
   File index = OpenForWriting(indexPath), data = OpenForWriting(samplePath);
   if (!index || !data) return names;
   std::vector<uint8_t> entries;
