@@ -154,17 +154,23 @@ struct TerminalPlatform::Impl {
   void HandleSignals() {
     char signals[32];
     ssize_t n = read(session.signalFd(), signals, sizeof signals);
+    // Signals that arrive together are acted on once each: one redraw.
+    bool resized = false, resumed = false;
     for (ssize_t i = 0; i < n; ++i) {
       int signal = static_cast<unsigned char>(signals[i]);
       if (signal == SIGWINCH) {
-        window.TerminalResized();
-        Push(EventOfType(EventType::Resize));
+        resized = true;
       } else if (signal == SIGCONT) {
-        window.TerminalResumed();
+        resumed = true;
       } else {
         Push(EventOfType(EventType::Quit));
       }
     }
+    if (resized) {
+      window.TerminalResized();
+      Push(EventOfType(EventType::Resize));
+    }
+    if (resumed) window.TerminalResumed();
   }
 
   static void Drain(int fd) {

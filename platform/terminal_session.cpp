@@ -75,8 +75,8 @@ void OnSignal(int signal) {
     // Stopped from outside: give the terminal back while stopped.
     RestoreTerminalFromSignal();
     raise(SIGSTOP);
+    // Continuing delivers SIGCONT, which asks the main loop to redraw.
     EnterTerminalFromSignal();
-    ForwardSignal(SIGCONT);  // the screen must be drawn again
     return;
   }
   if (signal != SIGWINCH && signal != SIGCONT) {
