@@ -37,7 +37,6 @@ std::unique_ptr<SpeechLog> SpeechLog::FromEnvironment() {
 
 SpeechLog::SpeechLog(const std::string& path) {
   file_ = std::fopen(path.c_str(), "a");
-  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 4096);
 }
 
 SpeechLog::~SpeechLog() {
