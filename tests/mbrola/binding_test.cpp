@@ -1,0 +1,99 @@
+// The binding against the real libraries: our synthesiser, the same library
+// built without appendf0_Phone, and the bridge when a `mbrola` program is on
+// the search path.
+#include "quiva/mbrola_binding.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/mbrola/synthetic_voice.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+MbrolaSearch OwnLibrary() {
+  MbrolaSearch search;
+  search.libraryFolder = ZB_MBROLA_LIBRARY_DIR;
+  search.databasePath = "br4";
+  return search;
+}
+
+std::string Version(MbrolaLibrary& library) {
+  char text[100] = {};
+  library.getVersion_MBR(text, sizeof(text));
+  return text;
+}
+
+TEST(MbrolaBindingTest, LoadsOurLibraryWithEveryEntryPoint) {
+  MbrolaLibrary library;
+  ASSERT_TRUE(LoadMbrola(library, OwnLibrary()));
+  EXPECT_TRUE(library.Loaded());
+  EXPECT_NE(library.init_MBR, nullptr);
+  EXPECT_NE(library.appendf0_Phone, nullptr);
+  EXPECT_NE(library.resetError_MBR, nullptr);
+  UnloadMbrola(library);
+  EXPECT_FALSE(library.Loaded());
+  EXPECT_EQ(library.read_MBR, nullptr);
+}
+
+TEST(MbrolaBindingTest, RejectsALibraryMissingAnEntryPoint) {
+  MbrolaSearch search = OwnLibrary();
+  search.configuredLibrary = ZB_MBROLA_INCOMPLETE_LIBRARY;
+  MbrolaLibrary library;
+  EXPECT_FALSE(LoadMbrola(library, search));
+  EXPECT_FALSE(library.Loaded());
+  EXPECT_EQ(library.init_MBR, nullptr) << "no slot survives a rejected library";
+  search.configuredLibrary = "/nonexistent/libmbrola.so";
+  EXPECT_FALSE(LoadMbrola(library, search));
+}
+
+TEST(MbrolaBindingTest, LoadCloseAndLoadAgain) {
+  const std::string folder = ::testing::TempDir() + "/binding_reload";
+  const std::string database = zb::mbrola::testing::WriteSyntheticDatabase(folder, "voz");
+  MbrolaLibrary library;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(LoadMbrola(library, OwnLibrary())) << round;
+    ASSERT_EQ(library.init_MBR(const_cast<char*>(database.c_str())), 0) << round;
+    library.write_MBR(const_cast<char*>("a 100 50 150\r\n"));
+    library.flush_MBR();
+    short buffer[4000];
+    EXPECT_EQ(library.read_MBR(buffer, 4000), 1600) << round;
+    library.close_MBR();
+    UnloadMbrola(library);
+    EXPECT_FALSE(library.Loaded());
+  }
+}
+
+TEST(MbrolaBindingTest, InstalledVoiceGoesToTheBridgeOnlyWithAnMbrolaProgram) {
+  const fs::path folder = fs::path(::testing::TempDir()) / "binding_bridge";
+  fs::create_directories(folder / "bin");
+  const fs::path voice = folder / "br4";
+  std::ofstream(voice) << "MBROLA voice stand-in";
+  const fs::path program = folder / "bin" / "mbrola";
+  std::ofstream(program) << "#!/bin/sh\nexit 1\n";
+  fs::permissions(program, fs::perms::owner_all);
+
+  MbrolaSearch search = OwnLibrary();
+  search.databasePath = voice;
+  search.programPath = (folder / "bin").string();
+  MbrolaLibrary library;
+  ASSERT_TRUE(LoadMbrola(library, search));
+  EXPECT_NE(Version(library).find("bridge"), std::string::npos) << Version(library);
+
+  search.programPath = (folder / "empty").string();
+  ASSERT_TRUE(LoadMbrola(library, search));
+  EXPECT_EQ(Version(library).find("bridge"), std::string::npos) << Version(library);
+
+  // One of our own databases is read by our library even with a program.
+  search.programPath = (folder / "bin").string();
+  search.databasePath = zb::mbrola::testing::WriteSyntheticDatabase(folder.string(), "own");
+  ASSERT_TRUE(LoadMbrola(library, search));
+  EXPECT_EQ(Version(library).find("bridge"), std::string::npos) << Version(library);
+  UnloadMbrola(library);
+}
+
+}  // namespace
