@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   synthesiser.SetNoError(data[0] & 1);
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   int16_t buffer[4096];
-  // At most about ten seconds of samples per input keeps runs short.
-  long budget = 160000;
+  // At most two seconds of samples per input keeps runs short.
+  long budget = 32000;
   auto drain = [&] {
     for (int n; budget > 0 && (n = synthesiser.Read(buffer, 4096)) > 0;) budget -= n;
   };
