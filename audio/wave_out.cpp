@@ -27,20 +27,22 @@ WaveOut::~WaveOut() {
 
 bool WaveOut::KeyStops() { return stopOnKey && console_.KeyWaiting(); }
 
-int32_t WaveOut::PlayWaveFile(const std::string& path) {
+int32_t WaveOut::PlayWaveFile(const std::string& path) { return PlayWaveFile(path, playback_); }
+
+int32_t WaveOut::PlayWaveFile(const std::string& path, const PlaybackOptions& options) {
   if (KeyStops()) return 0;
   int32_t result = 0;
   {
     FileByteSource file(path);
     if (!file.IsOpen()) return wave_error::kUnreadable;
-    result = PlayWaveStream(file);
+    result = PlayWaveStream(file, options);
   }
   // Whatever happened above, the sound already queued is waited for.
   while (SoundPlaying()) console_.WaitMessage();
   return result;
 }
 
-int32_t WaveOut::PlayWaveStream(ByteSource& source) {
+int32_t WaveOut::PlayWaveStream(ByteSource& source, const PlaybackOptions& options) {
   WaveFileReader reader(source, stagingBuffer_.data(), stagingBuffer_.size());
   if (!reader.ReadHeaders()) return wave_error::kUnreadable;
   const WaveFormatRecord format = reader.format();
@@ -48,25 +50,35 @@ int32_t WaveOut::PlayWaveStream(ByteSource& source) {
     const size_t got = reader.ReadPiece();
     if (got == 0) return wave_error::kUnreadable;
     const int32_t result = PlayPcm(stagingBuffer_.data(), got, format.sampleRate,
-                                   format.bitsPerSample, format.channels);
+                                   format.bitsPerSample, format.channels, options);
     if (result != 0) return result;
     if (KeyStops()) return 0;
   }
   return 0;
 }
 
-// An image without a "data" chunk plays nothing.
 void WaveOut::PlayWaveImage(const uint8_t* image, size_t size) {
+  PlayWaveImage(image, size, playback_);
+}
+
+// An image without a "data" chunk plays nothing.
+void WaveOut::PlayWaveImage(const uint8_t* image, size_t size, const PlaybackOptions& options) {
   WaveImageView view;
   if (!ParseWaveImage(image, size, view)) return;
   PlayPcm(view.data, view.dataLength, view.format.sampleRate, view.format.bitsPerSample,
-          view.format.channels);
+          view.format.channels, options);
 }
 
 int32_t WaveOut::PlayPcm(const uint8_t* samples, size_t length, uint32_t sampleRate,
                          uint16_t bitsPerSample, uint16_t channels) {
-  if (fastPlayback) sampleRate = static_cast<uint32_t>(uint64_t{sampleRate} * 3 / 2);
-  const bool cut = cutPeriods && channels == 1;
+  return PlayPcm(samples, length, sampleRate, bitsPerSample, channels, playback_);
+}
+
+int32_t WaveOut::PlayPcm(const uint8_t* samples, size_t length, uint32_t sampleRate,
+                         uint16_t bitsPerSample, uint16_t channels,
+                         const PlaybackOptions& options) {
+  if (options.fastPlayback) sampleRate = static_cast<uint32_t>(uint64_t{sampleRate} * 3 / 2);
+  const bool cut = options.cutPeriods && channels == 1;
   // Cut 16-bit mono is narrowed to 8 bits before it is queued.
   const uint16_t deviceBits = (cut && bitsPerSample == 16) ? 8 : bitsPerSample;
   const int32_t result = SetWaveFormat(sampleRate, deviceBits, channels);

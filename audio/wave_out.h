@@ -29,6 +29,15 @@ constexpr int32_t kAllocated = 4;  // the device is busy with another program
 constexpr int32_t kBadFormat = 32;
 }  // namespace wave_error
 
+// How a sound is played. The audio output keeps the options speech plays
+// with; a sound that needs others (a click, dial tones, another engine's
+// samples) passes its own with the call, so nothing is changed and restored.
+struct PlaybackOptions {
+  bool fastPlayback = false;  // play at 1.5 times the sample rate
+  bool cutPeriods = false;    // shorten mono sound with DropPeriods
+  bool operator==(const PlaybackOptions&) const = default;
+};
+
 class WaveOut {
  public:
   static constexpr int32_t kSlotCount = 4;
@@ -41,11 +50,15 @@ class WaveOut {
   // Plays a WAV file and waits for the end of the sound. 0: played, nothing
   // to play, or stopped by a key; -1: unreadable; >0: the device's error.
   int32_t PlayWaveFile(const std::string& path);
+  int32_t PlayWaveFile(const std::string& path, const PlaybackOptions& options);
   // Queues an image and returns without waiting; the samples are copied, so
   // the caller may reuse the image at once.
   void PlayWaveImage(const uint8_t* image, size_t size);
+  void PlayWaveImage(const uint8_t* image, size_t size, const PlaybackOptions& options);
   int32_t PlayPcm(const uint8_t* samples, size_t length, uint32_t sampleRate, uint16_t bitsPerSample,
                   uint16_t channels);
+  int32_t PlayPcm(const uint8_t* samples, size_t length, uint32_t sampleRate, uint16_t bitsPerSample,
+                  uint16_t channels, const PlaybackOptions& options);
   // Pumps; true while slots are with the device. Stops when a key waits and
   // closes the device as soon as nothing is queued.
   bool SoundPlaying();
@@ -58,9 +71,11 @@ class WaveOut {
   size_t DropPeriods(uint8_t* samples, size_t length, uint16_t bitsPerSample,
                      uint32_t sampleRate) const;
 
+  // The options of every call that passes none.
+  void SetPlaybackOptions(const PlaybackOptions& options) { playback_ = options; }
+  const PlaybackOptions& playbackOptions() const { return playback_; }
+
   bool stopOnKey = true;
-  bool fastPlayback = false;  // play at 1.5 times the sample rate
-  bool cutPeriods = false;    // shorten mono sound with DropPeriods
   int32_t maxQueued = kSlotCount;
   // Period cutting at 11025 samples per second and at every other rate.
   PeriodCut cutAt11025{200, 80, 50};
@@ -72,7 +87,7 @@ class WaveOut {
 
  private:
   bool KeyStops();
-  int32_t PlayWaveStream(ByteSource& source);
+  int32_t PlayWaveStream(ByteSource& source, const PlaybackOptions& options);
   // How many slots may be with the device at once (maxQueued within 1..4).
   int32_t SlotLimit() const;
   int32_t SlotToUse() const;
@@ -80,6 +95,7 @@ class WaveOut {
 
   Platform& platform_;
   Console& console_;
+  PlaybackOptions playback_;
   bool deviceOpen_ = false;
   AudioFormat currentFormat_{0, 0, 0};
   std::array<std::vector<uint8_t>, kSlotCount> slots_;

@@ -152,8 +152,7 @@ void SpeechFrontEnd::LoadVoiceSettings(int32_t voiceSpeed) {
 void SpeechFrontEnd::SetSpeechParameters(int32_t cut, int32_t minimumKept, int32_t wordPause,
                                          bool cutPeriods, bool fastPlayback) {
   diphoneVoice_.SetDiphoneParameters(cut, minimumKept, wordPause);
-  waveOut_.fastPlayback = fastPlayback;
-  waveOut_.cutPeriods = cutPeriods;
+  waveOut_.SetPlaybackOptions({.fastPlayback = fastPlayback, .cutPeriods = cutPeriods});
 }
 
 // --- Start and restart ---

@@ -64,13 +64,12 @@ uint8_t SpeechFrontEnd::ReadKeySpoken() {
 void SpeechFrontEnd::Click() {
   Log("click", "");
   sounds_.WaitPendingSpeech();
-  // Period cutting rewrites an image in place; the click must stay intact.
-  bool savedCutPeriods = waveOut_.cutPeriods;
-  waveOut_.cutPeriods = false;
+  // The click is played as it is, never period-cut.
+  PlaybackOptions whole = waveOut_.playbackOptions();
+  whole.cutPeriods = false;
   MakeWaveHeader(clickImage_.data(), kClickSamples, kImageRate, 8, 1);
-  waveOut_.PlayWaveImage(clickImage_.data(), clickImage_.size());
+  waveOut_.PlayWaveImage(clickImage_.data(), clickImage_.size(), whole);
   WaitWhileBusy();
-  waveOut_.cutPeriods = savedCutPeriods;
 }
 
 void SpeechFrontEnd::Beep() {
@@ -88,19 +87,18 @@ void SpeechFrontEnd::Beep() {
 // Tones are recorded at their own pitch, so fast playback is off for them.
 void SpeechFrontEnd::PlayDialTones(std::string_view text) {
   Log("tones", text);
-  bool savedFastPlayback = waveOut_.fastPlayback;
-  waveOut_.fastPlayback = false;
+  PlaybackOptions ownPitch = waveOut_.playbackOptions();
+  ownPitch.fastPlayback = false;
   for (char c : UpperCaseText(text)) {
     if (c == '#' || c == '*' || (c >= '0' && c <= '9')) {
       std::string name = std::string("dtmf_") + (c == '*' ? 'X' : c) + ".wav";
-      waveOut_.PlayWaveFile(diphoneVoice_.voiceLettersFolder + name);
+      waveOut_.PlayWaveFile(diphoneVoice_.voiceLettersFolder + name, ownPitch);
       WaitWhileBusy();
       console_.Pause(kToneGapMs);
     } else if (c == ',') {
       console_.Pause(kCommaWaitMs);
     }
   }
-  waveOut_.fastPlayback = savedFastPlayback;
 }
 
 void SpeechFrontEnd::PauseUnlessKey(uint32_t milliseconds) {

@@ -157,15 +157,22 @@ TEST_F(PlayPcmTest, ShortPieceIsPaddedToTheSmallestBuffer) {
 }
 
 TEST_F(PlayPcmTest, FastPlaybackOpensAtOneAndAHalfTimesTheRate) {
-  waveOut.fastPlayback = true;
+  waveOut.SetPlaybackOptions({.fastPlayback = true});
   auto image = BuildWave(SpecOf(Ramp(300)));
   waveOut.PlayWaveImage(image.data(), image.size());
   ASSERT_EQ(device().openings().size(), 1u);
   EXPECT_EQ(device().openings()[0], (AudioFormat{16537, 8, 1}));
+
+  // Options passed with a call hold for that sound only.
+  waveOut.PlayWaveImage(image.data(), image.size(), PlaybackOptions{});
+  waveOut.PlayWaveImage(image.data(), image.size());
+  ASSERT_EQ(device().openings().size(), 3u);
+  EXPECT_EQ(device().openings()[1], (AudioFormat{11025, 8, 1}));
+  EXPECT_EQ(device().openings()[2], (AudioFormat{16537, 8, 1}));
 }
 
 TEST_F(PlayPcmTest, CutPeriodsNarrowsAndCutsMonoOnly) {
-  waveOut.cutPeriods = true;
+  waveOut.SetPlaybackOptions({.cutPeriods = true});
   WaveLayout mono;
   mono.sampleRate = 22050;
   mono.bitsPerSample = 16;

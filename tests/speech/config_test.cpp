@@ -126,8 +126,8 @@ TEST(LoadVoiceSettings, ReadsTheKeysOfOneSpeed) {
   EXPECT_EQ(rig.voice.cutSamples, 300);
   EXPECT_EQ(rig.voice.minimumKept, 50);
   EXPECT_EQ(rig.voice.wordPause, 0);
-  EXPECT_TRUE(rig.waveOut.cutPeriods);
-  EXPECT_FALSE(rig.waveOut.fastPlayback);
+  EXPECT_TRUE(rig.waveOut.playbackOptions().cutPeriods);
+  EXPECT_FALSE(rig.waveOut.playbackOptions().fastPlayback);
   EXPECT_EQ(rig.frontEnd.pausePeriod, 0);
   EXPECT_EQ(rig.frontEnd.pauseComma, 150);
   EXPECT_EQ(rig.frontEnd.pauseColon, 200);

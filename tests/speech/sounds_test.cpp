@@ -30,12 +30,12 @@ TEST(Click, NoiseDrawnOnceAtStartUp) {
 TEST(Click, PlaysTheSameImageWithoutPeriodCutting) {
   SpeechRig rig;
   rig.frontEnd.StartSpeech(3, "");
-  rig.waveOut.cutPeriods = true;
+  rig.waveOut.SetPlaybackOptions({.cutPeriods = true});
   rig.frontEnd.Click();
   rig.frontEnd.Click();
   EXPECT_EQ(rig.Played(), (Lines{"<click>", "<click>"}));
   EXPECT_EQ(rig.platform.headlessAudio().pieces()[0].bytes.size(), 256u);
-  EXPECT_TRUE(rig.waveOut.cutPeriods);
+  EXPECT_TRUE(rig.waveOut.playbackOptions().cutPeriods);
 }
 
 TEST(Beep, DiscardsWaitingKeysThenPlaysTheTone) {
@@ -67,7 +67,7 @@ TEST(ReadKeySpoken, ReturnsTheKeyAndPlaysItsSound) {
 TEST(PlayDialTones, DigitsStarAndHashWithGapsAndCommaWaits) {
   SpeechRig rig;
   rig.frontEnd.StartSpeech(3, "");
-  rig.waveOut.fastPlayback = true;
+  rig.waveOut.SetPlaybackOptions({.fastPlayback = true});
   uint64_t start = rig.ElapsedMs();
   rig.frontEnd.PlayDialTones("1*,#a 9");
   EXPECT_EQ(rig.Played(), (Lines{"[dtmf_1]", "[dtmf_X]", "[dtmf_#]", "[dtmf_9]"}));
@@ -75,7 +75,7 @@ TEST(PlayDialTones, DigitsStarAndHashWithGapsAndCommaWaits) {
     EXPECT_EQ(piece.format.sampleRate, 11025u);  // not sped up
   }
   EXPECT_EQ(rig.ElapsedMs() - start, 4 * 100u + 1000u);
-  EXPECT_TRUE(rig.waveOut.fastPlayback);
+  EXPECT_TRUE(rig.waveOut.playbackOptions().fastPlayback);
 }
 
 TEST(PauseUnlessKey, WholeStepsOfFiftyMsUnlessAKeyWaits) {
