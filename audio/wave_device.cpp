@@ -2,13 +2,10 @@
 // their return, the busy test and the stop.
 #include <algorithm>
 #include <cstring>
-#include <istream>
-#include <ostream>
 #include <string>
 
 #include "audio/wave_file_reader.h"
 #include "audio/wave_out.h"
-#include "console/console.h"
 #include "platform/platform.h"
 
 namespace zb {
@@ -20,18 +17,6 @@ constexpr int32_t kSlotWaitRounds = 40;
 constexpr uint16_t kSlotWaitMs = 50;
 constexpr size_t kShortestBuffer = 256;  // bytes handed to the device at least
 constexpr uint8_t kSilence8 = 0x80;
-
-struct DeviceErrorText {
-  int32_t code;
-  const char* text;
-};
-
-constexpr DeviceErrorText kDeviceErrorTexts[] = {
-    {5, "Specified device handle is invalid."},
-    {6, "No device driver is present."},
-    {7, "Unable to allocate or lock memory."},
-    {33, "The data block pointed to by the pwh parameter is still in queue"},
-};
 
 int32_t OpenResultCode(AudioOpenResult result) {
   switch (result) {
@@ -50,7 +35,7 @@ int32_t WaveOut::SetWaveFormat(uint32_t sampleRate, uint16_t bitsPerSample, uint
   const AudioFormat format{sampleRate, bitsPerSample, channels};
   if (!(format == currentFormat_)) {
     // The running sound ends (or a key stops it) and the device closes.
-    while (SoundPlaying()) console_.WaitMessage();
+    while (SoundPlaying()) pump_.WaitMessage();
   }
   currentFormat_ = format;
   return OpenWaveDevice();
@@ -62,7 +47,7 @@ int32_t WaveOut::OpenWaveDevice() {
   for (int32_t attempt = 1; attempt <= kOpenAttempts; ++attempt) {
     code = OpenResultCode(platform_.audio().OpenStream(currentFormat_));
     if (code != wave_error::kAllocated || attempt == kOpenAttempts) break;
-    console_.Pause(kBusyRetryMs);
+    pump_.Pause(kBusyRetryMs);
   }
   deviceOpen_ = code == 0;
   return code;
@@ -83,8 +68,8 @@ int32_t WaveOut::SlotToUse() const {
 bool WaveOut::QueueWaveBuffer(const uint8_t* samples, size_t length) {
   const int32_t limit = SlotLimit();
   for (int32_t round = 0; round < kSlotWaitRounds && queued_ >= limit; ++round) {
-    console_.PumpMessages();
-    console_.Pause(kSlotWaitMs);
+    pump_.PumpMessages();
+    pump_.Pause(kSlotWaitMs);
   }
   const int32_t slot = SlotToUse();
   if (queued_ >= limit || slot == 0 || !deviceOpen_ || length == 0) return false;
@@ -119,17 +104,12 @@ void WaveOut::WaveBufferDone(uintptr_t /*device*/, uintptr_t slot) {
   if (queued_ > 0) --queued_;
 }
 
-// Shows the device's error text and waits for the player to press Enter.
 void WaveOut::ReportDeviceError(int32_t code) {
-  for (const DeviceErrorText& entry : kDeviceErrorTexts) {
-    if (entry.code == code) console_.out() << entry.text << std::flush;
-  }
-  std::string line;
-  std::getline(console_.in(), line);
+  if (errorListener_ != nullptr) errorListener_->DeviceError(code);
 }
 
 bool WaveOut::SoundPlaying() {
-  console_.PumpMessages();
+  pump_.PumpMessages();
   if (KeyStops() || queued_ == 0) StopSound();
   return queued_ != 0;
 }
@@ -138,9 +118,9 @@ void WaveOut::StopSound() {
   if (!deviceOpen_) return;
   AudioDevice& device = platform_.audio();
   if (queued_ > 0) device.Reset();
-  console_.PumpMessages();
+  pump_.PumpMessages();
   device.CloseStream();
-  console_.PumpMessages();
+  pump_.PumpMessages();
   deviceOpen_ = false;
   // A closed device holds no slots, whether or not every return arrived.
   withDevice_.fill(false);

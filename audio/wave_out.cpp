@@ -5,27 +5,26 @@
 
 #include "audio/byte_source.h"
 #include "audio/wave_file_reader.h"
-#include "console/console.h"
 #include "platform/platform.h"
 
 namespace zb {
 
-WaveOut::WaveOut(Platform& platform, Console& console)
+WaveOut::WaveOut(Platform& platform, EventPump& pump)
     : platform_(platform),
-      console_(console),
+      pump_(pump),
       stagingBuffer_(kPieceCapacity),
       cutBuffer_(kPieceCapacity) {
   for (auto& slot : slots_) slot.resize(kPieceCapacity);
-  console_.waveDoneHook = [this](uintptr_t device, uintptr_t slot) { WaveBufferDone(device, slot); };
+  platform_.SetWaveDoneListener(this);
 }
 
 // At shut-down the device is closed as it is, without a reset.
 WaveOut::~WaveOut() {
   if (deviceOpen_) platform_.audio().CloseStream();
-  console_.waveDoneHook = nullptr;
+  if (platform_.waveDoneListener() == this) platform_.SetWaveDoneListener(nullptr);
 }
 
-bool WaveOut::KeyStops() { return stopOnKey && console_.KeyWaiting(); }
+bool WaveOut::KeyStops() { return stopOnKey && pump_.KeyWaiting(); }
 
 int32_t WaveOut::PlayWaveFile(const std::string& path) { return PlayWaveFile(path, playback_); }
 
@@ -38,7 +37,7 @@ int32_t WaveOut::PlayWaveFile(const std::string& path, const PlaybackOptions& op
     result = PlayWaveStream(file, options);
   }
   // Whatever happened above, the sound already queued is waited for.
-  while (SoundPlaying()) console_.WaitMessage();
+  while (SoundPlaying()) pump_.WaitMessage();
   return result;
 }
 
@@ -89,7 +88,7 @@ int32_t WaveOut::PlayPcm(const uint8_t* samples, size_t length, uint32_t sampleR
         StopSound();
         return 0;
       }
-      console_.Pause(10);
+      pump_.Pause(10);
     }
     if (KeyStops()) {
       StopSound();

@@ -1,8 +1,8 @@
 #pragma once
 // Wave-out playback: WAV files and in-memory images played through the
 // platform's sound device, fed through four rotating slots. Finished slots
-// come back as WaveDone events that the console hands to WaveBufferDone while
-// it pumps. A key waiting in the console's queue stops playback at once.
+// come back as WaveDone events that the event pump hands to WaveBufferDone.
+// A key waiting in the pump's key queue stops playback at once.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +12,11 @@
 #include "audio/drop_periods.h"
 #include "audio/wave_format.h"
 #include "platform/audio_device.h"
+#include "platform/event_pump.h"
 
 namespace zb {
 
 class ByteSource;
-class Console;
 class Platform;
 
 // Results besides 0 follow the wave-out error numbering that callers know.
@@ -38,11 +38,22 @@ struct PlaybackOptions {
   bool operator==(const PlaybackOptions&) const = default;
 };
 
-class WaveOut {
+// Told of an error the device reports while the pump delivers finished
+// slots; the speech layer shows it to the player.
+class DeviceErrorListener {
+ public:
+  virtual void DeviceError(int32_t code) = 0;
+
+ protected:
+  ~DeviceErrorListener() = default;
+};
+
+class WaveOut : public WaveDoneListener {
  public:
   static constexpr int32_t kSlotCount = 4;
 
-  WaveOut(Platform& platform, Console& console);
+  // Installs itself as the platform's WaveDone listener.
+  WaveOut(Platform& platform, EventPump& pump);
   ~WaveOut();
   WaveOut(const WaveOut&) = delete;
   WaveOut& operator=(const WaveOut&) = delete;
@@ -66,8 +77,10 @@ class WaveOut {
   int32_t SetWaveFormat(uint32_t sampleRate, uint16_t bitsPerSample, uint16_t channels);
   int32_t OpenWaveDevice();
   bool QueueWaveBuffer(const uint8_t* samples, size_t length);
-  // Called by the console for each WaveDone event.
-  void WaveBufferDone(uintptr_t device, uintptr_t slot);
+  // Called by the event pump for each WaveDone event.
+  void WaveBufferDone(uintptr_t device, uintptr_t slot) override;
+  // Who hears of device errors (null: nobody).
+  void SetDeviceErrorListener(DeviceErrorListener* listener) { errorListener_ = listener; }
   size_t DropPeriods(uint8_t* samples, size_t length, uint16_t bitsPerSample,
                      uint32_t sampleRate) const;
 
@@ -94,7 +107,8 @@ class WaveOut {
   void ReportDeviceError(int32_t code);
 
   Platform& platform_;
-  Console& console_;
+  EventPump& pump_;
+  DeviceErrorListener* errorListener_ = nullptr;
   PlaybackOptions playback_;
   bool deviceOpen_ = false;
   AudioFormat currentFormat_{0, 0, 0};

@@ -3,7 +3,6 @@
 // the window with its painting and display settings, and the key queue.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -18,7 +17,7 @@ namespace zb {
 class BrailleKeys;
 class ConsoleOutputBuffer;
 
-class Console {
+class Console : public EventPump {
  public:
   Console(Platform& platform, const Paths& paths);
   ~Console();
@@ -68,16 +67,13 @@ class Console {
   int32_t magnifyFactor = 2;
   int32_t brailleMode = 0;  // stored from [BRAILLE] MODO; the mode itself comes later
 
-  // Installed by the audio output: called for each WaveDone event.
-  std::function<void(uintptr_t device, uintptr_t slot)> waveDoneHook;
-
   // --- Keyboard input ---
-  bool KeyWaiting();
+  bool KeyWaiting() override;
   uint8_t ReadKeyCode();
-  void PumpMessages();
+  void PumpMessages() override;
   void PumpWindowMessages();
-  void WaitMessage();  // blocks until the next message, then dispatches it
-  void Pause(uint16_t milliseconds);
+  void WaitMessage() override;  // blocks until the next message, then dispatches it
+  void Pause(uint16_t milliseconds) override;
   int32_t ReadTextLine(char* buffer, int32_t capacity);
   // Handlers the window procedure calls (public for braille mode and tests).
   void CharacterHandler(uint8_t character);

@@ -116,7 +116,8 @@ void Console::Impl::Dispatch(const Event& event) {
       owner.CharacterHandler(event.character);
       return;
     case EventType::WaveDone:
-      if (owner.waveDoneHook) owner.waveDoneHook(event.param1, event.param2);
+      if (WaveDoneListener* listener = platform.waveDoneListener())
+        listener->WaveBufferDone(event.param1, event.param2);
       return;
     case EventType::Expose:
       Paint(PixelRect{event.x, event.y, event.width, event.height});

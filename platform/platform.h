@@ -10,6 +10,7 @@
 
 #include "platform/audio_device.h"
 #include "platform/event.h"
+#include "platform/event_pump.h"
 
 namespace zb {
 
@@ -111,6 +112,14 @@ class Platform {
   virtual void WaitEvent() = 0;
   // Modifier state as of the last key event taken from the queue.
   virtual Modifiers modifiers() const = 0;
+
+  // Who the pump hands each WaveDone event to (null: nobody). Set and used
+  // on the main thread only.
+  void SetWaveDoneListener(WaveDoneListener* listener) { waveDoneListener_ = listener; }
+  WaveDoneListener* waveDoneListener() const { return waveDoneListener_; }
+
+ private:
+  WaveDoneListener* waveDoneListener_ = nullptr;
 };
 
 std::unique_ptr<Platform> CreateWindowPlatform();

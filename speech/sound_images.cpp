@@ -8,7 +8,7 @@
 namespace zb {
 
 SoundImages::SoundImages(Console& console, WaveOut& waveOut)
-    : console_(console), waveOut_(waveOut) {}
+    : console_(console), waveOut_(waveOut), errorPrompt_(console, waveOut) {}
 
 void SoundImages::PlayWaveAndWait(const uint8_t* image, size_t size) {
   WaitPendingSpeech();

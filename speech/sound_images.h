@@ -1,12 +1,14 @@
 #pragma once
 // The small operations every spoken output waits on: the WAV image header,
 // playing an image or a named sound and waiting for its end, the busy test
-// and the stop that a waiting key triggers.
+// and the stop that a waiting key triggers. The sound device's errors are
+// shown to the player from here.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "speech/device_error_prompt.h"
 #include "tradutor/sound_sink.h"
 #include "tradutor/wave_image.h"  // MakeWaveHeader
 
@@ -44,6 +46,7 @@ class SoundImages : public SoundSink {
  private:
   Console& console_;
   WaveOut& waveOut_;
+  DeviceErrorPrompt errorPrompt_;
 };
 
 }  // namespace zb

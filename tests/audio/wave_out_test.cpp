@@ -247,15 +247,5 @@ TEST_F(PlayPcmTest, ImagesWithoutDataPlayNothing) {
   EXPECT_EQ(device().opens(), 0);
 }
 
-TEST_F(PlayPcmTest, ReturnOfAnUnknownSlotShowsTheErrorAndWaitsForEnter) {
-  platform.ScriptKey(vk::Return);
-  platform.PostEvent(WaveDoneEvent(9));
-  console.PumpMessages();
-  EXPECT_EQ(platform.ScriptStepsLeft(), 0u);
-  std::string row;
-  for (int32_t column = 1; column <= 35; ++column) row += static_cast<char>(console.ScreenCharAt(1, column));
-  EXPECT_EQ(row, "Specified device handle is invalid.");
-}
-
 }  // namespace
 }  // namespace zb

@@ -1,5 +1,7 @@
 // The key queue: extended keys, Alt codes, characters, the waits and the
 // line reader.
+#include <functional>
+
 #include "console/braille_keys.h"
 #include "console_fixture.h"
 #include "platform/program_exit.h"
@@ -26,6 +28,16 @@ const TableRow kRows[] = {
     {0x2E, 83, 83, 83},   {0x24, 71, 119, 71},  {0x23, 79, 117, 79},  {0x21, 73, 132, 73},
     {0x22, 81, 118, 81},  {0x26, 72, 113, 72},  {0x28, 80, 114, 80},  {0x25, 75, 115, 75},
     {0x27, 77, 116, 77},
+};
+
+// Hands each WaveDone the pump delivers to a test's function.
+class CallbackListener : public WaveDoneListener {
+ public:
+  explicit CallbackListener(std::function<void(uintptr_t, uintptr_t)> call) : call_(std::move(call)) {}
+  void WaveBufferDone(uintptr_t device, uintptr_t slot) override { call_(device, slot); }
+
+ private:
+  std::function<void(uintptr_t, uintptr_t)> call_;
 };
 
 class KeyboardTest : public ConsoleTest {
@@ -135,10 +147,11 @@ TEST_F(KeyboardTest, TheCaretShowsOnlyWhileAKeyIsAwaited) {
   Write("ab");
   bool caretDuringWait = false;
   PixelRect caret;
-  console.waveDoneHook = [&](uintptr_t, uintptr_t) {
+  CallbackListener listener([&](uintptr_t, uintptr_t) {
     caretDuringWait = platform.windowState().caretVisible;
     caret = platform.windowState().caret;
-  };
+  });
+  platform.SetWaveDoneListener(&listener);
   Event done;
   done.type = EventType::WaveDone;
   platform.ScriptEvent(done);
@@ -164,9 +177,10 @@ TEST_F(KeyboardTest, QuitWhileWaitingRemovesTheCaret) {
   EXPECT_FALSE(platform.windowState().caretVisible);
 }
 
-TEST_F(KeyboardTest, WaitsPassWaveDoneToTheHook) {
+TEST_F(KeyboardTest, WaitsPassWaveDoneToTheListener) {
   std::vector<std::pair<uintptr_t, uintptr_t>> calls;
-  console.waveDoneHook = [&](uintptr_t device, uintptr_t slot) { calls.push_back({device, slot}); };
+  CallbackListener listener([&](uintptr_t device, uintptr_t slot) { calls.push_back({device, slot}); });
+  platform.SetWaveDoneListener(&listener);
   Event done;
   done.type = EventType::WaveDone;
   done.param1 = 7;

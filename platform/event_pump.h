@@ -1,0 +1,34 @@
+#pragma once
+// The program's message loop as the layers below the console wait on it.
+// The console implements it: it owns the key queue and dispatches every
+// event it takes from the platform's queue.
+#include <cstdint>
+
+namespace zb {
+
+class EventPump {
+ public:
+  // True when a key waits in the key queue (pumps first).
+  virtual bool KeyWaiting() = 0;
+  // Dispatches every pending event without blocking.
+  virtual void PumpMessages() = 0;
+  // Blocks until the next event, then dispatches what is pending.
+  virtual void WaitMessage() = 0;
+  // Sleeps, then dispatches what arrived meanwhile.
+  virtual void Pause(uint16_t milliseconds) = 0;
+
+ protected:
+  ~EventPump() = default;
+};
+
+// Receives the WaveDone events the pump takes from the queue: the audio
+// output, which gets its finished slots back this way.
+class WaveDoneListener {
+ public:
+  virtual void WaveBufferDone(uintptr_t device, uintptr_t slot) = 0;
+
+ protected:
+  ~WaveDoneListener() = default;
+};
+
+}  // namespace zb
