@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/console_impl.h"
 #include "console/key_table.h"
+#include "platform/char_classes.h"
 
 namespace zb {
 
@@ -12,8 +13,6 @@ constexpr uint8_t kBs = 8, kLf = 10, kCr = 13, kDel = 127;
 constexpr int kQuitExitCode = 255;
 constexpr int32_t kCaretHeight = 2;  // pixels
 constexpr uint32_t kF10 = 0x79, kF11 = 0x7A;
-
-bool IsAsciiLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Shows the caret while a key is awaited and removes it however the wait
 // ends (a key, or the program ending inside the wait).
@@ -51,7 +50,7 @@ PixelRect Console::Impl::CaretBar() const {
 
 void Console::CharacterHandler(uint8_t character) {
   // In braille mode the blank and the letters are chord keys.
-  if (impl_->BrailleOn() && (character == ' ' || IsAsciiLetter(character))) return;
+  if (impl_->BrailleOn() && (character == ' ' || chars::IsAsciiLetter(character))) return;
   if (impl_->platform.modifiers().ctrl) {
     if (character == kBs) character = kDel;
     else if (character == kCr) character = kLf;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "platform/char_classes.h"
 #include "platform/platform.h"
 #include "speech/front_end.h"
 #include "speech/line_editor_field.h"
@@ -23,13 +24,8 @@ constexpr uint8_t kSelectionBackground = 8;  // grey
 bool IsAltGrPrefix(uint8_t code) { return code >= 16 && code <= 18; }
 bool EndsEditing(uint8_t code) { return code == 9 || code == 10 || code == 13 || code == 27; }
 
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsLetter(uint8_t c) { return IsAsciiLetter(c) || c >= 128; }
-bool IsConsonant(uint8_t upper) {
-  return upper != 0 && std::string_view("BCDFGHJKLMNPQRSTVXZ").find(static_cast<char>(upper)) !=
-                           std::string_view::npos;
-}
+using chars::IsDigit;
+using chars::IsSpokenLetter;
 uint8_t UpperAscii(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
 
 }  // namespace
@@ -279,7 +275,7 @@ void LineEditor::PreviousWord(Field& field) {
   int32_t p = field.cursor - 1;
   while (at(p) == ' ') --p;
   bool digits = IsDigit(at(p));
-  while (p >= 1 && (digits ? IsDigit(at(p - 1)) : IsLetter(at(p - 1)))) --p;
+  while (p >= 1 && (digits ? IsDigit(at(p - 1)) : IsSpokenLetter(at(p - 1)))) --p;
   if (p < 1) {
     field.cursor = 1;
     frontEnd_.Beep();
@@ -298,7 +294,7 @@ void LineEditor::NextWord(Field& field) {
   if (at(p) != ' ') {
     bool digits = IsDigit(at(p));
     ++p;
-    while (digits ? IsDigit(at(p)) : IsLetter(at(p))) ++p;
+    while (digits ? IsDigit(at(p)) : IsSpokenLetter(at(p))) ++p;
   }
   while (at(p) == ' ') ++p;
   if (p > field.length + 1) {
@@ -324,10 +320,10 @@ void LineEditor::SpeakItemAtCursor(Field& field) {
   if (IsDigit(c) || c == '-') {
     while (IsDigit(field.At(end))) ++end;
     frontEnd_.SpeakText(field.text.substr(p - 1, end - p));
-  } else if (IsLetter(c)) {
+  } else if (IsSpokenLetter(c)) {
     bool allConsonants = true;
-    for (end = p; IsLetter(field.At(end)); ++end) {
-      if (!IsConsonant(UpperAscii(field.At(end)))) allConsonants = false;
+    for (end = p; IsSpokenLetter(field.At(end)); ++end) {
+      if (!chars::IsAbbreviationConsonant(field.At(end))) allConsonants = false;
     }
     std::string word = field.text.substr(p - 1, end - p);
     if (allConsonants) {

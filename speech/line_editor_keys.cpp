@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "platform/char_classes.h"
 #include "speech/front_end.h"
 #include "speech/line_editor.h"
 #include "speech/line_editor_field.h"
@@ -17,7 +18,7 @@ constexpr uint8_t kEsc = 27, kEnter = 13;
 constexpr int32_t kBeepsOnRestore = 3;
 constexpr std::string_view kLinkTrim = "\"(*-.<=>[_{";
 
-bool IsAsciiLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+using chars::IsAsciiLetter;
 
 std::string TrimLink(std::string_view word) {
   size_t first = word.find_first_not_of(kLinkTrim);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "platform/char_classes.h"
 #include "speech/front_end.h"
 #include "speech/sound_images.h"
 #include "tradutor/diphone_voice.h"
@@ -22,9 +23,8 @@ constexpr size_t kMaxWordRun = 999;
 // After this many repeats of one character a click stands for the rest.
 constexpr int32_t kMaxRepeats = 3;
 
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128; }
-bool InWordSet(uint8_t c) { return IsLetter(c) || c == ' '; }
+using chars::IsDigit;
+using chars::IsSpokenLetter;
 uint8_t At(std::string_view text, size_t i) {
   return i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
 }
@@ -88,7 +88,7 @@ void SpeechFrontEnd::SpeakWithBuiltInVoice(std::string_view text) {
     uint8_t c = At(rest, 0);
     if (c >= '1' && c <= '9') {
       rest.remove_prefix(SpeakNumberRun(rest));
-    } else if (InWordSet(c)) {
+    } else if (chars::IsSpokenWordRunCharacter(c)) {
       rest.remove_prefix(SpeakWordRun(rest));
     } else if (!rest.empty()) {
       SpeakOtherCharacter(rest, state);
@@ -116,7 +116,7 @@ size_t SpeechFrontEnd::SpeakNumberRun(std::string_view rest) {
 // diphone voice; "www" alone is spelled. A hyphen joining two words is
 // dropped so the second word follows as the next piece.
 size_t SpeechFrontEnd::SpeakWordRun(std::string_view rest) {
-  size_t n = RunLength(rest, InWordSet);
+  size_t n = RunLength(rest, chars::IsSpokenWordRunCharacter);
   std::string_view run = rest.substr(0, n);
   if (UpperCaseText(run) == "WWW") {
     SpellText(run);
@@ -126,7 +126,7 @@ size_t SpeechFrontEnd::SpeakWordRun(std::string_view rest) {
     phonemeBuffer_ = letterRules_.TextToPhonemes(run.substr(0, kMaxWordRun));
     diphoneVoice_.SynthesizeText(phonemeBuffer_, 0);
   }
-  if (At(rest, n) == '-' && IsLetter(At(rest, n + 1))) ++n;
+  if (At(rest, n) == '-' && IsSpokenLetter(At(rest, n + 1))) ++n;
   return n;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tradutor/accent_table.h"
-#include "tradutor/char_classes.h"
+#include "platform/char_classes.h"
 #include "tradutor/text_file.h"
 
 namespace zb {
@@ -40,7 +40,7 @@ void AppendUnknown(std::string& out) {
 }
 
 bool LetterAt(std::string_view text, size_t i) {
-  return i < text.size() && chars::IsLetter(text[i]);
+  return i < text.size() && chars::IsRuleLetter(text[i]);
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ bool LetterRules::NextRuleWord(std::string_view prepared, size_t& position) {
   vowelCount = 0;
   explicitAccent = false;
   char first = chars::ToLower(prepared[position]);
-  if (!chars::IsLetter(first)) {
+  if (!chars::IsRuleLetter(first)) {
     RuleWord += first;
     ++position;
     return true;

@@ -1,6 +1,6 @@
 // Rewrites one word with the context rules. Positions are 1-based: position
 // 0 and size() + 1 are the word boundaries and hold no character.
-#include "tradutor/char_classes.h"
+#include "platform/char_classes.h"
 #include "tradutor/letter_rules.h"
 
 namespace zb {

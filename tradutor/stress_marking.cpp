@@ -4,7 +4,7 @@
 // otherwise).
 #include <cstring>
 
-#include "tradutor/char_classes.h"
+#include "platform/char_classes.h"
 #include "tradutor/letter_rules.h"
 
 namespace zb {

@@ -1,16 +1,12 @@
 #include "tradutor/unit_splitter.h"
 
-#include <cstring>
-
-#include "tradutor/char_classes.h"
+#include "platform/char_classes.h"
 #include "tradutor/join.h"
 
 namespace zb {
 namespace {
 
-// Consonants and vowels as the word splitter sees them (lower case only for
-// consonants: an upper-case letter is a stressed vowel).
-bool IsSplitConsonant(char c) { return c != '\0' && std::strchr("bcdfgjklmnpqrstvxz", c); }
+using chars::IsSplitConsonant;
 bool IsSplitVowel(char c) { return chars::IsVowel(c); }
 bool IsGlide(char c) { return c == 'w' || c == 'y'; }
 

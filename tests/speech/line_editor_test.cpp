@@ -230,6 +230,7 @@ struct ItemCase {
 TEST(EditField, F1SpeaksTheItemAtTheCursor) {
   const ItemCase cases[] = {
       {"bcd", {"spell bcd", "char 98 b", "char 99 c", "char 100 d"}},
+      {"www", {"speak www", "voice www "}},  // w and y are no abbreviation's consonants
       {"casa", {"speak casa", "voice casa "}},
       {"-12", {"speak -12", "sound _MENOS", "number 12"}},
       {"  ,x", {"spell ,", "char 44 ,"}},
