@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev
-  libespeak-ng-dev espeak-ng-data wbrazilian
+  libespeak-ng-dev espeak-ng-data wbrazilian libsoxr-dev
   clang libclang-rt-dev
   xvfb xdotool imagemagick tmux
   sox
