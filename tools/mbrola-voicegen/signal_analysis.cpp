@@ -28,14 +28,17 @@ double EstimatePitch(std::span<const int16_t> samples, int sampleRate, size_t st
     if (lag >= minLag && lag <= maxLag) best = std::max(best, r[size_t(lag)]);
   }
   if (best < threshold) return 0;
+  // Peaks are compared at their interpolated height: at a whole lag, a
+  // period that is not a whole number of samples loses more correlation at
+  // one period than at two, which would favour the octave below.
   for (int lag = minLag; lag <= maxLag; ++lag) {
-    const double c = r[size_t(lag)];
-    if (c < 0.95 * best || c < r[size_t(lag - 1)] || c < r[size_t(lag + 1)]) continue;
-    // Parabolic interpolation between the neighbouring lags.
-    const double a = r[size_t(lag - 1)], b = c, d = r[size_t(lag + 1)];
+    const double a = r[size_t(lag - 1)], b = r[size_t(lag)], d = r[size_t(lag + 1)];
+    if (b < a || b < d) continue;
     const double denominator = a - 2 * b + d;
-    const double offset = denominator != 0 ? 0.5 * (a - d) / denominator : 0;
-    return sampleRate / (lag + std::clamp(offset, -0.5, 0.5));
+    const double offset = denominator != 0 ? std::clamp(0.5 * (a - d) / denominator, -0.5, 0.5) : 0;
+    const double height = b - 0.25 * (a - d) * offset;
+    if (height < 0.9 * best) continue;
+    return sampleRate / (lag + offset);
   }
   return 0;
 }

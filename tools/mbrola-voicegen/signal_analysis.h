@@ -8,8 +8,8 @@ namespace zb::mbrola {
 
 // The pitch in Hz of samples[start, start + length), searched between minHz
 // and maxHz; 0 when the stretch is not periodic (best correlation under
-// `threshold`). The smallest lag whose correlation is within 5% of the best
-// wins, which keeps the estimate off multiples of the period.
+// `threshold`). The smallest lag whose correlation peak is within 10% of the
+// best wins, which keeps the estimate off multiples of the period.
 double EstimatePitch(std::span<const int16_t> samples, int sampleRate, size_t start, size_t length,
                      double minHz, double maxHz, double threshold = 0.7);
 

@@ -1,0 +1,115 @@
+// The generated Brazilian voice, measured: pitch of held vowels, a pitch
+// ramp, output lengths, and the diphone list written beside it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "quiva/mbrola/synthesiser.h"
+#include "tools/mbrola-voicegen/signal_analysis.h"
+
+namespace zb::mbrola {
+namespace {
+
+const std::string kVoice = ZB_DATA_ROOT "/mbrola/br4/br4";
+const std::string kDiphoneList = ZB_DATA_ROOT "/quiva/portug.dfn";
+constexpr int kRate = 16000;
+
+class VoiceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    auto db = std::make_shared<DiphoneDatabase>();
+    if (db->LoadFile(kVoice)) database_ = db;
+  }
+  void SetUp() override {
+    if (!database_) GTEST_SKIP() << "the generated voice is missing: " << kVoice;
+  }
+  std::vector<int16_t> Speak(const std::string& text) {
+    Synthesiser s(database_);
+    s.SetNoError(true);
+    s.Write(text);
+    s.Flush();
+    std::vector<int16_t> out;
+    int16_t buffer[4096];
+    for (int n; (n = s.Read(buffer, 4096)) > 0;) out.insert(out.end(), buffer, buffer + n);
+    return out;
+  }
+  // Pitch of 40 ms windows every 20 ms over [fromMs, toMs).
+  std::vector<double> Pitches(const std::vector<int16_t>& out, int fromMs, int toMs) {
+    std::vector<double> pitches;
+    for (int ms = fromMs; ms + 40 <= toMs; ms += 20) {
+      pitches.push_back(EstimatePitch(out, kRate, size_t(ms * 16), 640, 60, 600, 0.5));
+    }
+    return pitches;
+  }
+  static std::shared_ptr<const DiphoneDatabase> database_;
+};
+std::shared_ptr<const DiphoneDatabase> VoiceTest::database_;
+
+TEST_F(VoiceTest, HeldVowelsHaveTheRequestedPitch) {
+  for (const char* vowel : {"a", "e", "i", "o", "u", "@"}) {
+    for (double hertz : {100.0, 150.0, 230.0, 320.0}) {
+      const std::string h = std::to_string(hertz);
+      const auto out = Speak("_ 50\n" + std::string(vowel) + " 600 0 " + h + " 100 " + h + "\n_ 50\n");
+      std::vector<double> errors;
+      for (double p : Pitches(out, 150, 550)) errors.push_back(std::abs(p - hertz) / hertz);
+      std::sort(errors.begin(), errors.end());
+      EXPECT_LE(errors[errors.size() / 2], 0.01) << vowel << " at " << hertz;
+      EXPECT_LE(errors[errors.size() * 95 / 100], 0.03) << vowel << " at " << hertz;
+    }
+  }
+}
+
+TEST_F(VoiceTest, PitchFollowsARamp) {
+  const auto out = Speak("_ 50\na 1000 0 120 100 300\n_ 50\n");
+  for (int ms = 150; ms <= 850; ms += 100) {
+    const double expected = 120 + 180 * (ms + 20 - 50) / 1000.0;
+    EXPECT_NEAR(EstimatePitch(out, kRate, size_t(ms * 16), 640, 60, 600), expected, expected * 0.03)
+        << "at " << ms << " ms";
+  }
+}
+
+TEST_F(VoiceTest, RandomPhonemeLinesLastTheSumOfTheirDurations) {
+  std::vector<std::string> names;
+  for (const Diphone& d : database_->diphones()) {
+    if (names.empty() || names.back() != d.left) names.push_back(d.left);
+  }
+  std::mt19937 random(5);
+  for (int round = 0; round < 40; ++round) {
+    const double ratio = 0.13 + 0.87 * (round % 10) / 9.0;
+    std::string text;
+    double totalMs = 0;
+    for (int i = 0; i < 20; ++i) {
+      const int ms = int((30 + random() % 170) * ratio);
+      totalMs += ms;
+      text += names[random() % names.size()] + " " + std::to_string(ms);
+      if (random() % 3 == 0) text += " 50 " + std::to_string(100 + random() % 250);
+      text += "\n";
+    }
+    EXPECT_EQ(double(Speak(text).size()), std::round(totalMs * kRate / 1000)) << text;
+  }
+}
+
+TEST_F(VoiceTest, DiphoneListNamesEveryDiphoneOfTheVoice) {
+  std::ifstream list(kDiphoneList);
+  ASSERT_TRUE(list) << kDiphoneList;
+  std::set<std::string> listed;
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty() || line[0] == ';') continue;
+    listed.insert(line);
+  }
+  std::set<std::string> held;
+  for (const Diphone& d : database_->diphones()) held.insert(d.left + " " + d.right);
+  EXPECT_EQ(listed, held);
+  EXPECT_GT(held.size(), 1400u);
+}
+
+}  // namespace
+}  // namespace zb::mbrola
