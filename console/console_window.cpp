@@ -22,7 +22,8 @@ bool Console::IsOpen() const { return impl_->open; }
 void Console::LoadDisplaySettings() {
   // One read of the file; a missing file gives every default.
   const std::string contents =
-      ReadWholeFile(JoinPath(impl_->paths.systemDir, "ZEMBRA.INI")).value_or("");
+      ReadWholeFile(JoinPath(impl_->paths.systemDir, "ZEMBRA.INI"), kMaxConfigFileBytes)
+          .value_or("");
   DisplaySettings& s = impl_->settings;
   s = ParseDisplaySettings(contents, impl_->platform.window().WorkArea());
   colourTable = s.colourTable;

@@ -1,20 +1,109 @@
 #include "platform/file_contents.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 namespace zb {
+namespace {
+
+// O_NONBLOCK keeps open() of a FIFO without a writer from waiting forever;
+// it means nothing for a regular file, so it is cleared once fstat has
+// shown that the file is one.
+int OpenRegular(const std::string& path, FileRead& result, off_t& size) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    result.error = errno;
+    result.problem = (errno == ENOENT || errno == ENOTDIR) ? FileProblem::Missing
+                     : errno == ENXIO                      ? FileProblem::NotRegular
+                                                           : FileProblem::Unreadable;
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    result.problem = FileProblem::NotRegular;
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  size = info.st_size;
+  return fd;
+}
+
+}  // namespace
+
+FileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
+  FileRead result;
+  off_t size = 0;
+  int fd = OpenRegular(path, result, size);
+  if (fd < 0) return result;
+  if (static_cast<uint64_t>(size) > maxBytes) {
+    result.problem = FileProblem::TooLarge;
+    ::close(fd);
+    return result;
+  }
+  // The size fstat gave, and one byte more to notice a file still growing.
+  std::string contents(static_cast<size_t>(size) + 1, '\0');
+  size_t filled = 0;
+  while (filled < contents.size()) {
+    ssize_t n = ::read(fd, contents.data() + filled, contents.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.problem = FileProblem::Unreadable;
+      result.error = errno;
+      ::close(fd);
+      return result;
+    }
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+    // Still more to read than fstat said: the file grows; read on up to
+    // the cap, past which it is skipped like any other large file.
+    if (filled == contents.size() && filled <= maxBytes) {
+      contents.resize(std::min(filled * 2, maxBytes + 1));
+    }
+  }
+  ::close(fd);
+  if (filled > maxBytes) {
+    result.problem = FileProblem::TooLarge;
+    return result;
+  }
+  contents.resize(filled);
+  result.contents = std::move(contents);
+  return result;
+}
 
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string contents;
-  char buffer[8192];
-  while (contents.size() < maxBytes && file.read(buffer, sizeof buffer).gcount() > 0) {
-    contents.append(buffer, static_cast<size_t>(file.gcount()));
+  return ReadRegularFile(path, maxBytes).contents;
+}
+
+std::string DescribeFileProblem(const FileRead& read, size_t maxBytes) {
+  switch (read.problem) {
+    case FileProblem::None: return "read";
+    case FileProblem::Missing: return "missing";
+    case FileProblem::NotRegular: return "not a regular file";
+    case FileProblem::TooLarge: return "larger than " + std::to_string(maxBytes) + " bytes";
+    case FileProblem::Unreadable: return std::strerror(read.error);
   }
-  if (file.bad()) return std::nullopt;
-  if (contents.size() > maxBytes) contents.resize(maxBytes);
-  return contents;
+  return "unreadable";
+}
+
+std::FILE* OpenRegularFile(const std::string& path, FileProblem* problem) {
+  FileRead result;
+  off_t size = 0;
+  int fd = OpenRegular(path, result, size);
+  if (problem != nullptr) *problem = result.problem;
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    ::close(fd);
+    if (problem != nullptr) *problem = FileProblem::Unreadable;
+  }
+  return file;
 }
 
 }  // namespace zb

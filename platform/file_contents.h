@@ -1,16 +1,44 @@
 #pragma once
-// Reading a whole file into memory, for the small text and index files the
-// system reads (configuration, rules, exceptions, unit indexes).
+// Reading the files the system is given: configuration, rules, exceptions,
+// unit indexes and recordings. Only regular files are read: a FIFO, a device
+// (/dev/zero, /dev/urandom) or a folder under one of those names is refused
+// at once instead of blocking or filling memory, and a whole-file read stops
+// at a cap the caller documents: a larger file is skipped, not cut.
 #include <cstddef>
-#include <limits>
+#include <cstdio>
 #include <optional>
 #include <string>
 
 namespace zb {
 
-// The file's bytes, at most `maxBytes` of them; nothing when the file cannot
-// be opened or a read fails.
-std::optional<std::string> ReadWholeFile(
-    const std::string& path, size_t maxBytes = std::numeric_limits<size_t>::max());
+// Caps of the whole-file reads, far above any real file of each kind.
+inline constexpr size_t kMaxConfigFileBytes = size_t{1} << 20;   // ZEMBRA.INI
+inline constexpr size_t kMaxTextDataBytes = size_t{8} << 20;     // rules, exceptions
+inline constexpr size_t kMaxIndexFileBytes = size_t{16} << 20;   // unit indexes
+inline constexpr size_t kMaxRecordingBytes = size_t{16} << 20;   // one recorded sound
+
+// Why a file was not read. `Missing` is the ordinary case of an optional
+// file; the others deserve a word to the user.
+enum class FileProblem { None, Missing, NotRegular, TooLarge, Unreadable };
+
+struct FileRead {
+  std::optional<std::string> contents;  // set exactly when problem is None
+  FileProblem problem = FileProblem::None;
+  int error = 0;  // errno of an open or read that failed
+};
+
+// The whole regular file at `path` when it holds at most `maxBytes` bytes.
+FileRead ReadRegularFile(const std::string& path, size_t maxBytes);
+
+// The contents, or nothing for any problem.
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes);
+
+// What went wrong, in a few words for a message ("not a regular file",
+// "larger than 1048576 bytes", the system's error text).
+std::string DescribeFileProblem(const FileRead& read, size_t maxBytes);
+
+// Opens a regular file for reading as a stdio stream; nothing for a missing
+// file, a folder, a FIFO or a device. Never blocks on opening.
+std::FILE* OpenRegularFile(const std::string& path, FileProblem* problem = nullptr);
 
 }  // namespace zb

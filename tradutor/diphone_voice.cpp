@@ -95,7 +95,7 @@ int32_t DiphoneVoice::OpenDatabase() {
   if (!ReadFolderSetting(ini, "dirLetras", paths_.dataRoot + "som/letras", voiceLettersFolder) ||
       !ReadFolderSetting(ini, "DIRDIFONES", paths_.dataRoot + "som/difones", diphoneFolder))
     return 1;
-  auto index = ReadWholeFile(diphoneFolder + databaseName + ".IND");
+  auto index = ReadWholeFile(diphoneFolder + databaseName + ".IND", kMaxIndexFileBytes);
   if (!index) return 1;
   sampleFile_ = std::fopen((diphoneFolder + databaseName + ".DIF").c_str(), "rb");
   if (!sampleFile_) return 1;

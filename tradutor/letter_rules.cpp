@@ -47,7 +47,7 @@ bool LetterAt(std::string_view text, size_t i) {
 
 bool LetterRules::LoadLetterRules(const std::string& path) {
   FreeLetterRules();
-  auto contents = ReadWholeFile(path);
+  auto contents = ReadWholeFile(path, kMaxTextDataBytes);
   if (!contents) return false;
   LoadLetterRulesFromText(*contents);
   return true;
@@ -78,7 +78,7 @@ size_t LetterRules::RuleCount() const {
 
 bool LetterRules::LoadWordExceptions(const std::string& path) {
   WordExceptionTable.clear();
-  auto contents = ReadWholeFile(path);
+  auto contents = ReadWholeFile(path, kMaxTextDataBytes);
   if (!contents) return false;
   LoadWordExceptionsFromText(*contents);
   return true;
