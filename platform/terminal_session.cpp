@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/error_lines.h"
+
 namespace zb {
 namespace {
 
@@ -178,6 +180,7 @@ void TerminalSession::Begin() {
   active_ = true;
   if (gSignals.haveTermios) tcsetattr(inputFd_, TCSANOW, &gSignals.raw);
   Write(enter);
+  HoldErrorLinesWhileTerminalShown(outputFd_);
 }
 
 void TerminalSession::Restore() {
@@ -190,6 +193,7 @@ void TerminalSession::Restore() {
   gSignals.pipeRead = gSignals.pipeWrite = -1;
   gSignals.haveTermios = false;
   active_ = false;
+  ReleaseHeldErrorLines();
 }
 
 void TerminalSession::Write(std::string_view bytes) {
