@@ -7,9 +7,12 @@
 namespace zb {
 namespace {
 
-// Files larger than this are read only up to here (a configuration file is a
-// few kilobytes; this keeps a stray huge file from exhausting memory).
-constexpr size_t kMaxFileBytes = 16u << 20;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view WithoutByteOrderMark(std::string_view contents) {
+  if (contents.starts_with(kByteOrderMark)) contents.remove_prefix(kByteOrderMark.size());
+  return contents;
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -62,29 +65,46 @@ std::optional<std::string_view> SectionName(std::string_view trimmedLine) {
   return Trim(inner);
 }
 
+std::string LowerAscii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = LowerAscii(c);
+  return result;
+}
+
+// One line of the file: a section header, a key (a line without "=" is a
+// key with an empty value), or nothing (blank lines and ";" comments).
+struct IniLine {
+  enum Kind { kNothing, kSection, kKey } kind = kNothing;
+  std::string_view name;
+  std::string_view value;
+};
+
+IniLine ClassifyLine(std::string_view line) {
+  std::string_view trimmed = Trim(line);
+  if (auto name = SectionName(trimmed)) return {IniLine::kSection, *name, {}};
+  if (trimmed.empty() || trimmed.front() == ';') return {};
+  size_t equals = trimmed.find('=');
+  std::string_view name = Trim(trimmed.substr(0, equals));
+  if (equals == std::string_view::npos) return {IniLine::kKey, name, {}};
+  return {IniLine::kKey, name, Trim(trimmed.substr(equals + 1))};
+}
+
 // The value of the key in the first section with the given name, or nothing.
-// A line without "=" is a key with an empty value; lines starting with ";"
-// are comments.
 std::optional<std::string_view> FindValue(std::string_view contents, std::string_view section,
                                           std::string_view key) {
   section = Trim(section);
   key = Trim(key);
-  LineReader lines(contents);
-  std::string_view line;
+  LineReader lines(WithoutByteOrderMark(contents));
+  std::string_view text;
   bool inSection = false;
-  while (lines.Next(line)) {
-    std::string_view trimmed = Trim(line);
-    if (auto name = SectionName(trimmed)) {
+  while (lines.Next(text)) {
+    IniLine line = ClassifyLine(text);
+    if (line.kind == IniLine::kSection) {
       if (inSection) return std::nullopt;  // only the first matching section counts
-      inSection = EqualsIgnoreCase(*name, section);
-      continue;
+      inSection = EqualsIgnoreCase(line.name, section);
+    } else if (inSection && line.kind == IniLine::kKey && EqualsIgnoreCase(line.name, key)) {
+      return line.value;
     }
-    if (!inSection || trimmed.empty() || trimmed.front() == ';') continue;
-    size_t equals = trimmed.find('=');
-    std::string_view name = Trim(trimmed.substr(0, equals));
-    if (!EqualsIgnoreCase(name, key)) continue;
-    if (equals == std::string_view::npos) return std::string_view{};
-    return Trim(trimmed.substr(equals + 1));
   }
   return std::nullopt;
 }
@@ -99,6 +119,8 @@ std::string_view WithoutQuotes(std::string_view value) {
   return value;
 }
 
+}  // namespace
+
 // The caller's buffer holds a zero-terminated string: the value ends at its
 // first NUL byte and at capacity - 1 bytes.
 std::string CutToCapacity(std::string_view value, size_t capacity) {
@@ -108,9 +130,6 @@ std::string CutToCapacity(std::string_view value, size_t capacity) {
   if (value.size() > capacity - 1) value = value.substr(0, capacity - 1);
   return std::string(value);
 }
-
-
-}  // namespace
 
 std::string ReadProfileString(std::string_view fileContents, std::string_view section,
                               std::string_view key, std::string_view defaultValue,
@@ -122,9 +141,32 @@ std::string ReadProfileString(std::string_view fileContents, std::string_view se
 std::string ReadProfileStringFile(const std::string& path, std::string_view section,
                                   std::string_view key, std::string_view defaultValue,
                                   size_t capacity) {
-  std::optional<std::string> contents = ReadWholeFile(path, kMaxFileBytes);
+  std::optional<std::string> contents = ReadWholeFile(path, kMaxConfigFileBytes);
   if (!contents) return CutToCapacity(defaultValue, capacity);
   return ReadProfileString(*contents, section, key, defaultValue, capacity);
+}
+
+IniFile::IniFile(std::string_view contents) {
+  LineReader lines(WithoutByteOrderMark(contents));
+  std::string_view text;
+  Keys* current = nullptr;  // null outside a section and in a repeated one
+  while (lines.Next(text)) {
+    IniLine line = ClassifyLine(text);
+    if (line.kind == IniLine::kSection) {
+      auto [entry, added] = sections_.try_emplace(LowerAscii(line.name));
+      current = added ? &entry->second : nullptr;
+    } else if (current != nullptr && line.kind == IniLine::kKey) {
+      current->try_emplace(LowerAscii(line.name), WithoutQuotes(line.value));
+    }
+  }
+}
+
+std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
+  auto keys = sections_.find(LowerAscii(Trim(section)));
+  if (keys == sections_.end()) return std::nullopt;
+  auto value = keys->second.find(LowerAscii(Trim(key)));
+  if (value == keys->second.end()) return std::nullopt;
+  return value->second;
 }
 
 bool ProfileKeyPresent(std::string_view fileContents, std::string_view section,

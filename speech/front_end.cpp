@@ -7,12 +7,14 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
-#include "platform/file_contents.h"
+#include "platform/error_lines.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
+#include "platform/program_exit.h"
 #include "platform/random.h"
 #include "platform/text_encoding.h"
+#include "speech/config_files.h"
 #include "speech/config_value.h"
 #include "speech/sound_images.h"
 #include "speech/speech_log.h"
@@ -29,6 +31,8 @@ constexpr char kConfigName[] = "ZEMBRA.INI";
 constexpr size_t kValueCapacity = 255;
 constexpr size_t kDatabaseNameMax = 8;
 constexpr int32_t kDefaultSpeed = 3;
+// The exit status of a program whose voice could not be opened.
+constexpr int kStartFailureExitCode = 1;
 
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
@@ -62,6 +66,7 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& wa
       numberSpeaker_(numberSpeaker),
       random_(random),
       paths_(paths),
+      config_(std::make_unique<ConfigFiles>()),
       log_(SpeechLog::FromEnvironment()) {
   echoTyped = true;
   sounds_.pendingEngineSpeech = true;
@@ -82,19 +87,22 @@ void SpeechFrontEnd::Log(std::string_view kind, std::string_view text) {
 // --- Configuration ---
 
 std::string SpeechFrontEnd::ConfigFilePath() const {
-  std::string inSystemDir = JoinPath(paths_.systemDir, kConfigName);
-  if (IsRegularFile(inSystemDir)) return inSystemDir;
-  std::string inStartDir = JoinPath(paths_.startDir, kConfigName);
-  if (IsRegularFile(inStartDir)) return inStartDir;
-  // A fresh install speaks with no set-up: the file shipped with the data.
-  return JoinPath(paths_.dataRoot, kConfigName);
+  for (const std::string& path : ConfigFiles::SearchOrder(paths_)) {
+    if (IsRegularFile(path)) return path;
+  }
+  return ConfigFiles::SearchOrder(paths_).back();
 }
 
+void SpeechFrontEnd::ReloadConfig() { config_->Load(paths_); }
+
+// The files are parsed when speech starts (and on first use before that),
+// not once per key.
 std::string SpeechFrontEnd::ReadConfigValue(std::string_view section, std::string_view key) {
-  const std::string contents = ReadWholeFile(ConfigFilePath()).value_or("");
+  if (!config_->loaded()) config_->Load(paths_);
   if (section.empty()) section = "ZEMBRA";
-  std::string value = ReadProfileString(contents, section, key, "", kValueCapacity);
-  std::string root = ReadProfileString(contents, "ZEMBRA", "PGMZEMBRA", "", kValueCapacity);
+  std::string value = CutToCapacity(config_->Find(section, key).value_or(""), kValueCapacity);
+  std::string root =
+      CutToCapacity(config_->Find("ZEMBRA", "PGMZEMBRA").value_or(""), kValueCapacity);
   // Without a configured root, "@" names the program's own data folder.
   if (root.empty() || root[0] == '@') root = WithoutTrailingSeparator(paths_.dataRoot);
   return ReplaceRootMarker(value, root);
@@ -158,6 +166,7 @@ void SpeechFrontEnd::SetSpeechParameters(int32_t cut, int32_t minimumKept, int32
 // --- Start and restart ---
 
 void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundFolder) {
+  ReloadConfig();
   int32_t voiceSpeed = requestedSpeed;
   if (voiceSpeed < 1) voiceSpeed = ReadLeadingNumber("TRADUTOR", "VELOCIDADE");
   if (voiceSpeed < 1 || voiceSpeed > 5) voiceSpeed = kDefaultSpeed;
@@ -174,17 +183,25 @@ void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundF
 }
 
 // Two plain lines, nothing spoken (there is no voice to speak them); the
-// player reads them and presses Enter, and the program ends.
+// player reads them and presses Enter, and the program ends with a failure
+// status. The lines also go to standard error, where they outlive the
+// screen (a terminal's alternate screen is gone once the program ends).
 void SpeechFrontEnd::ReportVoiceFailure(int32_t code) {
-  static const std::string kErrorLine = Utf8ToCp1252("Erro de inicialização: ");
-  static const std::string kDatabaseLine = Utf8ToCp1252("Banco de dados de voz: ");
+  const std::string errorLine = Utf8ToCp1252("Erro de inicialização: ") + std::to_string(code);
+  const std::string databaseLine = Utf8ToCp1252("Banco de dados de voz: ") + diphoneVoice_.databaseName;
   std::ostream& out = console_.out();
-  out << kErrorLine << code << "\r\n" << std::flush;
-  out << kDatabaseLine << diphoneVoice_.databaseName << "\r\n" << std::flush;
+  out << errorLine << "\r\n" << std::flush;
+  out << databaseLine << "\r\n" << std::flush;
   diphoneVoice_.CloseDiphoneVoice();
-  char line[256];
-  console_.ReadTextLine(line, sizeof line);
-  console_.CloseConsole();
+  WriteErrorLine(Cp1252ToUtf8(errorLine));
+  WriteErrorLine(Cp1252ToUtf8(databaseLine));
+  try {
+    char line[256];
+    console_.ReadTextLine(line, sizeof line);
+    console_.CloseConsole();
+  } catch (const ProgramExit&) {
+  }
+  throw ProgramExit{kStartFailureExitCode};
 }
 
 // The engine dispatcher plugs in through `engine`; without it, or when the

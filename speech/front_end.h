@@ -23,6 +23,7 @@ class NumberSpeaker;
 class RandomGenerator;
 struct Paths;
 class SpeechLog;
+class ConfigFiles;
 
 // The [TRADUTOR] SAPI flag and the [SERVFALA] keys, read when speech starts;
 // what an external engine is started with.
@@ -58,10 +59,14 @@ class SpeechFrontEnd {
 
   // --- Configuration and start-up ---
   // One value of ZEMBRA.INI with the program-root marker "@" replaced; empty
-  // when the file or key is missing. An empty section means "ZEMBRA".
+  // when no file of the search order has the key. The key is taken from the
+  // first file holding it: the system folder's, the start folder's, then
+  // the default file in the data root. An empty section means "ZEMBRA".
+  // The files are read when speech starts (StartSpeech) or on first use.
   std::string ReadConfigValue(std::string_view section, std::string_view key);
-  // Path of the ZEMBRA.INI in use: system folder, else start folder, else the
-  // default file in the data root.
+  // Reads the files again (StartSpeech does so itself).
+  void ReloadConfig();
+  // The first file of the search order that exists (the user's own).
   std::string ConfigFilePath() const;
   void LoadVoiceSettings(int32_t speed);
   void SetSpeechParameters(int32_t cut, int32_t minimumKept, int32_t wordPause,
@@ -133,6 +138,7 @@ class SpeechFrontEnd {
   NumberSpeaker& numberSpeaker_;
   RandomGenerator& random_;
   const Paths& paths_;
+  std::unique_ptr<ConfigFiles> config_;
   std::unique_ptr<SpeechLog> log_;
   std::array<uint8_t, kClickImageSize> clickImage_{};
   std::string phonemeBuffer_;

@@ -126,7 +126,10 @@ TEST(Program, EndsBeforeTheTitleWhenTheVoiceCannotBeOpened) {
   test::WriteBytes(run.folder.File("sys") + "/ZEMBRA.INI",
                    "[SINTETIZADOR]\r\nDIFONES3=NADA\r\n");
   run.platform->ScriptText("\r");
-  EXPECT_EQ(run.application->Run(), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run.application->Run(), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Banco de dados de voz: NADA"),
+            std::string::npos);
   EXPECT_TRUE(run.ScreenShowed(test::Cp("Erro de inicialização: 1")));
   EXPECT_TRUE(run.ScreenShowed("Banco de dados de voz: NADA"));
   EXPECT_FALSE(run.ScreenShowed("VALDORIM"));

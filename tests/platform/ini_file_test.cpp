@@ -22,9 +22,12 @@ const std::string kLongLine = "X=" + std::string(100000, 'a');
 
 class IniTable : public ::testing::TestWithParam<IniCase> {};
 
+// Each case read once from the text and once through the parsed file.
 TEST_P(IniTable, ReadsValue) {
   const IniCase& c = GetParam();
   EXPECT_EQ(ReadProfileString(c.contents, c.section, c.key, "DEF", c.capacity), c.expected);
+  EXPECT_EQ(CutToCapacity(IniFile(c.contents).Find(c.section, c.key).value_or("DEF"), c.capacity),
+            c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"nul_elsewhere", std::string("\0\n[A]\nK=1\n", 10), "A", "K", 80, "1"},
         IniCase{"unclosed_section", "[A\nK=1\n", "A", "K", 80, "1"},
         IniCase{"long_line", "[A]\n" + kLongLine + "\nK=ok\n", "A", "K", 80, "ok"},
+        IniCase{"byte_order_mark", "\xEF\xBB\xBF[A]\r\nK=1\r\n", "A", "K", 80, "1"},
+        IniCase{"mark_only_at_start", "[B]\n\xEF\xBB\xBF[A]\nK=1\n", "A", "K", 80, "DEF"},
         IniCase{"latin1_bytes", "[TRADUTOR]\nNOME=\xe3o\n", "TRADUTOR", "NOME", 80, "\xe3o"}),
     [](const ::testing::TestParamInfo<IniCase>& info) { return std::string(info.param.name); });
 

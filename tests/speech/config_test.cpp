@@ -2,7 +2,11 @@
 // speech start-up does with them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+
+#include "platform/file_contents.h"
 
 #include "platform/program_exit.h"
 #include "speech/config_value.h"
@@ -69,32 +73,94 @@ TEST(ReadConfigValue, ProgramRootIsPgmZembraOrTheDataFolder) {
   const std::string dataRoot = rig.data.root + "data";
   for (const char* root : {"", "PGMZEMBRA=@algures\r\n"}) {
     rig.data.WriteSystemIni(std::string("[ZEMBRA]\r\n") + root + "PROG.HTM=@/nav.exe\r\n");
+    rig.frontEnd.ReloadConfig();
     EXPECT_EQ(rig.frontEnd.ReadConfigValue("", "PROG.HTM"), dataRoot + "/nav.exe") << root;
   }
 }
 
-TEST(ReadConfigValue, SystemFolderThenStartFolderThenShippedDefault) {
-  SpeechData data;
-  HeadlessPlatform platform;
-  Console console(platform, data.paths);
-  WaveOut waveOut(platform, console);
-  SoundImages sounds(console, waveOut);
-  RandomGenerator random;
-  DiphoneVoice voice(sounds, random, data.paths);
-  NumberSpeaker numbers(sounds, voice.voiceLettersFolder, platform.clock());
-  SpeechFrontEnd frontEnd(platform, console, waveOut, sounds, voice.letterRules(), voice, numbers,
-                          random, data.paths);
-  data.WriteFile("data/ZEMBRA.INI", "[T]\r\nK=shipped\r\n");
-  data.WriteFile("start/ZEMBRA.INI", "[T]\r\nK=start\r\n");
-  data.WriteSystemIni("[T]\r\nK=system\r\n");
-  EXPECT_EQ(frontEnd.ReadConfigValue("T", "K"), "system");
-  std::filesystem::remove(data.root + "sys/ZEMBRA.INI");
-  EXPECT_EQ(frontEnd.ReadConfigValue("T", "K"), "start");
-  std::filesystem::remove(data.root + "start/ZEMBRA.INI");
-  EXPECT_EQ(frontEnd.ReadConfigValue("T", "K"), "shipped");
-  // A folder of that name is not a configuration file.
-  std::filesystem::create_directory(data.root + "sys/ZEMBRA.INI");
-  EXPECT_EQ(frontEnd.ReadConfigValue("T", "K"), "shipped");
+// The configuration files a user really has: each layout opens the voice,
+// and every key comes from the first file of the search order holding it.
+struct LayoutCase {
+  const char* name;
+  std::string system;  // the user's file; empty: none
+  std::string start;   // the start folder's file; empty: none
+  bool shipped;        // the default file in the data folder is there
+  const char* database;
+  int32_t pauseComma;
+  int32_t pausePeriod;
+};
+
+std::string ExampleFile() {
+  return ReadWholeFile(ZB_SOURCE_DIR "/ZEMBRA.INI.example", kMaxConfigFileBytes).value_or("");
+}
+
+TEST(ReadConfigValue, UserFilesOverTheShippedDefaultKeyByKey) {
+  const std::string shipped =
+      "[SINTETIZADOR]\r\nDIFONES3=TESTE\r\nPAUSAVIRG3=120\r\nPAUSAPONTO3=300\r\n";
+  const LayoutCase cases[] = {
+      {"only the user's file", "[SINTETIZADOR]\nDIFONES3=TESTE\nPAUSAVIRG3=77\n", "", false, "TESTE",
+       77, 250},
+      {"user's file with one key", "[VIDEO]\r\nCORFUNDO=1\r\n", "", true, "TESTE", 120, 300},
+      {"user's file with one link key", "[ZEMBRA]\r\nPROG.HTM=xdg-open\r\n", "", true, "TESTE", 120, 300},
+      {"the example copied", ExampleFile(), "", true, "TESTE", 120, 300},
+      {"byte order mark", "\xEF\xBB\xBF[SINTETIZADOR]\r\nPAUSAVIRG3=77\r\n", "", true, "TESTE", 77, 300},
+      {"start folder under system folder", "[SINTETIZADOR]\r\nPAUSAVIRG3=77\r\n",
+       "[SINTETIZADOR]\r\nPAUSAVIRG3=66\r\nPAUSAPONTO3=55\r\n", true, "TESTE", 77, 55},
+      {"start folder alone", "", "[SINTETIZADOR]\r\nPAUSAPONTO3=55\r\n", true, "TESTE", 120, 55},
+  };
+  ASSERT_NE(ExampleFile(), "");
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpeechRig rig;
+    // The voice's data where a fresh install has it: under the data folder.
+    std::filesystem::create_directories(rig.data.root + "data/som");
+    std::filesystem::create_directory_symlink(rig.data.root + "difones",
+                                              rig.data.root + "data/som/difones");
+    std::filesystem::create_directory_symlink(rig.data.root + "letras",
+                                              rig.data.root + "data/som/letras");
+    if (c.shipped) rig.data.WriteFile("data/ZEMBRA.INI", shipped);
+    std::filesystem::remove(rig.data.root + "sys/ZEMBRA.INI");
+    if (!c.system.empty()) rig.data.WriteFile("sys/ZEMBRA.INI", c.system);
+    if (!c.start.empty()) rig.data.WriteFile("start/ZEMBRA.INI", c.start);
+
+    rig.frontEnd.StartSpeech(3, "");
+    EXPECT_TRUE(rig.voice.IsOpen());
+    EXPECT_EQ(rig.voice.databaseName, c.database);
+    EXPECT_EQ(rig.frontEnd.pauseComma, c.pauseComma);
+    EXPECT_EQ(rig.frontEnd.pausePeriod, c.pausePeriod);
+  }
+}
+
+TEST(ReadConfigValue, AFolderNamedLikeTheFileIsPassedOver) {
+  SpeechRig rig;
+  rig.data.WriteFile("start/ZEMBRA.INI", "[T]\r\nK=start\r\n");
+  std::filesystem::remove(rig.data.root + "sys/ZEMBRA.INI");
+  std::filesystem::create_directory(rig.data.root + "sys/ZEMBRA.INI");
+  rig.frontEnd.ReloadConfig();
+  EXPECT_EQ(rig.frontEnd.ReadConfigValue("T", "K"), "start");
+}
+
+// A FIFO would block the reader and a device would fill memory: both are
+// skipped with a line on standard error, and the next file is read.
+TEST(ReadConfigValue, SpecialAndHugeFilesAreSkippedWithAMessage) {
+  SpeechRig rig;
+  rig.data.WriteFile("start/ZEMBRA.INI", "[T]\r\nK=start\r\n");
+  const std::string user = rig.data.root + "sys/ZEMBRA.INI";
+  std::filesystem::remove(user);
+  ASSERT_EQ(mkfifo(user.c_str(), 0600), 0);
+  testing::internal::CaptureStderr();
+  rig.frontEnd.ReloadConfig();
+  EXPECT_EQ(rig.frontEnd.ReadConfigValue("T", "K"), "start");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(user + ": skipped, not a regular file"),
+            std::string::npos);
+
+  std::filesystem::remove(user);
+  rig.data.WriteFile("sys/ZEMBRA.INI", "[T]\r\nK=big\r\n;" + std::string(kMaxConfigFileBytes, 'x'));
+  testing::internal::CaptureStderr();
+  rig.frontEnd.ReloadConfig();
+  EXPECT_EQ(rig.frontEnd.ReadConfigValue("T", "K"), "start");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(user + ": skipped, larger than"),
+            std::string::npos);
 }
 
 struct SpeedCase {
@@ -159,12 +225,23 @@ TEST(StartSpeech, SetsTheSoundFolders) {
   EXPECT_TRUE(rig.voice.IsOpen());
 }
 
-// The voice cannot open: two plain lines, a line read, then the end.
+// The voice cannot open: two plain lines, a line read, then the end with a
+// failure status; the lines also go to standard error.
 TEST(StartSpeech, VoiceFailureShowsTwoLinesAndEnds) {
   SpeechRig rig("DIFONES3=NADA\r\n");
   rig.platform.ScriptKey(vk::Return);
   rig.console.ClearScreen();
-  EXPECT_THROW(rig.frontEnd.StartSpeech(3, ""), ProgramExit);
+  testing::internal::CaptureStderr();
+  int exitCode = 0;
+  try {
+    rig.frontEnd.StartSpeech(3, "");
+  } catch (const ProgramExit& exit) {
+    exitCode = exit.code;
+  }
+  EXPECT_NE(exitCode, 0);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("Erro de inicialização: 1\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Banco de dados de voz: NADA\n"), std::string::npos) << errors;
   // The console is closed by now; what it showed is in the drawing record.
   std::string drawn;
   for (const DrawnRun& run : rig.platform.drawnRuns()) drawn += run.text;
