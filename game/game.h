@@ -34,6 +34,8 @@ class Game {
 
   // --- Yearly report, log and instructions ---
   void ShowYearReport();
+  // Appends the year's record; the first record that cannot be written is
+  // said once (screen, speech and standard error) at the end of the report.
   void AppendYearLog();
   void ShowInstructions();
 
@@ -54,12 +56,16 @@ class Game {
   int32_t AskPurchase();
   int32_t AskSale();
   [[noreturn]] void ShowEnding(Ending ending);
+  void ShowReportFigures();
+  void SayLogProblem();
 
   GameIo& io_;
   RandomGenerator& random_;
   Clock& clock_;
   std::vector<std::string> arguments_;
   YearLog log_;
+  int logError_ = 0;          // the first failure to write the log, until said
+  bool logProblemSaid_ = false;
   GameState state_;
 };
 

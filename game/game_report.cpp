@@ -1,9 +1,13 @@
 // The yearly report, its log record and the instructions offered at start.
 #include <array>
 
+#include <cstring>
+
 #include "game/compose_text.h"
 #include "game/cp1252_literal.h"
 #include "game/game.h"
+#include "platform/error_lines.h"
+#include "platform/text_encoding.h"
 
 namespace zb {
 namespace {
@@ -33,10 +37,30 @@ constexpr std::array<std::string_view, 5> kInstructionsRules = {
 
 }  // namespace
 
-void Game::AppendYearLog() { log_.AppendYearLog(state_); }
+void Game::AppendYearLog() {
+  int error = log_.AppendYearLog(state_);
+  if (error != 0 && !logProblemSaid_ && logError_ == 0) logError_ = error;
+}
+
+// The player hears once that the log is not kept, so a missing year in it
+// is no surprise; the game goes on. The line comes after the report, where
+// the screen keeps it.
+void Game::SayLogProblem() {
+  if (logError_ == 0 || logProblemSaid_) return;
+  logProblemSaid_ = true;
+  const std::string line =
+      ComposeText("O registro do jogo não pode ser gravado: "_cp, YearLogProblemWords(logError_), "."_cp);
+  io_.WriteLineSpoken(line);
+  WriteErrorLine(Cp1252ToUtf8(line) + " (" + log_.path() + ": " + std::strerror(logError_) + ")");
+}
 
 void Game::ShowYearReport() {
   AppendYearLog();
+  ShowReportFigures();
+  SayLogProblem();
+}
+
+void Game::ShowReportFigures() {
   io_.ClearScreen();
   io_.SetBackColour(kBlue);
   io_.WritePlainLine("VALDORIM");

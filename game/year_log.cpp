@@ -1,8 +1,12 @@
 #include "game/year_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -65,15 +69,68 @@ std::string FormatYearLogRecord(const GameState& state) {
   return record;
 }
 
-YearLog::YearLog(std::string path) : path_(std::move(path)) {}
+std::string YearLogProblemWords(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return std::string("disco cheio"_cp);
+    case EACCES:
+    case EPERM: return std::string("sem permissão de escrita"_cp);
+    case EROFS: return std::string("disco só de leitura"_cp);
+    case ELOOP: return std::string("o arquivo é um link simbólico"_cp);
+    case EISDIR: return std::string("há uma pasta com esse nome"_cp);
+    case EINVAL: return std::string("não é um arquivo comum"_cp);
+    case ENOENT:
+    case ENOTDIR: return std::string("a pasta não existe"_cp);
+    default: return std::string("erro de gravação"_cp);
+  }
+}
 
-void YearLog::AppendYearLog(const GameState& state) {
-  // "a" appends, and creates the file when it is missing.
-  std::FILE* file = std::fopen(path_.c_str(), "ab");
-  if (file == nullptr) return;
-  const std::string record = FormatYearLogRecord(state);
-  std::fwrite(record.data(), 1, record.size(), file);
-  std::fclose(file);
+YearLog::YearLog(std::string path, WriteFunction write)
+    : path_(std::move(path)), write_(write ? std::move(write) : WriteFunction(::write)) {}
+
+// The log is created when missing and never followed through a symbolic
+// link (the old one was deleted at the game's start, so a link there now was
+// put by someone else). O_NONBLOCK keeps a FIFO in its place from blocking
+// the open; only a regular file is written.
+int YearLog::AppendYearLog(const GameState& state) {
+  int fd = ::open(path_.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                  0666);
+  if (fd < 0) return errno == ENXIO ? EINVAL : errno;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = EINVAL;
+  } else {
+    error = WriteRecord(fd, FormatYearLogRecord(state));
+  }
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  return error;
+}
+
+// One write holds the whole record. Should the file take only part of it
+// (a disk filling up), the rest is tried; if that fails, the part written is
+// cut off again, so the file never holds half a record.
+int YearLog::WriteRecord(int fd, const std::string& record) {
+  size_t written = 0;
+  while (written < record.size()) {
+    ssize_t n = write_(fd, record.data() + written, record.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int error = n < 0 ? errno : EIO;
+      if (written > 0) {
+        off_t end = ::lseek(fd, 0, SEEK_END);
+        if (end >= static_cast<off_t>(written) && ::ftruncate(fd, end - static_cast<off_t>(written)) != 0) {
+          // The part stays: nothing more can be done with this file.
+        }
+      }
+      return error;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return 0;
 }
 
 void YearLog::DeleteLog() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "tests/game/cp1252.h"
 #include "tests/game/game_fixture.h"
 
@@ -29,6 +32,32 @@ TEST(YearReport, FirstReportOfAGame) {
   // The record is appended before the report.
   EXPECT_EQ(test::ReadWholeFile(fixture.game.log().path()),
             FormatYearLogRecord(fixture.game.state()));
+}
+
+// A log that cannot be written is said once, after the report, and the
+// records written before and after it stay whole.
+TEST(YearReport, UnwritableLogIsSaidOnceAndTheGameGoesOn) {
+  test::GameFixture fixture;
+  const std::string path = fixture.game.log().path();
+  const std::string problem =
+      test::Cp("O registro do jogo não pode ser gravado: o arquivo é um link simbólico.");
+  fixture.game.ShowYearReport();
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink(fixture.folder.File("elsewhere"), path);
+  testing::internal::CaptureStderr();
+  fixture.game.ShowYearReport();
+  EXPECT_EQ(fixture.io.steps.back(), Line(problem));
+  for (int year = 0; year < 2; ++year) fixture.game.ShowYearReport();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const Steps lines = fixture.io.StepsOf("line:");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), problem), 1);
+  EXPECT_NE(errors.find("gravado: o arquivo é um link simbólico. (" + path), std::string::npos)
+      << errors;
+  EXPECT_FALSE(std::filesystem::exists(fixture.folder.File("elsewhere")));
+
+  std::filesystem::remove(path);
+  fixture.game.ShowYearReport();
+  EXPECT_EQ(test::ReadWholeFile(path), FormatYearLogRecord(fixture.game.state()));
 }
 
 TEST(YearReport, DeathsPlagueNoHarvestNoRats) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "tests/game/cp1252.h"
@@ -65,19 +69,51 @@ TEST(YearLog, AppendsRecordsAndDeletes) {
   EXPECT_FALSE(std::filesystem::exists(log.path()));
 }
 
-TEST(YearLog, UnwritableLogIsSkippedSilently) {
+// What a player's folder may hold where the log belongs: each is refused
+// with its reason and nothing is written anywhere.
+TEST(YearLog, UnwritablePlacesGiveTheirReason) {
   test::TempFolder folder;
-  YearLog inMissingFolder(folder.File("no-such-folder/tarsimel.log"));
-  inMissingFolder.AppendYearLog(NewGame());
-  inMissingFolder.DeleteLog();
-  EXPECT_FALSE(std::filesystem::exists(folder.File("no-such-folder")));
-
-  // A folder where the file should be.
-  std::filesystem::create_directory(folder.File("tarsimel.log"));
-  YearLog onAFolder(folder.File("tarsimel.log"));
-  onAFolder.AppendYearLog(NewGame());
+  std::filesystem::create_directory(folder.File("a-folder"));
+  std::filesystem::create_symlink(folder.File("target"), folder.File("planted-link"));
+  ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    int error;
+  };
+  const Case cases[] = {
+      {folder.File("no-such-folder/tarsimel.log"), ENOENT},
+      {folder.File("a-folder"), EISDIR},
+      {folder.File("planted-link"), ELOOP},
+      {folder.File("fifo"), EINVAL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    YearLog log(c.path);
+    EXPECT_EQ(log.AppendYearLog(NewGame()), c.error);
+    EXPECT_NE(YearLogProblemWords(c.error), YearLogProblemWords(0));
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.File("target")));
+  YearLog onAFolder(folder.File("a-folder"));
   onAFolder.DeleteLog();  // only files are deleted
-  EXPECT_TRUE(std::filesystem::is_directory(folder.File("tarsimel.log")));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("a-folder")));
+}
+
+// A disk that fills up in the middle of a record: the file keeps the whole
+// records before it and none of the cut one.
+TEST(YearLog, RecordIsWholeOrAbsent) {
+  test::TempFolder folder;
+  int calls = 0;
+  YearLog log(folder.File("tarsimel.log"), [&calls](int fd, const void* bytes, size_t count) {
+    ++calls;
+    if (calls == 1) return ::write(fd, bytes, count);
+    if (calls == 2) return ::write(fd, bytes, 100);  // the disk takes part of it
+    errno = ENOSPC;
+    return ssize_t{-1};
+  });
+  EXPECT_EQ(log.AppendYearLog(NewGame()), 0);
+  EXPECT_EQ(calls, 1);  // one write per record
+  EXPECT_EQ(log.AppendYearLog(NewGame()), ENOSPC);
+  EXPECT_EQ(test::ReadWholeFile(log.path()), kFirstRecord);
 }
 
 }  // namespace
