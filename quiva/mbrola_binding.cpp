@@ -111,7 +111,11 @@ bool Open(MbrolaLibrary& library, const std::string& path) {
   ClearSlots(library);
   // RTLD_LOCAL keeps two libraries' identical entry-point names apart.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return false;
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    std::fprintf(stderr, "Quiva: %s\n", why != nullptr ? why : path.c_str());
+    return false;
+  }
   if (!Resolve(library, handle)) {
     dlclose(handle);
     ClearSlots(library);

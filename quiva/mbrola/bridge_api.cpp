@@ -167,7 +167,7 @@ bool Send(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
   Account(text);
   std::vector<char> bytes;
-  const bool ok = b.child.WriteAll(text, bytes);
+  const bool ok = b.child.WriteAll(text, bytes, StallMs());
   TakeOutput(bytes);
   if (!ok) {
     b.child.Stop();

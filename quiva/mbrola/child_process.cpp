@@ -68,12 +68,12 @@ void ChildProcess::Stop() {
   pid_ = -1;
 }
 
-bool ChildProcess::WriteAll(const std::string& text, std::vector<char>& output) {
+bool ChildProcess::WriteAll(const std::string& text, std::vector<char>& output, int stallMs) {
   size_t written = 0;
   while (written < text.size()) {
     if (input_ < 0) return false;
     pollfd fds[2] = {{input_, POLLOUT, 0}, {output_, POLLIN, 0}};
-    if (poll(fds, 2, 5000) <= 0) return false;  // stalled
+    if (poll(fds, 2, stallMs) <= 0) return false;  // stalled
     if (fds[1].revents != 0 && ReadAvailable(output, 0) < 0) return false;
     if (fds[0].revents & (POLLERR | POLLHUP)) return false;
     if (fds[0].revents & POLLOUT) {

@@ -23,8 +23,9 @@ class ChildProcess {
   bool running() const { return pid_ > 0; }
 
   // Writes everything, collecting the child's output meanwhile so that a
-  // child blocked on a full output never blocks us; false on failure.
-  bool WriteAll(const std::string& text, std::vector<char>& output);
+  // child blocked on a full output never blocks us; false on failure or when
+  // the child takes nothing and sends nothing for `stallMs`.
+  bool WriteAll(const std::string& text, std::vector<char>& output, int stallMs);
   // Appends what the child wrote, waiting up to `timeoutMs` for the first
   // bytes (0: only what is there). 0 = nothing, -1 = end or error.
   int ReadAvailable(std::vector<char>& output, int timeoutMs);
