@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include <sys/stat.h>
+#include "platform/file_contents.h"
 
 namespace zb {
 
-// A folder cannot be opened as a file, although fopen accepts one.
-FileByteSource::FileByteSource(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
-  struct stat info {};
-  if (file_ != nullptr && (fstat(fileno(file_), &info) != 0 || S_ISDIR(info.st_mode))) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-}
+// Only a regular file is read: a folder, a FIFO or a device counts as a
+// file that cannot be opened (a FIFO would block, a device never end).
+FileByteSource::FileByteSource(const std::string& path) : file_(OpenRegularFile(path)) {}
 
 FileByteSource::~FileByteSource() {
   if (file_ != nullptr) std::fclose(file_);

@@ -1,3 +1,5 @@
+#include "platform/error_lines.h"
+#include "platform/file_contents.h"
 #include "tradutor/diphone_voice.h"
 
 #include <algorithm>
@@ -95,21 +97,44 @@ int32_t DiphoneVoice::OpenDatabase() {
   if (!ReadFolderSetting(ini, "dirLetras", paths_.dataRoot + "som/letras", voiceLettersFolder) ||
       !ReadFolderSetting(ini, "DIRDIFONES", paths_.dataRoot + "som/difones", diphoneFolder))
     return 1;
-  auto index = ReadWholeFile(diphoneFolder + databaseName + ".IND", kMaxIndexFileBytes);
-  if (!index) return 1;
-  sampleFile_ = std::fopen((diphoneFolder + databaseName + ".DIF").c_str(), "rb");
-  if (!sampleFile_) return 1;
+  const std::string indexPath = diphoneFolder + databaseName + ".IND";
+  const std::string samplePath = diphoneFolder + databaseName + ".DIF";
+  FileRead index = ReadRegularFile(indexPath, kMaxIndexFileBytes);
+  if (!index.contents) {
+    ReportUnreadable(indexPath, index, kMaxIndexFileBytes);
+    return 1;
+  }
+  FileProblem sampleProblem = FileProblem::None;
+  sampleFile_ = OpenRegularFile(samplePath, &sampleProblem);
+  if (!sampleFile_) {
+    FileRead failed;
+    failed.problem = sampleProblem;
+    ReportUnreadable(samplePath, failed, 0);
+    return 1;
+  }
   int64_t size = FileSize(sampleFile_);
   sampleFileSize_ = size < 0 ? 0 : static_cast<uint64_t>(size);
 
-  size_t count = index->size() / sizeof(DiphoneIndexEntry);
+  const std::string& bytes = *index.contents;
+  size_t count = bytes.size() / sizeof(DiphoneIndexEntry);
+  if (bytes.size() % sizeof(DiphoneIndexEntry) != 0) {
+    WriteErrorLineOnce(indexPath + ": damaged unit index: " + std::to_string(bytes.size()) +
+                       " bytes are not a whole number of " +
+                       std::to_string(sizeof(DiphoneIndexEntry)) + "-byte entries");
+  }
   diphoneIndex.resize(count);
-  if (count > 0) std::memcpy(diphoneIndex.data(), index->data(), count * sizeof(DiphoneIndexEntry));
+  if (count > 0) std::memcpy(diphoneIndex.data(), bytes.data(), count * sizeof(DiphoneIndexEntry));
   // Entries whose samples lie outside the sample file are dropped: their
   // units then count as missing and take their fallbacks.
-  std::erase_if(diphoneIndex, [this](const DiphoneIndexEntry& e) {
+  size_t dropped = std::erase_if(diphoneIndex, [this](const DiphoneIndexEntry& e) {
     return uint64_t{e.offset} + e.sampleCount > sampleFileSize_;
   });
+  if (dropped > 0) {
+    WriteErrorLineOnce(indexPath + ": damaged unit index or sample file: " +
+                       std::to_string(dropped) + " of " + std::to_string(count) +
+                       " units lie beyond the end of " + samplePath + " (" +
+                       std::to_string(sampleFileSize_) + " bytes)");
+  }
   // The file is sorted already; sorting again keeps the search right on a
   // file that is not.
   std::stable_sort(diphoneIndex.begin(), diphoneIndex.end(),
@@ -117,6 +142,14 @@ int32_t DiphoneVoice::OpenDatabase() {
                      return EntryName(a) < EntryName(b);
                    });
   return 0;
+}
+
+// A missing file is an ordinary outcome (the fallbacks take over); a file
+// that is there but cannot be used is said once on standard error.
+void DiphoneVoice::ReportUnreadable(const std::string& path, const FileRead& read,
+                                    size_t maxBytes) {
+  if (read.problem == FileProblem::Missing || read.problem == FileProblem::None) return;
+  WriteErrorLineOnce(path + ": skipped, " + DescribeFileProblem(read, maxBytes));
 }
 
 void DiphoneVoice::CloseDiphoneVoice() {
@@ -229,13 +262,23 @@ bool DiphoneVoice::AppendDiphone(std::string_view name, int32_t mode, double fac
 bool DiphoneVoice::AppendLetterSound(std::string_view name) {
   name = name.substr(0, kMaxUnitName);
   if (!IsPlainFileName(name)) return false;
-  std::FILE* file = std::fopen((voiceLettersFolder + std::string(name) + ".wav").c_str(), "rb");
-  if (!file) return false;
+  const std::string path = voiceLettersFolder + std::string(name) + ".wav";
+  FileProblem problem = FileProblem::None;
+  std::FILE* file = OpenRegularFile(path, &problem);
+  if (!file) {
+    FileRead failed;
+    failed.problem = problem;
+    ReportUnreadable(path, failed, 0);
+    return false;
+  }
   uint32_t count = FindWaveData(file);
   std::vector<uint8_t> samples(count);
   if (count > 0) samples.resize(std::fread(samples.data(), 1, count, file));
   std::fclose(file);
-  if (samples.empty()) return false;
+  if (samples.empty()) {
+    WriteErrorLineOnce(path + ": damaged recording: no WAV sample data found");
+    return false;
+  }
   AppendBytes(samples.data(), samples.size());
   return true;
 }

@@ -23,6 +23,8 @@
 
 namespace zb {
 
+struct FileRead;
+
 #pragma pack(push, 1)
 // One index entry, 15 bytes on disk and in memory, little-endian.
 struct DiphoneIndexEntry {
@@ -104,6 +106,7 @@ class DiphoneVoice : public UnitTarget {
   void SpeakFallbacks(std::string_view name, int32_t mode, double factor);
   void WaitWhileBusy();
   int32_t OpenDatabase();
+  static void ReportUnreadable(const std::string& path, const FileRead& read, size_t maxBytes);
 
   SoundSink& sink_;
   RandomGenerator& random_;

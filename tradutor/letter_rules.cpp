@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/error_lines.h"
 #include "tradutor/accent_table.h"
 #include "platform/char_classes.h"
 #include "tradutor/text_file.h"
@@ -45,25 +46,46 @@ bool LetterAt(std::string_view text, size_t i) {
 
 }  // namespace
 
+// A file that is there but cannot be used, or holds lines that are not
+// rules, is said once on standard error; the rules that could be read are
+// kept.
 bool LetterRules::LoadLetterRules(const std::string& path) {
   FreeLetterRules();
-  auto contents = ReadWholeFile(path, kMaxTextDataBytes);
-  if (!contents) return false;
-  LoadLetterRulesFromText(*contents);
+  FileRead read = ReadRegularFile(path, kMaxTextDataBytes);
+  if (!read.contents) {
+    if (read.problem != FileProblem::Missing) {
+      WriteErrorLineOnce(path + ": skipped, " + DescribeFileProblem(read, kMaxTextDataBytes));
+    }
+    return false;
+  }
+  SkippedLines skipped = LoadLetterRulesFromText(*read.contents);
+  if (skipped.count > 0) {
+    WriteErrorLineOnce(path + ": damaged rule file: " + std::to_string(skipped.count) +
+                       " lines are not rules (the first is line " +
+                       std::to_string(skipped.firstLine) + ")");
+  }
   return true;
 }
 
 // A line whose center is empty or begins outside the 64 chains is skipped:
 // it could only become a rule that matches without consuming anything.
-void LetterRules::LoadLetterRulesFromText(std::string_view contents) {
+LetterRules::SkippedLines LetterRules::LoadLetterRulesFromText(std::string_view contents) {
   FreeLetterRules();
-  ForEachLine(contents, [this](std::string_view line) {
+  SkippedLines skipped;
+  size_t lineNumber = 0;
+  ForEachLine(contents, [&](std::string_view line) {
+    ++lineNumber;
     LetterRule rule = ParseRuleLine(line);
-    if (rule.center.empty()) return;
-    char first = rule.center.front();
-    if (first < kFirstChainChar || first > kLastChainChar) return;
+    char first = rule.center.empty() ? '\0' : rule.center.front();
+    if (first < kFirstChainChar || first > kLastChainChar) {
+      if (line.find_first_not_of(" \t") != std::string_view::npos && skipped.count++ == 0) {
+        skipped.firstLine = lineNumber;
+      }
+      return;
+    }
     LetterRuleHeads[first - kFirstChainChar].push_back(std::move(rule));
   });
+  return skipped;
 }
 
 void LetterRules::FreeLetterRules() {
@@ -78,9 +100,14 @@ size_t LetterRules::RuleCount() const {
 
 bool LetterRules::LoadWordExceptions(const std::string& path) {
   WordExceptionTable.clear();
-  auto contents = ReadWholeFile(path, kMaxTextDataBytes);
-  if (!contents) return false;
-  LoadWordExceptionsFromText(*contents);
+  FileRead read = ReadRegularFile(path, kMaxTextDataBytes);
+  if (!read.contents) {
+    if (read.problem != FileProblem::Missing) {
+      WriteErrorLineOnce(path + ": skipped, " + DescribeFileProblem(read, kMaxTextDataBytes));
+    }
+    return false;
+  }
+  LoadWordExceptionsFromText(*read.contents);
   return true;
 }
 

@@ -40,7 +40,12 @@ class LetterRules {
   bool LoadLetterRules(const std::string& path);
   bool LoadWordExceptions(const std::string& path);
   // The same loaders on file contents already in memory.
-  void LoadLetterRulesFromText(std::string_view contents);
+  // Lines that are not blank and give no rule: how many, and the first.
+  struct SkippedLines {
+    size_t count = 0;
+    size_t firstLine = 0;  // counted from 1
+  };
+  SkippedLines LoadLetterRulesFromText(std::string_view contents);
   void LoadWordExceptionsFromText(std::string_view contents);
   void FreeLetterRules();
 

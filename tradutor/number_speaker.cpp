@@ -1,3 +1,4 @@
+#include "platform/file_contents.h"
 #include "tradutor/number_speaker.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ void NumberSpeaker::PlayBuffer(std::vector<uint8_t>& buffer, size_t& gathered) {
 void NumberSpeaker::AddWordFile(const std::string& name, std::vector<uint8_t>& buffer,
                                 size_t& gathered) {
   if (name.find('/') != std::string::npos) return;
-  std::FILE* file = std::fopen((lettersFolder_ + name + ".wav").c_str(), "rb");
+  std::FILE* file = OpenRegularFile(lettersFolder_ + name + ".wav");
   if (!file) return;
   int64_t size = FileSize(file);
   if (size > static_cast<int64_t>(kWaveHeaderSize) &&

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "tests/tradutor/test_support.h"
@@ -85,6 +87,61 @@ TEST_F(VoiceFixture, OpenFailureCodes) {
     voice.CloseDiphoneVoice();
     voice.SynthesizeText("[ka]");
     EXPECT_TRUE(sink.images.empty());
+  }
+}
+
+// A FIFO in place of a data file would block the voice's start for good:
+// each is refused at once and said on standard error.
+TEST_F(VoiceFixture, SpecialFilesAreRefusedWithAMessage) {
+  struct Case {
+    const char* name;
+    int32_t code;
+  } cases[] = {{"difones/DIFONES2.IND", 1}, {"difones/DIFONES2.DIF", 1},
+               {"difones/regras.rgr", 2}, {"difones/portug.exc", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path path = dir.path() / c.name;
+    const std::filesystem::path kept = path.string() + ".kept";
+    std::filesystem::rename(path, kept);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(voice.OpenDiphoneVoice(), c.code);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(path.string() + ": skipped, not a regular file"),
+              std::string::npos);
+    std::filesystem::remove(path);
+    std::filesystem::rename(kept, path);
+  }
+  // A recorded letter sound: the letter takes its fallback instead.
+  ASSERT_EQ(mkfifo((letters / "_33.wav").c_str(), 0600), 0);
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(voice.AppendLetterSound("_33"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("_33.wav: skipped, not a regular file"),
+            std::string::npos);
+}
+
+// Damaged data is said once, naming the file and the damage; the voice
+// keeps its fallbacks.
+TEST_F(VoiceFixture, DamagedDataIsSaidOnce) {
+  const std::filesystem::path index = diphones / "DIFONES2.IND";
+  std::filesystem::resize_file(index, std::filesystem::file_size(index) - 4);
+  std::filesystem::resize_file(diphones / "DIFONES2.DIF", 500);
+  test::WriteFile(diphones / "regras.rgr", "(A)=a|\n\nnot a rule\n(K)=k|\n)(\n");
+  test::WriteFile(letters / "_44.wav", "RIFF....WAVEjunk");
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  EXPECT_FALSE(voice.AppendLetterSound("_44"));
+  EXPECT_FALSE(voice.AppendLetterSound("_44"));
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  for (const std::string& expected :
+       {index.string() + ": damaged unit index: 101 bytes are not a whole number of 15-byte entries",
+        index.string() + ": damaged unit index or sample file: ",
+        (diphones / "regras.rgr").string() + ": damaged rule file: 2 lines are not rules (the first is line 3)",
+        (letters / "_44.wav").string() + ": damaged recording: no WAV sample data found"}) {
+    const size_t at = errors.find(expected);
+    EXPECT_NE(at, std::string::npos) << expected << "\n" << errors;
+    EXPECT_EQ(errors.find(expected, at + 1), std::string::npos) << "said twice: " << expected;
   }
 }
 
