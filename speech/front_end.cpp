@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -31,6 +32,11 @@ constexpr char kConfigName[] = "ZEMBRA.INI";
 constexpr size_t kValueCapacity = 255;
 constexpr size_t kDatabaseNameMax = 8;
 constexpr int32_t kDefaultSpeed = 3;
+// Pauses read from the configuration are kept between 0 and 10 seconds: a
+// larger value (or a negative one, which a wait would take as about 49 days)
+// would stall every line.
+constexpr int32_t kMaxPauseMs = 10000;
+constexpr int32_t kMaxPauseSamples = 10 * 11025;  // the word pause, at the voice's rate
 // The exit status of a program whose voice could not be opened.
 constexpr int kStartFailureExitCode = 1;
 
@@ -147,14 +153,18 @@ void SpeechFrontEnd::LoadVoiceSettings(int32_t voiceSpeed) {
   auto key = [&n](std::string_view name) { return std::string(name) + n; };
   diphoneVoice_.databaseName =
       ReadConfigValue("SINTETIZADOR", key("DIFONES")).substr(0, kDatabaseNameMax);
+  const int32_t wordPause = ReadNumberOrDefault("SINTETIZADOR", key("INTERPAL"), 0);
   SetSpeechParameters(ReadLeadingNumber("SINTETIZADOR", key("CORTEFON")),
                       ReadNumberOrDefault("SINTETIZADOR", key("SOBRAFON"), 0),
-                      ReadNumberOrDefault("SINTETIZADOR", key("INTERPAL"), 0),
+                      std::clamp(wordPause, 0, kMaxPauseSamples),
                       ReadConfigFlag("SINTETIZADOR", key("CORTAFALA")),
                       ReadConfigFlag("SINTETIZADOR", key("RAPIDINHO")));
-  pausePeriod = ReadNumberOrDefault("SINTETIZADOR", key("PAUSAPONTO"), 250);
-  pauseComma = ReadNumberOrDefault("SINTETIZADOR", key("PAUSAVIRG"), 150);
-  pauseColon = ReadNumberOrDefault("SINTETIZADOR", key("PAUSADOISPONTOS"), 200);
+  auto pause = [&](std::string_view name, int32_t defaultMs) {
+    return std::clamp(ReadNumberOrDefault("SINTETIZADOR", key(name), defaultMs), 0, kMaxPauseMs);
+  };
+  pausePeriod = pause("PAUSAPONTO", 250);
+  pauseComma = pause("PAUSAVIRG", 150);
+  pauseColon = pause("PAUSADOISPONTOS", 200);
 }
 
 void SpeechFrontEnd::SetSpeechParameters(int32_t cut, int32_t minimumKept, int32_t wordPause,

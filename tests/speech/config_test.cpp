@@ -204,6 +204,18 @@ TEST(LoadVoiceSettings, ReadsTheKeysOfOneSpeed) {
   EXPECT_EQ(rig.frontEnd.pausePeriod, 250);
 }
 
+// Pauses are kept between 0 and 10 seconds, so no value stalls a line.
+TEST(LoadVoiceSettings, PausesAreCapped) {
+  SpeechRig rig(
+      "[SINTETIZADOR]\r\nINTERPAL3=2147483647\r\nPAUSAPONTO3=2147483647\r\n"
+      "PAUSAVIRG3=-5\r\nPAUSADOISPONTOS3=$FFFFFFFF\r\n");
+  rig.frontEnd.LoadVoiceSettings(3);
+  EXPECT_EQ(rig.voice.wordPause, 110250);
+  EXPECT_EQ(rig.frontEnd.pausePeriod, 10000);
+  EXPECT_EQ(rig.frontEnd.pauseComma, 0);
+  EXPECT_EQ(rig.frontEnd.pauseColon, 0);
+}
+
 TEST(ReadEngineSettings, EngineRateAboveTenOnlyForKindFour) {
   for (int32_t kind : {4, 0, 5}) {
     SpeechRig rig("[SERVFALA]\r\nVELOCIDADE=15\r\nVOZ=2\r\nTOM=-3\r\nTIPOSAPI=" +
