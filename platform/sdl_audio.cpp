@@ -61,6 +61,8 @@ class SdlAudioDevice final : public AudioDevice {
 };
 
 SdlAudioDevice::SdlAudioDevice(std::function<void(const Event&)> post) : post_(std::move(post)) {
+  // Signals are the program's own (platform/termination_signals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   subsystemInited_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   audioReady_ = subsystemInited_;
   if (!audioReady_) FallBackToSilentDriver();

@@ -17,6 +17,9 @@ constexpr uint32_t kF4 = vk::F1 + 3;
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
+  // SDL's own handlers would turn a signal into a quit event only this
+  // backend reads; the platform's watcher posts the close request instead.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "The window system could not start: %s\n", SDL_GetError());
     return nullptr;
@@ -33,9 +36,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
 SdlPlatform::SdlPlatform(uint32_t postedEventType)
     : postedEventType_(postedEventType),
       window_([this](const Event& event) { PostEvent(event); }),
-      audio_(CreateSdlAudioDevice([this](const Event& event) { PostEvent(event); })) {}
+      audio_(CreateSdlAudioDevice([this](const Event& event) { PostEvent(event); })),
+      signals_(std::make_unique<TerminationWatcher>([this] {
+        Event close;
+        close.type = EventType::CloseRequest;
+        PostEvent(close);
+      })) {}
 
 SdlPlatform::~SdlPlatform() {
+  signals_.reset();
   audio_.reset();  // stops the audio thread before the queue goes away
   window_.Destroy();
   if (TTF_WasInit()) TTF_Quit();

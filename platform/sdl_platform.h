@@ -13,6 +13,7 @@
 #include "platform/sdl_clipboard.h"
 #include "platform/sdl_window.h"
 #include "platform/system_clock.h"
+#include "platform/termination_signals.h"
 
 namespace zb {
 
@@ -57,6 +58,8 @@ class SdlPlatform : public Platform {
   SdlClipboard clipboard_;
   SdlWindow window_;
   std::unique_ptr<AudioDevice> audio_;
+  // A termination signal becomes one close request (its thread posts it).
+  std::unique_ptr<TerminationWatcher> signals_;
   std::mutex postedMutex_;
   std::deque<Event> posted_;
   std::deque<Pending> pending_;
