@@ -62,8 +62,15 @@ struct VoiceSetup {
     if (options.diphoneFolder.empty()) return;
     std::string letters = ReadProfileStringFile(ini, "TRADUTOR", "dirLetras",
                                                 paths.dataRoot + "som/letras", kPathCapacity);
-    privateIni = fs::temp_directory_path() / ("zembra-say-" + std::to_string(getpid()));
-    fs::create_directories(privateIni);
+    // A fresh folder of our own (mode 0700, a name no one can guess), so
+    // nothing planted in the temporary folder can receive the file.
+    std::string pattern = (fs::temp_directory_path() / "zembra-say-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::fprintf(stderr, "zembra-say: cannot make a temporary folder in %s\n",
+                   fs::temp_directory_path().c_str());
+      std::exit(1);
+    }
+    privateIni = pattern;
     std::ofstream(privateIni / "ZEMBRA.INI")
         << "[TRADUTOR]\ndirLetras=" << letters << "\nDIRDIFONES=" << diphoneFolder << "\n";
     paths.systemDir = privateIni.string() + "/";
