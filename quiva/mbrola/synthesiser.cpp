@@ -8,8 +8,10 @@
 namespace zb::mbrola {
 namespace {
 
-// Phones written but not yet synthesised; Write takes nothing beyond this.
+// Phones and pitch points written but not yet synthesised; Write takes
+// nothing beyond these.
 constexpr size_t kMaxPendingPhones = 20000;
+constexpr size_t kMaxPendingPitchPoints = 100000;
 // A line longer than this is a syntax error (and dropped).
 constexpr size_t kMaxLineLength = 8192;
 // Frames on each side of a phone centre that share the join's difference.
@@ -52,14 +54,17 @@ void Synthesiser::ReportError(int code, std::string text) {
   lastErrorText_ = std::move(text);
 }
 
-size_t Synthesiser::PendingPhones() const {
-  size_t count = 0;
-  for (const Section& section : sections_) count += section.phones.size();
-  return count;
+bool Synthesiser::QueueFull() const {
+  size_t phones = 0, points = 0;
+  for (const Section& section : sections_) {
+    phones += section.phones.size();
+    points += section.pitch.size();
+  }
+  return phones >= kMaxPendingPhones || points >= kMaxPendingPitchPoints;
 }
 
 int Synthesiser::Write(std::string_view text) {
-  if (PendingPhones() >= kMaxPendingPhones) return 0;
+  if (QueueFull()) return 0;
   for (char c : text) {
     if (c == '\n') {
       TakeLine(partialLine_);

@@ -37,7 +37,7 @@ class Synthesiser {
 
   // Takes phoneme text; every complete line is parsed at once, a partial
   // line waits for its end. Returns the characters taken, 0 when the queue
-  // of phones not yet synthesised is full.
+  // of phones or pitch points not yet synthesised is full.
   int Write(std::string_view text);
   // Ends the current section: its last phone and every sample become
   // available.
@@ -91,7 +91,7 @@ class Synthesiser {
   void SetRight(Section& section, Phone& phone, const std::string& next);
   void ReportError(int code, std::string text);
   Section& OpenSection();
-  size_t PendingPhones() const;
+  bool QueueFull() const;
 
   // Synthesis of the front section.
   bool MakeSamples();

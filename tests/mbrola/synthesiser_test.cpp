@@ -178,6 +178,12 @@ TEST(SynthesiserTest, HugeInputStaysBounded) {
   int refused = 0;
   for (int i = 0; i < 30000 && refused == 0; ++i) refused = s.Write("a 10\n") == 0 ? 1 : 0;
   EXPECT_EQ(refused, 1);
+  s.Reset();
+  std::string pairs = "a 10";
+  for (int i = 0; i < 200; ++i) pairs += " 50 150";
+  refused = 0;
+  for (int i = 0; i < 1000 && refused == 0; ++i) refused = s.Write(pairs + "\n") == 0 ? 1 : 0;
+  EXPECT_EQ(refused, 1) << "pitch points are bounded too";
 }
 
 TEST(SynthesiserTest, RatioCommandsScaleDurationAndPitch) {
