@@ -216,19 +216,31 @@ Synthesiser::FrameChoice Synthesiser::ChooseFrame(Section& section, int64_t time
   const int64_t step = (time - halfStart) * count / (halfEnd - halfStart);
   choice.frame = first + std::min(step, count - 1);
 
+  // The grain's first half is the real period before the frame, so the
+  // signal is continuous under the window's peak; a diphone's first frame
+  // has none and stands in for it.
+  choice.previous = choice.frame > int64_t(diphone->firstFrame) ? choice.frame - 1 : choice.frame;
+
   // The join at this phone's centre: A is the first diphone's last frame, B
   // the second's first; frames near it move towards their average.
   if (phone.left == nullptr || phone.right == nullptr) return choice;
   const int64_t a = phone.left->firstFrame + phone.left->frameCount - 1;
   const int64_t b = phone.right->firstFrame;
   const DiphoneDatabase& db = *database_;
-  if (!db.Voiced(uint32_t(a)) || !db.Voiced(uint32_t(b)) || !db.Voiced(uint32_t(choice.frame))) return choice;
-  const int64_t distance = firstHalf ? a - choice.frame : choice.frame - b;
-  if (distance >= kJoinFrames) return choice;
-  choice.joinFrom = db.Frame(uint32_t(a));
-  choice.joinTo = db.Frame(uint32_t(b));
-  const double weight = 0.5 * double(kJoinFrames - distance) / kJoinFrames;
-  choice.weight = firstHalf ? weight : -weight;
+  if (!db.Voiced(uint32_t(a)) || !db.Voiced(uint32_t(b))) return choice;
+  auto weightOf = [&](int64_t frame) {
+    if (!db.Voiced(uint32_t(frame))) return 0.0;
+    const int64_t distance = firstHalf ? a - frame : frame - b;
+    if (distance < 0 || distance >= kJoinFrames) return 0.0;
+    const double weight = 0.5 * double(kJoinFrames - distance) / kJoinFrames;
+    return firstHalf ? weight : -weight;
+  };
+  choice.weight = weightOf(choice.frame);
+  choice.previousWeight = weightOf(choice.previous);
+  if (choice.weight != 0 || choice.previousWeight != 0) {
+    choice.joinFrom = db.Frame(uint32_t(a));
+    choice.joinTo = db.Frame(uint32_t(b));
+  }
   return choice;
 }
 
@@ -238,14 +250,20 @@ void Synthesiser::AddGrain(const FrameChoice& choice, int64_t mark, int left, in
   if (choice.frame < 0) return;
   const int period = database_->period();
   const int16_t* frame = database_->Frame(uint32_t(choice.frame));
+  // A reversed noise grain is its one frame, played backwards both sides.
+  const int16_t* before = reversed ? frame : database_->Frame(uint32_t(choice.previous));
   const float weight = float(choice.weight);
+  const float previousWeight = reversed ? weight : float(choice.previousWeight);
   for (int k = -left; k < right; ++k) {
     const int64_t at = mark + k;
     if (at < accStart_) continue;
-    int j = ((k % period) + period) % period;
+    int j = k < 0 ? k + period : k;  // left <= period and right <= period
     if (reversed) j = period - 1 - j;
-    float value = frame[j];
-    if (choice.joinFrom != nullptr) value += weight * float(choice.joinTo[j] - choice.joinFrom[j]);
+    const int16_t* source = k < 0 ? before : frame;
+    float value = source[j];
+    if (choice.joinFrom != nullptr) {
+      value += (k < 0 ? previousWeight : weight) * float(choice.joinTo[j] - choice.joinFrom[j]);
+    }
     const float window = k < 0 ? HannHalf(k + left, left) : HannHalf(right - k, right);
     acc_[size_t(at - accStart_)] += value * window;
   }

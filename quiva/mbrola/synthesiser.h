@@ -4,10 +4,10 @@
 // Each phone is made of two half-diphones: the right half of the diphone
 // (previous, phone) and the left half of (phone, next), its duration split
 // between them in proportion to their frame counts. Frames are one period
-// at the database pitch and start at the same phase, so a frame repeated
-// periodically and cut by a Hann window is one grain; grains are added at
-// pitch marks spaced by the requested period (voiced) or the database
-// period (unvoiced). At a phone centre, the difference between the two
+// at the database pitch and start at the same phase, so two periods (the
+// frame and the one before it) cut by a Hann window centred on the frame's
+// start make one grain; grains are added at pitch marks spaced by the
+// requested period (voiced) or the database period (unvoiced). At a phone centre, the difference between the two
 // diphones' frames is spread over up to five voiced frames on each side.
 //
 // Output is streamed: a sample is given as soon as nothing written later can
@@ -100,9 +100,11 @@ class Synthesiser {
   // The frame heard at `time` (-1 for silence) and its join correction.
   struct FrameChoice {
     int64_t frame = -1;
+    int64_t previous = -1;              // the period before it in the diphone
     const int16_t* joinFrom = nullptr;  // A and B frames of the nearby join
     const int16_t* joinTo = nullptr;
     double weight = 0;                  // of (B - A) added to the frame
+    double previousWeight = 0;          // and to the period before it
   };
   FrameChoice ChooseFrame(Section& section, int64_t time) const;
   void AddGrain(const FrameChoice& choice, int64_t mark, int left, int right, bool reversed);
