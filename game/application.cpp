@@ -10,7 +10,7 @@
 #include "platform/program_exit.h"
 #include "speech/front_end.h"
 #include "speech/line_editor.h"
-#include "speech/sound_images.h"
+#include "speech/sound_images/sound_images.h"
 #include "tradutor/diphone_voice.h"
 #include "tradutor/number_speaker.h"
 

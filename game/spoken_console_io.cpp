@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "speech/front_end.h"
 #include "speech/line_editor.h"
-#include "speech/sound_images.h"
+#include "speech/sound_images/sound_images.h"
 
 namespace zb {
 namespace {

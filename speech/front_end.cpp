@@ -17,7 +17,7 @@
 #include "platform/text_encoding.h"
 #include "speech/config_files.h"
 #include "speech/config_value.h"
-#include "speech/sound_images.h"
+#include "speech/sound_images/sound_images.h"
 #include "speech/speech_log.h"
 #include "tradutor/diphone_voice.h"
 #include "tradutor/letter_rules.h"

@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "platform/random.h"
 #include "speech/front_end.h"
-#include "speech/sound_images.h"
+#include "speech/sound_images/sound_images.h"
 #include "tradutor/diphone_voice.h"
 
 namespace zb {

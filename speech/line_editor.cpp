@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "speech/front_end.h"
 #include "speech/line_editor_field.h"
-#include "speech/sound_images.h"
+#include "speech/sound_images/sound_images.h"
 #include "tradutor/number_speaker.h"
 
 namespace zb {

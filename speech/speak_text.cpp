@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "platform/char_classes.h"
 #include "speech/front_end.h"
-#include "speech/sound_images.h"
+#include "speech/sound_images/sound_images.h"
 #include "tradutor/diphone_voice.h"
 #include "tradutor/letter_rules.h"
 #include "tradutor/number_speaker.h"

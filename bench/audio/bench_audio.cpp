@@ -16,10 +16,10 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
-#include "platform/headless.h"
-#include "platform/sdl_audio.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/system_clock.h"
-#include "speech/sound_images.h"
+#include "speech/sound_images/sound_images.h"
 
 namespace zb {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/game_io.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace zb::bench {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal_key_decoder.h"
+#include "platform/terminal/terminal_key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

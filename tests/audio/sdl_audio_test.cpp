@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl_audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "tests/audio/wave_builder.h"
 
 namespace zb {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/wave_format.h"
-#include "speech/sound_images.h"
+#include "speech/sound_images/sound_images.h"
 #include "tests/audio/wave_out_fixture.h"
 
 namespace zb {

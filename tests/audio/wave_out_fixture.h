@@ -11,7 +11,7 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/audio/wave_builder.h"
 
 namespace zb::test {

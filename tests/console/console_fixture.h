@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 
 namespace zb::testing {

@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "tests/game/cp1252.h"
 #include "game/game.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/game/temp_folder.h"
 #include "tests/game/voice_data.h"
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/glyph_atlas.h"
-#include "platform/sdl_damage.h"
+#include "platform/sdl/glyph_atlas.h"
+#include "platform/sdl/sdl_damage.h"
 
 namespace zb {
 namespace {

@@ -1,6 +1,6 @@
 // The window backend on SDL's offscreen or dummy video driver: real drawing
 // into the window's texture, real SDL event queue.
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the SDL window shows, on SDL's offscreen video driver: the cells reach
 // the window's surface on Present (only the parts drawn, plus the caret),
 // scrolling moves just its rectangle, the magnifier and exposure repaint it.
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <gtest/gtest.h>
 

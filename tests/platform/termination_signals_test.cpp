@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "platform/sdl_platform.h"
-#include "platform/terminal_platform.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 namespace zb {
 namespace {

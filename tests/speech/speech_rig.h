@@ -11,12 +11,12 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "speech/front_end.h"
 #include "speech/line_editor.h"
-#include "speech/sound_images.h"
+#include "speech/sound_images/sound_images.h"
 #include "tradutor/diphone_voice.h"
 #include "tradutor/number_speaker.h"
 

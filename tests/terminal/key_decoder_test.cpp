@@ -1,4 +1,4 @@
-#include "platform/terminal_key_decoder.h"
+#include "platform/terminal/terminal_key_decoder.h"
 
 #include <gtest/gtest.h>
 

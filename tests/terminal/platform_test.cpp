@@ -1,4 +1,4 @@
-#include "platform/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,11 +1,11 @@
-#include "platform/terminal_screen.h"
+#include "platform/terminal/terminal_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/terminal_colours.h"
-#include "platform/terminal_text.h"
+#include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_text.h"
 
 namespace zb {
 namespace {

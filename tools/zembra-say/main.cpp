@@ -23,7 +23,7 @@
 #include "audio/wave_out.h"
 #include "console/console.h"
 #include "platform/platform.h"
-#include "speech/sound_images.h"
+#include "speech/sound_images/sound_images.h"
 #endif
 
 namespace zb::say {

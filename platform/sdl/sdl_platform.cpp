@@ -1,0 +1,218 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <cstdio>
+
+#include "platform/key_translation.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_keymap.h"
+#include "platform/text_encoding.h"
+
+namespace zb {
+namespace {
+
+constexpr uint32_t kF4 = vk::F1 + 3;
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
+  // SDL's own handlers would turn a signal into a quit event only this
+  // backend reads; the platform's watcher posts the close request instead.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "The window system could not start: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  Uint32 postedType = SDL_RegisterEvents(1);
+  if (postedType == static_cast<Uint32>(-1)) {
+    SDL_Quit();
+    return nullptr;
+  }
+  if (TTF_Init() != 0) std::fprintf(stderr, "Fonts are unavailable: %s\n", TTF_GetError());
+  return std::unique_ptr<SdlPlatform>(new SdlPlatform(postedType));
+}
+
+SdlPlatform::SdlPlatform(uint32_t postedEventType)
+    : postedEventType_(postedEventType),
+      window_([this](const Event& event) { PostEvent(event); }),
+      audio_(CreateSdlAudioDevice([this](const Event& event) { PostEvent(event); })),
+      signals_(std::make_unique<TerminationWatcher>([this] {
+        Event close;
+        close.type = EventType::CloseRequest;
+        PostEvent(close);
+      })) {}
+
+SdlPlatform::~SdlPlatform() {
+  signals_.reset();
+  audio_.reset();  // stops the audio thread before the queue goes away
+  window_.Destroy();
+  if (TTF_WasInit()) TTF_Quit();
+  SDL_Quit();
+}
+
+Window& SdlPlatform::window() { return window_; }
+AudioDevice& SdlPlatform::audio() { return *audio_; }
+Clipboard& SdlPlatform::clipboard() { return clipboard_; }
+Clock& SdlPlatform::clock() { return clock_; }
+Modifiers SdlPlatform::modifiers() const { return modifiers_; }
+SdlWindow& SdlPlatform::sdlWindow() { return window_; }
+
+// Any thread. The user event only wakes the queue; the events themselves wait
+// in `posted_` and all of them are taken when any wake-up arrives, so one
+// lost to a full SDL queue is delivered with the next.
+void SdlPlatform::PostEvent(const Event& event) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(event);
+  SDL_Event wake{};
+  wake.type = postedEventType_;
+  SDL_PushEvent(&wake);
+}
+
+void SdlPlatform::TakePosted() {
+  std::deque<Event> taken;
+  {
+    std::lock_guard lock(postedMutex_);
+    taken.swap(posted_);
+  }
+  for (const Event& event : taken) Queue(event);
+}
+
+bool SdlPlatform::PollEvent(Event& event) {
+  SDL_Event sdlEvent;
+  while (pending_.empty() && SDL_PollEvent(&sdlEvent)) Translate(sdlEvent);
+  if (pending_.empty()) return false;
+  Pending next = pending_.front();
+  pending_.pop_front();
+  if (next.mods) modifiers_ = *next.mods;
+  event = next.event;
+  return true;
+}
+
+void SdlPlatform::WaitEvent() {
+  SDL_Event sdlEvent;
+  while (pending_.empty()) {
+    if (SDL_WaitEvent(&sdlEvent)) Translate(sdlEvent);
+  }
+}
+
+void SdlPlatform::Queue(EventType type, std::optional<Modifiers> mods) {
+  Event event;
+  event.type = type;
+  Queue(event, mods);
+}
+
+void SdlPlatform::Queue(const Event& event, std::optional<Modifiers> mods) {
+  pending_.push_back({event, mods});
+}
+
+void SdlPlatform::Translate(const SDL_Event& sdlEvent) {
+  if (sdlEvent.type == postedEventType_) {
+    TakePosted();
+    return;
+  }
+  switch (sdlEvent.type) {
+    case SDL_KEYDOWN: TranslateKey(sdlEvent.key, true); break;
+    case SDL_KEYUP: TranslateKey(sdlEvent.key, false); break;
+    case SDL_TEXTINPUT: TranslateText(sdlEvent.text.text); break;
+    case SDL_WINDOWEVENT: TranslateWindowEvent(sdlEvent.window); break;
+    case SDL_MOUSEMOTION:
+      TranslateMouse(EventType::MouseMove, sdlEvent.motion.x, sdlEvent.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (sdlEvent.button.button == SDL_BUTTON_RIGHT) {
+        TranslateMouse(sdlEvent.type == SDL_MOUSEBUTTONDOWN ? EventType::RightButtonDown
+                                                             : EventType::RightButtonUp,
+                       sdlEvent.button.x, sdlEvent.button.y);
+      }
+      break;
+    // The last window closed, or the process was asked to end (a signal).
+    case SDL_QUIT:
+      if (!closeReported_) Queue(EventType::CloseRequest);
+      closeReported_ = true;
+      break;
+    default: break;
+  }
+}
+
+// Key-downs also make the character Windows translation would make (Enter,
+// Backspace, Tab, Esc, Ctrl+letter); SDL sends no text for those.
+void SdlPlatform::TranslateKey(const SDL_KeyboardEvent& key, bool down) {
+  keyboardModifiers_ = ModifiersFromSdl(key.keysym.mod);
+  const Modifiers mods = keyboardModifiers_;
+  uint32_t virtualKey = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
+  if (virtualKey == 0) return;
+  Event event;
+  event.key = virtualKey;
+  if (!down) {
+    event.type = EventType::KeyUp;
+    Queue(event, mods);
+    return;
+  }
+  event.type = KeyDownEventType(virtualKey, mods);
+  Queue(event, mods);
+  if (uint8_t character = TranslateKeyToChar(virtualKey, mods)) {
+    Event charEvent;
+    charEvent.type = EventType::Char;
+    charEvent.character = character;
+    Queue(charEvent, mods);
+  }
+  // Alt+F4 closes the window, as the system's default handling does when no
+  // window manager takes it first.
+  if (event.type == EventType::SysKeyDown && virtualKey == kF4 && mods.alt) {
+    Queue(EventType::CloseRequest);
+  }
+}
+
+// Typed text, accented letters and dead-key results included. Ctrl and Alt
+// combinations make no characters (as with Windows' character messages);
+// AltGr ones do.
+void SdlPlatform::TranslateText(const char* utf8) {
+  const Modifiers& mods = keyboardModifiers_;
+  if (!mods.altGr && (mods.ctrl || mods.alt)) return;
+  for (char byte : Utf8ToCp1252(utf8)) {
+    Event charEvent;
+    charEvent.type = EventType::Char;
+    charEvent.character = static_cast<uint8_t>(byte);
+    Queue(charEvent);
+  }
+}
+
+void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& windowEvent) {
+  switch (windowEvent.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      Queue(EventType::CloseRequest);
+      closeReported_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Queue(EventType::FocusGained); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Keys released while another window has the focus are never seen.
+      keyboardModifiers_ = Modifiers{};
+      Queue(EventType::FocusLost, Modifiers{});
+      break;
+    case SDL_WINDOWEVENT_EXPOSED: window_.Refresh(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      window_.Refresh();
+      Event resize;
+      resize.type = EventType::Resize;
+      resize.width = windowEvent.data1;
+      resize.height = windowEvent.data2;
+      Queue(resize);
+      break;
+    }
+    default: break;
+  }
+}
+
+void SdlPlatform::TranslateMouse(EventType type, int32_t x, int32_t y) {
+  Event mouse;
+  mouse.type = type;
+  mouse.x = x;
+  mouse.y = y;
+  Queue(mouse);
+}
+
+std::unique_ptr<Platform> CreateWindowPlatform() { return SdlPlatform::Create(); }
+
+}  // namespace zb

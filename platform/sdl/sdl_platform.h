@@ -1,0 +1,71 @@
+#pragma once
+// The window backend: SDL2 video, fonts, clipboard and audio behind the
+// platform interface. SDL's event queue is the program's one queue; events
+// posted from any thread ride on it as a registered user event.
+#include <SDL2/SDL.h>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_clipboard.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/system_clock.h"
+#include "platform/termination_signals.h"
+
+namespace zb {
+
+class SdlPlatform : public Platform {
+ public:
+  // Null when SDL's video cannot start (no display).
+  static std::unique_ptr<SdlPlatform> Create();
+  ~SdlPlatform() override;
+
+  Window& window() override;
+  AudioDevice& audio() override;
+  Clipboard& clipboard() override;
+  Clock& clock() override;
+  void PostEvent(const Event& event) override;
+  bool PollEvent(Event& event) override;
+  void WaitEvent() override;
+  Modifiers modifiers() const override;
+
+  SdlWindow& sdlWindow();
+
+ private:
+  explicit SdlPlatform(uint32_t postedEventType);
+
+  // Translated events waiting to be taken; key events carry the modifier
+  // state that becomes current when they are taken.
+  struct Pending {
+    Event event;
+    std::optional<Modifiers> mods;
+  };
+
+  void Translate(const SDL_Event& sdlEvent);
+  void TranslateKey(const SDL_KeyboardEvent& key, bool down);
+  void TranslateText(const char* utf8);
+  void TranslateWindowEvent(const SDL_WindowEvent& windowEvent);
+  void TranslateMouse(EventType type, int32_t x, int32_t y);
+  void TakePosted();
+  void Queue(EventType type, std::optional<Modifiers> mods = std::nullopt);
+  void Queue(const Event& event, std::optional<Modifiers> mods = std::nullopt);
+
+  const uint32_t postedEventType_;
+  SystemClock clock_;
+  SdlClipboard clipboard_;
+  SdlWindow window_;
+  std::unique_ptr<AudioDevice> audio_;
+  // A termination signal becomes one close request (its thread posts it).
+  std::unique_ptr<TerminationWatcher> signals_;
+  std::mutex postedMutex_;
+  std::deque<Event> posted_;
+  std::deque<Pending> pending_;
+  Modifiers modifiers_;          // as of the last key event taken
+  Modifiers keyboardModifiers_;  // as of the last key event translated
+  bool closeReported_ = false;
+};
+
+}  // namespace zb

@@ -1,0 +1,244 @@
+#include "platform/terminal/terminal_platform.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "platform/sdl/sdl_audio.h"
+#include "platform/terminal/terminal_clipboard.h"
+#include "platform/system_clock.h"
+#include "platform/terminal/terminal_key_decoder.h"
+#include "platform/terminal/terminal_window.h"
+
+namespace zb {
+namespace {
+
+struct QueuedEvent {
+  Event event;
+  bool fromKeyboard = false;
+  Modifiers modifiers;
+};
+
+bool IsKeyboardEvent(EventType type) {
+  return type == EventType::KeyDown || type == EventType::SysKeyDown ||
+         type == EventType::KeyUp || type == EventType::Char;
+}
+
+Event EventOfType(EventType type) {
+  Event event;
+  event.type = type;
+  return event;
+}
+
+}  // namespace
+
+TerminalOptions TerminalOptions::FromEnvironment() {
+  TerminalOptions options;
+  options.inputFd = STDIN_FILENO;
+  options.outputFd = STDOUT_FILENO;
+  options.colours = ColourModeFromEnvironment(std::getenv("TERM"), std::getenv("COLORTERM"));
+  options.features = TerminalFeaturesFromEnvironment(std::getenv("TERM"));
+  return options;
+}
+
+struct TerminalPlatform::Impl {
+  explicit Impl(TerminalPlatform& owner, const TerminalOptions& options)
+      : inputFd(options.inputFd),
+        session(options.inputFd, options.outputFd, options.features),
+        window(session, options.colours, [&owner](const Event& e) { owner.PostEvent(e); }),
+        clipboard(options.features.osc
+                      ? std::function<void(std::string_view)>(
+                            [this](std::string_view bytes) { WriteIfOpen(bytes); })
+                      : nullptr) {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+      wakeRead = fds[0];
+      wakeWrite = fds[1];
+    }
+    audio = CreateSdlAudioDevice([&owner](const Event& e) { owner.PostEvent(e); });
+  }
+
+  ~Impl() {
+    audio.reset();  // its thread posts into the queue: stop it first
+    session.Restore();
+    if (wakeRead >= 0) close(wakeRead);
+    if (wakeWrite >= 0) close(wakeWrite);
+  }
+
+  void WriteIfOpen(std::string_view bytes) {
+    if (session.active()) session.Write(bytes);
+  }
+
+  void Push(const Event& event, bool fromKeyboard = false, Modifiers modifiers = {}) {
+    std::lock_guard<std::mutex> lock(mutex);
+    queue.push_back({event, fromKeyboard, modifiers});
+  }
+
+  bool QueueEmpty() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return queue.empty();
+  }
+
+  // Waits at most `timeoutMs` (-1: no limit) for terminal bytes, a posted
+  // event or a signal, and turns what came into queued events.
+  void PumpInput(int timeoutMs) {
+    pollfd fds[3];
+    nfds_t count = 0;
+    int inputSlot = -1, signalSlot = -1;
+    if (!inputClosed) {
+      inputSlot = static_cast<int>(count);
+      fds[count++] = {inputFd, POLLIN, 0};
+    }
+    int wakeSlot = static_cast<int>(count);
+    fds[count++] = {wakeRead, POLLIN, 0};
+    if (session.signalFd() >= 0) {
+      signalSlot = static_cast<int>(count);
+      fds[count++] = {session.signalFd(), POLLIN, 0};
+    }
+    if (poll(fds, count, timeoutMs) > 0) {
+      if (inputSlot >= 0 && fds[inputSlot].revents != 0) ReadTerminal();
+      if (fds[wakeSlot].revents != 0) Drain(wakeRead);
+      if (signalSlot >= 0 && fds[signalSlot].revents != 0) HandleSignals();
+    }
+    if (decoder.HasPending() && clock.Milliseconds() - lastInputMs >= kEscapeWait) {
+      std::vector<DecodedKey> keys;
+      decoder.Flush(keys);
+      QueueKeys(keys);
+    }
+  }
+
+  int WaitTimeoutMs() const {
+    if (!decoder.HasPending()) return -1;
+    uint64_t waited = clock.Milliseconds() - lastInputMs;
+    return waited >= kEscapeWait ? 0 : static_cast<int>(kEscapeWait - waited);
+  }
+
+  void ReadTerminal() {
+    char buffer[512];
+    ssize_t n = read(inputFd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {
+      // The terminal is gone (hang-up, end of input): nothing can be typed
+      // any more, so the program ends as on a quit message.
+      inputClosed = true;
+      Push(EventOfType(EventType::Quit));
+      return;
+    }
+    if (!decoderReady) {
+      decoder = TerminalKeyDecoder(session.EraseByte());
+      decoderReady = true;
+    }
+    lastInputMs = clock.Milliseconds();
+    std::vector<DecodedKey> keys;
+    decoder.Feed(std::string_view(buffer, static_cast<size_t>(n)), keys);
+    QueueKeys(keys);
+  }
+
+  void QueueKeys(const std::vector<DecodedKey>& keys) {
+    for (const DecodedKey& key : keys) {
+      Push(key.event, true, key.modifiers);
+      // Alt+F4 closes the window, as the system's own handling of it does.
+      bool altF4 = key.event.type == EventType::KeyUp && key.event.key == vk::F1 + 3 &&
+                   key.modifiers.alt && !key.modifiers.ctrl;
+      if (altF4) Push(EventOfType(EventType::CloseRequest));
+    }
+  }
+
+  void HandleSignals() {
+    char signals[32];
+    ssize_t n = read(session.signalFd(), signals, sizeof signals);
+    // Signals that arrive together are acted on once each: one redraw.
+    bool resized = false, resumed = false;
+    for (ssize_t i = 0; i < n; ++i) {
+      int signal = static_cast<unsigned char>(signals[i]);
+      if (signal == SIGWINCH) {
+        resized = true;
+      } else if (signal == SIGCONT) {
+        resumed = true;
+      } else {
+        Push(EventOfType(EventType::Quit));
+      }
+    }
+    if (resized) {
+      window.TerminalResized();
+      Push(EventOfType(EventType::Resize));
+    }
+    if (resumed) window.TerminalResumed();
+  }
+
+  static void Drain(int fd) {
+    char bytes[64];
+    while (read(fd, bytes, sizeof bytes) > 0) {
+    }
+  }
+
+  static constexpr uint64_t kEscapeWait = TerminalKeyDecoder::kLoneEscapeWaitMs;
+
+  int inputFd;
+  bool inputClosed = false;
+  int wakeRead = -1, wakeWrite = -1;
+  std::mutex mutex;
+  std::deque<QueuedEvent> queue;
+  Modifiers modifiers;
+  TerminalKeyDecoder decoder;
+  bool decoderReady = false;  // built at the first byte, once raw mode tells the erase byte
+  uint64_t lastInputMs = 0;
+  SystemClock clock;
+  TerminalSession session;
+  TerminalWindow window;
+  TerminalClipboard clipboard;
+  std::unique_ptr<AudioDevice> audio;
+};
+
+TerminalPlatform::TerminalPlatform(const TerminalOptions& options)
+    : impl_(std::make_unique<Impl>(*this, options)) {}
+
+TerminalPlatform::~TerminalPlatform() = default;
+
+Window& TerminalPlatform::window() { return impl_->window; }
+AudioDevice& TerminalPlatform::audio() { return *impl_->audio; }
+Clipboard& TerminalPlatform::clipboard() { return impl_->clipboard; }
+Clock& TerminalPlatform::clock() { return impl_->clock; }
+
+void TerminalPlatform::PostEvent(const Event& event) {
+  impl_->Push(event);
+  char wake = 0;
+  if (write(impl_->wakeWrite, &wake, 1) < 0) {
+    // The pipe is full: the main thread has wake-ups pending already.
+  }
+}
+
+bool TerminalPlatform::PollEvent(Event& event) {
+  impl_->PumpInput(0);
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  if (impl_->queue.empty()) return false;
+  const QueuedEvent& next = impl_->queue.front();
+  event = next.event;
+  if (next.fromKeyboard && IsKeyboardEvent(next.event.type)) impl_->modifiers = next.modifiers;
+  impl_->queue.pop_front();
+  return true;
+}
+
+void TerminalPlatform::WaitEvent() {
+  // Everything drawn is shown before the program sleeps.
+  impl_->window.Present();
+  while (impl_->QueueEmpty()) impl_->PumpInput(impl_->WaitTimeoutMs());
+}
+
+Modifiers TerminalPlatform::modifiers() const { return impl_->modifiers; }
+
+uint64_t TerminalPlatform::bytesWritten() const { return impl_->session.bytesWritten(); }
+uint64_t TerminalPlatform::writeCalls() const { return impl_->session.writeCalls(); }
+
+std::unique_ptr<Platform> CreateTerminalPlatform() {
+  return std::make_unique<TerminalPlatform>(TerminalOptions::FromEnvironment());
+}
+
+}  // namespace zb

@@ -1,0 +1,43 @@
+#include "speech/sound_images/device_error_prompt.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "console/console.h"
+
+namespace zb {
+
+namespace {
+
+struct DeviceErrorText {
+  int32_t code;
+  const char* text;
+};
+
+// The device's own texts, as players of the program have always seen them.
+constexpr DeviceErrorText kDeviceErrorTexts[] = {
+    {5, "Specified device handle is invalid."},
+    {6, "No device driver is present."},
+    {7, "Unable to allocate or lock memory."},
+    {33, "The data block pointed to by the pwh parameter is still in queue"},
+};
+
+}  // namespace
+
+DeviceErrorPrompt::DeviceErrorPrompt(Console& console, WaveOut& waveOut)
+    : console_(console), waveOut_(waveOut) {
+  waveOut_.SetDeviceErrorListener(this);
+}
+
+DeviceErrorPrompt::~DeviceErrorPrompt() { waveOut_.SetDeviceErrorListener(nullptr); }
+
+void DeviceErrorPrompt::DeviceError(int32_t code) {
+  for (const DeviceErrorText& entry : kDeviceErrorTexts) {
+    if (entry.code == code) console_.out() << entry.text << std::flush;
+  }
+  std::string line;
+  std::getline(console_.in(), line);
+}
+
+}  // namespace zb

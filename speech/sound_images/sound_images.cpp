@@ -1,0 +1,67 @@
+#include "speech/sound_images/sound_images.h"
+
+#include "audio/wave_out.h"
+#include "console/console.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+
+namespace zb {
+
+SoundImages::SoundImages(Console& console, WaveOut& waveOut)
+    : console_(console), waveOut_(waveOut), errorPrompt_(console, waveOut) {}
+
+void SoundImages::PlayWaveAndWait(const uint8_t* image, size_t size) {
+  WaitPendingSpeech();
+  waveOut_.PlayWaveImage(image, size);
+  WaitWhileBusy();
+}
+
+// "_" names are recorded letters and words; other names are plain sounds.
+void SoundImages::PlaySoundName(std::string_view name) {
+  if (name.empty()) return;
+  WaitPendingSpeech();
+  const std::string& folder = name.front() == '_' ? lettersFolder : soundFolder;
+  std::string path = folder;
+  path.append(name);
+  path.append(".wav");
+  waveOut_.PlayWaveFile(NormalizeSeparators(path));
+}
+
+// A key that arrives while a sound plays stops everything; the key stays
+// queued so that the caller reads it next.
+bool SoundImages::SpeechBusy() {
+  if (console_.KeyWaiting()) {
+    StopSpeech();
+    return false;
+  }
+  const bool playing = waveOut_.SoundPlaying();
+  const bool engineSpeaking = engineBusy && engineBusy();
+  return playing || engineSpeaking;
+}
+
+void SoundImages::WaitMessage() { console_.WaitMessage(); }
+
+// Every wait for silence: a busy test, then sleep until the next message (a
+// finished slot, a key) rather than spin.
+void SoundImages::WaitWhileBusy() {
+  while (SpeechBusy()) console_.WaitMessage();
+}
+
+void SoundImages::StopSpeech() {
+  waveOut_.StopSound();
+  stopRequested = true;
+  if (engineStop) engineStop();
+  // No handler gives this message a meaning: it wakes a loop that waits.
+  Event wake;
+  wake.type = EventType::Message;
+  wake.message = kStopSpeechMessage;
+  console_.platform().PostEvent(wake);
+}
+
+void SoundImages::WaitPendingSpeech() {
+  if (!pendingEngineSpeech) return;
+  WaitWhileBusy();
+  pendingEngineSpeech = false;
+}
+
+}  // namespace zb
