@@ -1,11 +1,13 @@
-#include "platform/error_lines.h"
-#include "platform/file_contents.h"
 #include "tradutor/diphone_voice.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/error_lines.h"
+#include "platform/file_contents.h"
 #include "platform/ini_file.h"
 #include "tradutor/join.h"
 #include "tradutor/text_file.h"
@@ -24,6 +26,18 @@ constexpr uint32_t kNoiseSpread = 80;
 
 std::string_view EntryName(const DiphoneIndexEntry& entry) {
   return {entry.name, std::min<size_t>(entry.nameLength, sizeof entry.name)};
+}
+
+// The first `wanted` bytes of an open file (all of it when shorter), and
+// the file's size.
+std::string ReadFileStart(std::FILE* file, uint64_t wanted, uint64_t& fileSize) {
+  struct stat info {};
+  fileSize = fstat(fileno(file), &info) == 0 && info.st_size > 0
+                 ? static_cast<uint64_t>(info.st_size)
+                 : 0;
+  std::string bytes(static_cast<size_t>(std::min(wanted, fileSize)), '\0');
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  return bytes;
 }
 
 std::string Upper(std::string_view text) {
@@ -91,7 +105,7 @@ int32_t DiphoneVoice::OpenDiphoneVoice() {
   return 0;
 }
 
-// Folders, index (read whole) and sample file (kept open).
+// Folders, index and sample file, each read once.
 int32_t DiphoneVoice::OpenDatabase() {
   std::string ini = JoinPath(paths_.systemDir, "ZEMBRA.INI");
   if (!ReadFolderSetting(ini, "dirLetras", paths_.dataRoot + "som/letras", voiceLettersFolder) ||
@@ -104,17 +118,6 @@ int32_t DiphoneVoice::OpenDatabase() {
     ReportUnreadable(indexPath, index, kMaxIndexFileBytes);
     return 1;
   }
-  FileProblem sampleProblem = FileProblem::None;
-  sampleFile_ = OpenRegularFile(samplePath, &sampleProblem);
-  if (!sampleFile_) {
-    FileRead failed;
-    failed.problem = sampleProblem;
-    ReportUnreadable(samplePath, failed, 0);
-    return 1;
-  }
-  int64_t size = FileSize(sampleFile_);
-  sampleFileSize_ = size < 0 ? 0 : static_cast<uint64_t>(size);
-
   const std::string& bytes = *index.contents;
   size_t count = bytes.size() / sizeof(DiphoneIndexEntry);
   if (bytes.size() % sizeof(DiphoneIndexEntry) != 0) {
@@ -124,16 +127,34 @@ int32_t DiphoneVoice::OpenDatabase() {
   }
   diphoneIndex.resize(count);
   if (count > 0) std::memcpy(diphoneIndex.data(), bytes.data(), count * sizeof(DiphoneIndexEntry));
+
+  // The samples are read once, up to the end of the last unit the index
+  // names: every unit is then a copy from memory, and a sample file changed
+  // or cut short while the voice is open cannot affect it.
+  FileProblem sampleProblem = FileProblem::None;
+  std::FILE* sampleFile = OpenRegularFile(samplePath, &sampleProblem);
+  if (!sampleFile) {
+    FileRead failed;
+    failed.problem = sampleProblem;
+    ReportUnreadable(samplePath, failed, 0);
+    return 1;
+  }
+  uint64_t referencedEnd = 0;
+  for (const DiphoneIndexEntry& e : diphoneIndex)
+    referencedEnd = std::max(referencedEnd, uint64_t{e.offset} + e.sampleCount);
+  uint64_t sampleFileSize = 0;
+  samples_ = ReadFileStart(sampleFile, referencedEnd, sampleFileSize);
+  std::fclose(sampleFile);
   // Entries whose samples lie outside the sample file are dropped: their
   // units then count as missing and take their fallbacks.
   size_t dropped = std::erase_if(diphoneIndex, [this](const DiphoneIndexEntry& e) {
-    return uint64_t{e.offset} + e.sampleCount > sampleFileSize_;
+    return uint64_t{e.offset} + e.sampleCount > samples_.size();
   });
   if (dropped > 0) {
     WriteErrorLineOnce(indexPath + ": damaged unit index or sample file: " +
                        std::to_string(dropped) + " of " + std::to_string(count) +
                        " units lie beyond the end of " + samplePath + " (" +
-                       std::to_string(sampleFileSize_) + " bytes)");
+                       std::to_string(sampleFileSize) + " bytes)");
   }
   // The file is sorted already; sorting again keeps the search right on a
   // file that is not.
@@ -157,9 +178,8 @@ void DiphoneVoice::CloseDiphoneVoice() {
   outputImage.shrink_to_fit();
   outputLength = kWaveHeaderSize;
   rules_.FreeLetterRules();
-  if (sampleFile_) std::fclose(sampleFile_);
-  sampleFile_ = nullptr;
-  sampleFileSize_ = 0;
+  samples_.clear();
+  samples_.shrink_to_fit();
   diphoneIndex.clear();
 }
 
@@ -239,7 +259,7 @@ int64_t DiphoneVoice::FindIndexEntry(std::string_view upperName) const {
 bool DiphoneVoice::AppendDiphone(std::string_view name, int32_t mode, double factor) {
   std::string key = Upper(name.substr(0, kMaxUnitName));
   int64_t found = FindIndexEntry(key);
-  if (found < 0 || !sampleFile_) return false;
+  if (found < 0) return false;
   const DiphoneIndexEntry& entry = diphoneIndex[static_cast<size_t>(found)];
   int64_t length = entry.sampleCount;
   int64_t kept = length;
@@ -250,12 +270,8 @@ bool DiphoneVoice::AppendDiphone(std::string_view name, int32_t mode, double fac
   kept = std::clamp<int64_t>(kept, 0, length);
   auto bytes = static_cast<size_t>(static_cast<double>(kept) * std::max(factor, 0.0));
   bytes = std::min<size_t>(bytes, static_cast<size_t>(length));
-  std::vector<uint8_t> samples(bytes);
-  if (bytes > 0) {
-    if (std::fseek(sampleFile_, static_cast<long>(entry.offset), SEEK_SET) != 0) return false;
-    samples.resize(std::fread(samples.data(), 1, bytes, sampleFile_));
-  }
-  AppendBytes(samples.data(), samples.size());
+  // Every entry kept at open lies inside the samples read.
+  AppendBytes(reinterpret_cast<const uint8_t*>(samples_.data()) + entry.offset, bytes);
   return true;
 }
 

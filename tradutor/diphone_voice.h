@@ -1,15 +1,15 @@
 #pragma once
 // The built-in voice: speaks a phoneme text by copying recorded units from a
-// diphone database (an index file and a sample file) into a WAV image in
-// memory, which goes to the sound sink whenever it fills and at the end of
-// the text. Missing units are built from smaller ones; recorded letter and
-// word sounds are mixed in; punctuation becomes silence. Opening the voice
-// also loads the letter-to-sound rules and the exceptions list.
+// diphone database (an index file and a sample file, both read at open) into
+// a WAV image in memory, which goes to the sound sink whenever it fills and
+// at the end of the text. Missing units are built from smaller ones;
+// recorded letter and word sounds are mixed in; punctuation becomes silence.
+// Opening the voice also loads the letter-to-sound rules and the exceptions
+// list.
 //
 // All sound here is unsigned 8-bit mono at 11 025 samples per second, 128 is
 // silence; every length counts samples, which are also bytes.
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -112,8 +112,7 @@ class DiphoneVoice : public UnitTarget {
   RandomGenerator& random_;
   const Paths& paths_;
   LetterRules rules_;
-  std::FILE* sampleFile_ = nullptr;
-  uint64_t sampleFileSize_ = 0;  // bytes
+  std::string samples_;  // the sample file's bytes that the index refers to
   int32_t traceDepth_ = 0;
 };
 

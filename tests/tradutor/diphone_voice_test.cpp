@@ -271,6 +271,18 @@ TEST_F(VoiceFixture, LyingIndexEntriesAreSkipped) {
   EXPECT_TRUE(voice.AppendDiphone("$D", 2, 1.0));
 }
 
+// The samples are read at open: a sample file cut short or rewritten while
+// the voice speaks changes nothing it says.
+TEST_F(VoiceFixture, SampleFileChangedWhileOpenIsNotRead) {
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  const std::string before = Speak("[ka]");
+  ASSERT_EQ(before, "10x600");  // $KA, its last 400 samples cut
+  test::WriteBytes(diphones / "DIFONES2.DIF", std::vector<uint8_t>(10, 99));
+  EXPECT_EQ(Speak("[ka]"), before);
+  std::filesystem::remove(diphones / "DIFONES2.DIF");
+  EXPECT_EQ(Speak("[ka]"), before);
+}
+
 TEST_F(VoiceFixture, MalformedLetterSoundsAreSilent) {
   ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
   auto wav = test::MakeWav(std::vector<uint8_t>(50, 9));
