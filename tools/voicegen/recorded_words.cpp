@@ -10,6 +10,15 @@
 namespace zb::voicegen {
 namespace {
 
+// A sound that says a text read alone.
+RecordedWord Said(std::string fileName, std::string text) {
+  return {std::move(fileName), std::move(text), "", 0};
+}
+
+// The letter e's name as phonemes: the synthesiser spells a lone "é" as
+// "e agudo" and reads a lone "e" as the connective.
+constexpr std::string_view kLetterE = "[['E]]";
+
 // Names of the printable characters and the code page 1252 symbols; letters
 // are said by their Portuguese names, accented letters with their mark.
 const std::map<char32_t, std::string_view>& CharacterNames() {
@@ -22,7 +31,7 @@ const std::map<char32_t, std::string_view>& CharacterNames() {
       {U'5', "cinco"}, {U'6', "seis"}, {U'7', "sete"}, {U'8', "oito"}, {U'9', "nove"},
       {U':', "dois pontos"}, {U';', "ponto e vírgula"}, {U'<', "menor"}, {U'=', "igual"},
       {U'>', "maior"}, {U'?', "interrogação"}, {U'@', "arroba"},
-      {U'A', "á"}, {U'B', "bê"}, {U'C', "cê"}, {U'D', "dê"}, {U'E', "é"}, {U'F', "éfe"},
+      {U'A', "á"}, {U'B', "bê"}, {U'C', "cê"}, {U'D', "dê"}, {U'E', kLetterE}, {U'F', "éfe"},
       {U'G', "gê"}, {U'H', "agá"}, {U'I', "i"}, {U'J', "jota"}, {U'K', "cá"}, {U'L', "éle"},
       {U'M', "ême"}, {U'N', "ene"}, {U'O', "ó"}, {U'P', "pê"}, {U'Q', "quê"}, {U'R', "érre"},
       {U'S', "ésse"}, {U'T', "tê"}, {U'U', "u"}, {U'V', "vê"}, {U'W', "dáblio"}, {U'X', "xis"},
@@ -62,7 +71,8 @@ struct Accented {
 const std::vector<Accented> kAccented{
     {U"á", "á", "agudo"}, {U"à", "á", "crase"}, {U"â", "á", "circunflexo"}, {U"ã", "á", "til"},
     {U"ä", "á", "trema"}, {U"å", "á", "com anel"}, {U"ç", "cê", "cedilha"},
-    {U"é", "é", "agudo"}, {U"è", "é", "grave"}, {U"ê", "é", "circunflexo"}, {U"ë", "é", "trema"},
+    {U"é", kLetterE, "agudo"}, {U"è", kLetterE, "grave"}, {U"ê", kLetterE, "circunflexo"},
+    {U"ë", kLetterE, "trema"},
     {U"íìîï", "i", ""}, {U"ñ", "ene", "til"}, {U"ó", "ó", "agudo"}, {U"òôõö", "ó", ""},
     {U"úùûü", "u", ""}, {U"ýÿ", "ípsilon", "agudo"},
 };
@@ -98,7 +108,7 @@ std::vector<RecordedWord> CharacterSounds() {
     const char32_t c = Cp1252ToCodePoint(static_cast<unsigned char>(code));
     std::string text = (code < 32 || code == 127) ? "" : NameOf(c);
     if (text.empty() && code >= 32 && code != 127) text = "código " + std::to_string(code);
-    sounds.push_back({"_" + std::to_string(code), text});
+    sounds.push_back(Said("_" + std::to_string(code), text));
   }
   return sounds;
 }
@@ -119,9 +129,9 @@ std::vector<RecordedWord> NumberAndCalendarWords() {
       {"_seiscen", "seiscentos"}, {"_setecen", "setecentos"}, {"_oitocen", "oitocentos"},
       {"_novecen", "novecentos"}, {"_mil", "mil"}, {"_milhao", "milhão"},
       {"_milhoes", "milhões"}, {"_bilhao", "bilhão"}, {"_bilhoes", "bilhões"},
-      {"_trilhao", "trilhão"}, {"_trilhoe", "trilhões"}, {"_e", "e"}, {"_uma", "uma"},
+      {"_trilhao", "trilhão"}, {"_trilhoe", "trilhões"}, {"_uma", "uma"},
       {"_duas", "duas"}, {"_hora", "hora"}, {"_horas", "horas"}, {"_minuto", "minuto"},
-      {"_minutos", "minutos"}, {"_primeir", "primeiro"}, {"_de", "de"},
+      {"_minutos", "minutos"}, {"_primeir", "primeiro"},
       {"_Domingo", "domingo"}, {"_Segunda", "segunda"}, {"_Terca", "terça"},
       {"_Quarta", "quarta"}, {"_Quinta", "quinta"}, {"_Sexta", "sexta"}, {"_Sabado", "sábado"},
       {"_Janeiro", "janeiro"}, {"_Feverei", "fevereiro"}, {"_Marco", "março"},
@@ -133,16 +143,20 @@ std::vector<RecordedWord> NumberAndCalendarWords() {
       {"_VELOC", "velocidade"}, {"_FALACI", "eco ligado"},
   };
   std::vector<RecordedWord> words;
-  for (const auto& [file, text] : kWords) words.push_back({std::string(file), std::string(text)});
+  for (const auto& [file, text] : kWords) words.push_back(Said(std::string(file), std::string(text)));
+  // The connectives as they are said between two words: "vinte e um",
+  // "dois mil e cinco" ([i]), "primeiro de maio" ([dZi]), unstressed.
+  words.push_back({"_e", "e", "[[d'Es i d'Es]]", 1});
+  words.push_back({"_de", "de", "[[d'ojs dZi m'ajU]]", 1});
   return words;
 }
 
 std::vector<RecordedWord> SignalWords() {
   std::vector<RecordedWord> words = {
-      {"_FALDLG", "eco desligado"},
-      {"_APFCPO", "apagado até o fim"},
-      {"_APICPO", "apagado até o início"},
-      {"_CPOAPA", "campo apagado"},
+      Said("_FALDLG", "eco desligado"),
+      Said("_APFCPO", "apagado até o fim"),
+      Said("_APICPO", "apagado até o início"),
+      Said("_CPOAPA", "campo apagado"),
   };
   // A spelling word for each letter, said by Alt+Right on a letter of
   // either case.
@@ -151,8 +165,8 @@ std::vector<RecordedWord> SignalWords() {
       "Janela", "Kiwi", "Lua",    "Macaco", "Navio",  "Ovo",   "Pato",   "Queijo",    "Rato",
       "Sapo",  "Tatu",  "Uva",    "Vaca",   "Washington", "Xícara", "Iogurte", "Zebra"};
   for (int i = 0; i < 26; ++i) {
-    words.push_back({"_FON" + std::to_string('A' + i), std::string(kSpelling[i])});
-    words.push_back({"_FON" + std::to_string('a' + i), std::string(kSpelling[i])});
+    words.push_back(Said("_FON" + std::to_string('A' + i), std::string(kSpelling[i])));
+    words.push_back(Said("_FON" + std::to_string('a' + i), std::string(kSpelling[i])));
   }
   return words;
 }

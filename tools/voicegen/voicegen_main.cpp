@@ -111,6 +111,8 @@ int Letters(int argc, char** argv) {
         for (size_t i = 0; i < tick.size(); ++i)
           tick[i] = 3000.0f * std::exp(-static_cast<float>(i) / 60.0f) * std::sin(0.342f * static_cast<float>(i));
         sounds[w.fileName] = tick;
+      } else if (!w.phrase.empty()) {
+        sounds[w.fileName] = Clean(voice.SynthesizeWordOf(w.phrase, w.word), 0);
       } else {
         sounds[w.fileName] = Clean(voice.Synthesize(w.text), kPlosiveLead);
       }
