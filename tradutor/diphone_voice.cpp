@@ -53,13 +53,25 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 bool IsFallbackVowel(char c) { return c != '\0' && std::strchr("AEIOUaeiouwy", c); }
 
+// Phone letters are lower case in unit names; the upper-case CIRC and TIL
+// marks are not phones.
+bool IsPhoneConsonant(char c) { return c != '\0' && std::strchr("bcdfghjklmnpqrstvxz", c); }
+
+// How many letters the last phone of a consonant-final name takes: the
+// digraphs of the phoneme alphabet stay whole.
+size_t LastPhoneLength(std::string_view name) {
+  for (std::string_view phone : {"tch", "lh", "nh", "rr", "dj", "ks"})
+    if (name.size() > phone.size() + 1 && name.ends_with(phone)) return phone.size();
+  return 1;
+}
+
 // The names SpeakFallbacks can break down (a vowel, w or y at the end; a
-// closed vowel after at least one phone; a nasal vowel). "CIRC" and "TIL" are
+// closed vowel after at least one phone; a nasal vowel; a consonant). "CIRC" and "TIL" are
 // the upper-case marks a group appends for "^" and "~": phone letters that
 // happen to spell "circ" or "til" in lower case are not such marks.
 bool HasFallback(std::string_view name) {
   return IsFallbackVowel(name.back()) || (EndsWith(name, "CIRC") && name.size() >= 7) ||
-         EndsWith(name, "TIL");
+         EndsWith(name, "TIL") || IsPhoneConsonant(name.back());
 }
 
 // Reads a folder setting, turns it into a path ending in "/", and checks that
@@ -344,7 +356,13 @@ void DiphoneVoice::SpeakFallbacks(std::string_view name, int32_t mode, double fa
     else
       SpeakUnit(Join(base, "CIRC"), 2, factor * 0.9);
     SpeakUnit("$nn", 1, 0.9);
+    return;
   }
+  // A consonant cluster no set holds (a loan word's "tr", "mp", "st" at a
+  // word's end): its phones one after the other, so nothing is skipped.
+  const size_t last = LastPhoneLength(name);
+  SpeakUnit(name.substr(0, name.size() - last), mode, factor * 0.9);
+  SpeakUnit(Join("$", name.substr(name.size() - last)), mode, factor);
 }
 
 void DiphoneVoice::SynthesizeText(std::string_view phonemeText, uint8_t spellPunctuation) {

@@ -197,14 +197,19 @@ TEST_F(VoiceFixture, FallbacksForMissingUnits) {
   // A missing closed vowel after a phone: the phone, then the vowel with CIRC.
   voice.SetDiphoneParameters(0, 0, 100);
   EXPECT_EQ(Speak("[ko^]"), "50x90 60x150");
-  // Phone letters spelling "til" or "circ" in lower case are not the marks of
-  // a nasal or closed vowel: such a missing unit has no fallback.
+  // Phone letters spelling "til" in lower case are not the mark of a nasal
+  // vowel: the missing unit is spoken phone by phone, never as $KACIRC + $NN.
   trace.clear();
-  sink.images.clear();
-  for (const char* name : {"$katil", "$kocirc"}) voice.SpeakUnit(name, 1, 1.0);
-  voice.FlushOutput();
-  EXPECT_TRUE(sink.images.empty());
-  EXPECT_EQ(trace, (std::vector<std::string>{"$katil=3", "$kocirc=3"}));
+  voice.SpeakUnit("$katil", 2, 1.0);
+  EXPECT_EQ(trace, (std::vector<std::string>{"$katil=1", ">$kati=1", ">>$kat=1", ">>>$ka=1", ">>>>$k=0",
+                                             ">>>>$a=0", ">>>$t=2", ">>$i=2", ">$l=2"}));
+  // A consonant cluster at a word's end: its consonants; a digraph stays whole.
+  WriteUnits({{"$T", 100, 50}, {"$R", 100, 60}, {"$NH", 100, 70}, {"$K", 100, 80}});
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  EXPECT_EQ(Speak("[tr]"), "50x90 60x100");
+  trace.clear();
+  voice.SpeakUnit("$knh", 2, 1.0);
+  EXPECT_EQ(trace, (std::vector<std::string>{"$knh=1", ">$k=0", ">$nh=0"}));
 }
 
 TEST_F(VoiceFixture, MissingSinglePhoneIsNoiseFromTheSharedGenerator) {
