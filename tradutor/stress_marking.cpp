@@ -104,6 +104,10 @@ void LetterRules::MarkStressedVowel() {
     if (target < word.size()) word[target] = chars::ToUpper(word[target]);
     return;
   }
+  // State 6 left at the first letter: the word begins with the i or u of its
+  // second-last syllable ("isso", "uva", "item"), which takes the stress; the
+  // table has no character before it to decide on.
+  if (state == 6 && !word.empty() && chars::IsVowel(word[0])) word[0] = chars::ToUpper(word[0]);
 }
 
 }  // namespace zb

@@ -61,7 +61,7 @@ TEST(PrepareText, AccentTableCoversBothCodePages) {
   } cases[] = {
       {"á é í ó ú", "a' e' i' o' u'"}, {"à è ì ò ù", "a` e` i` o` u`"},
       {"â ê î ô û", "a^ e^ i^ o^ u^"}, {"ã õ ä", "a~ o~ a~"},
-      {"ü ë ï", "u e\" i\""},        {"ç Ç", "ss ss"},
+      {"ü Ü ë ï", "u\" u\" e\" i\""},        {"ç Ç", "ss ss"},
       {"ñ Ñ æ å", "nh nh ae a"},       {"× ø ¿ ß", "x 0 ?  \x01 "},
   };
   for (const auto& c : cases)
@@ -96,7 +96,9 @@ TEST(MarkStressedVowel, StateTableExamples) {
       {"bom", "bom"},         {"cantam", "cAntam"},   {"saudade", "saudAde"},
       {"ruim", "rUim"},       {"pais", "pAis"},       {"juiz", "juIz"},
       {"moinho", "moInho"},   {"lapis", "lapIs"},     {"tenis", "tenIs"},
-      {"ia", "ia"},
+      // A word whose second-last syllable is its first letter, an i or u.
+      {"ia", "Ia"},           {"isso", "Isso"},       {"uva", "Uva"},
+      {"item", "Item"},       {"iate", "iAte"},
       // A silent u never takes the stress: the vowel before the ending does.
       {"ataque", "atAque"},   {"sangue", "sAngue"},   {"parques", "pArques"},
       {"que", "que"},         {"averiguo", "averigUo"},
