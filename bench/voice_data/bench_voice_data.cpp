@@ -1,13 +1,16 @@
 // bench_voice_data: the measured goals of the built-in voice's data.
 //
-//   bench_voice_data [--data ROOT] [--words LIST]
-//       coverage: the share of the list's words whose every unit request is
-//       served by the database directly or through the fallbacks (never by
-//       the noise filler or silence), for each unit set of the default
-//       ZEMBRA.INI; pronunciation: the share of words whose phonemes agree
-//       with espeak-ng pt-br phoneme for phoneme (open and closed e and o
-//       merged, and strictly) and by the stressed syllable; speaking time of
-//       a game sentence at each speed.
+//   bench_voice_data [--data ROOT] [--words LIST] [--sayings FORTUNES] [--misses OUT]
+//       coverage: the share of the words (of the list and the sayings) whose
+//       every unit request is served by the database directly or through the
+//       fallbacks (never by the noise filler or silence), for each unit set
+//       of the default ZEMBRA.INI; pronunciation: the share of words whose
+//       phonemes agree with espeak-ng pt-br phoneme for phoneme (strictly and
+//       with open and closed e and o merged) and by the stressed syllable,
+//       over the held-out half of the sayings, the tuning half and the list;
+//       speaking time of a game sentence at each speed. OUT receives the
+//       disagreements of the tuning half and the list (never the held-out
+//       half's).
 //   bench_voice_data [--data ROOT] --wav OUT.wav [--speed N] TEXT
 //       writes what the voice says for a UTF-8 text into a WAV file.
 #include <espeak-ng/speak_lib.h>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "bench/voice_data/phoneme_compare.h"
+#include "bench/voice_data/saying_corpus.h"
 #include "platform/ini_file.h"
 #include "platform/text_encoding.h"
 #include "tradutor/diphone_voice.h"
@@ -85,6 +89,9 @@ std::string EspeakPhonemes(const std::string& utf8) {
   return out;
 }
 
+// Units over every word: how many unit requests the sets serve directly or
+// through the fallbacks, and how many end in the noise filler or are skipped
+// silently (both faults: every unit the rules make must sound).
 void MeasureCoverage(const std::string& root, const std::vector<std::string>& words) {
   const std::string ini = root + "ZEMBRA.INI";
   std::map<std::string, bool> done;
@@ -95,53 +102,101 @@ void MeasureCoverage(const std::string& root, const std::vector<std::string>& wo
     Voice v(root, s);
     if (v.voice.OpenDiphoneVoice() != 0) { std::printf("coverage %s: cannot open\n", s.database.c_str()); continue; }
     bool failed = false;
-    size_t direct = 0, fallback = 0, uncovered = 0;
+    size_t direct = 0, fallback = 0, noise = 0, silent = 0, uncovered = 0;
+    std::map<std::string, size_t> missing;
     v.voice.unitTrace = [&](const zb::UnitLookup& u) {
-      if (u.outcome == zb::UnitOutcome::Noise || u.outcome == zb::UnitOutcome::Silent) failed = true;
+      if (u.outcome == zb::UnitOutcome::Noise || u.outcome == zb::UnitOutcome::Silent) {
+        failed = true;
+        ++missing[u.name];
+        (u.outcome == zb::UnitOutcome::Noise ? noise : silent)++;
+      }
       if (u.depth == 0) (u.outcome == zb::UnitOutcome::Found ? direct : fallback)++;
     };
     for (const std::string& w : words) {
       failed = false;
       v.voice.SynthesizeText(v.voice.letterRules().TextToPhonemes(zb::Utf8ToCp1252(w)));
       v.sink.samples.clear();
-      if (failed) {
-        if (++uncovered <= 5) std::printf("  not covered: %s\n", w.c_str());
-      }
+      if (failed && ++uncovered <= 5) std::printf("  not covered: %s\n", w.c_str());
     }
-    std::printf("coverage %s: %.3f%% of %zu words (%zu unit requests direct, %zu through fallbacks)\n",
-                s.database.c_str(), 100.0 * (words.size() - uncovered) / words.size(), words.size(), direct,
-                fallback);
+    std::printf("coverage %s: %.3f%% of %zu words (%zu unit requests direct, %zu through fallbacks;"
+                " %zu silently skipped, %zu noise fillers)\n",
+                s.database.c_str(), 100.0 * static_cast<double>(words.size() - uncovered) / static_cast<double>(words.size()),
+                words.size(), direct, fallback, silent, noise);
+    size_t shown = 0;
+    for (const auto& [name, n] : missing)
+      if (shown++ < 10) std::printf("  missing unit %s: %zu\n", name.c_str(), n);
   }
 }
 
-void MeasurePronunciation(const std::string& root, const std::vector<std::string>& words, const char* misses) {
+struct Agreement {
+  size_t words = 0, merged = 0, strict = 0, stress = 0;
+  double tokens = 0, strictTokens = 0;
+};
+
+// Compares our phonemes with espeak-ng's for every word of `counts` (word ->
+// occurrences). Disagreements go to `misses` when it is open.
+Agreement ComparePronunciation(zb::LetterRules& rules, const std::map<std::string, int>& counts,
+                               std::ofstream* misses, const char* set) {
+  Agreement a;
+  for (const auto& [w, count] : counts) {
+    if (w.find_first_of("-' .") != std::string::npos) continue;  // compounds and abbreviations
+    const std::string ours = rules.TextToPhonemes(zb::Utf8ToCp1252(w));
+    // A word the rules spell ("www", "http") is said letter by letter by both
+    // voices: letter names, not a pronunciation to compare.
+    if (ours.find("[ /_") != std::string::npos) continue;
+    const std::string theirs = EspeakPhonemes(w);
+    const auto x = zb::voicebench::FromOurPhonemeText(ours);
+    const auto y = zb::voicebench::FromEspeak(theirs);
+    ++a.words;
+    a.tokens += count;
+    const bool same = zb::voicebench::SamePhonemes(x, y, true);
+    const bool strict = zb::voicebench::SamePhonemes(x, y, false);
+    a.merged += same;
+    a.strict += strict;
+    a.strictTokens += strict ? count : 0;
+    a.stress += x.stressedSyllable == y.stressedSyllable;
+    if (misses != nullptr && (!strict || x.stressedSyllable != y.stressedSyllable)) {
+      std::string p, q;
+      for (auto& t : x.phonemes) p += t + " ";
+      for (auto& t : y.phonemes) q += t + " ";
+      *misses << set << "\t" << count << "\t" << w << "\t" << ours << "\t" << theirs << "\t" << p << "\t" << q
+              << "\t" << x.stressedSyllable << " " << y.stressedSyllable << "\n";
+    }
+  }
+  return a;
+}
+
+void PrintAgreement(const char* set, const Agreement& a) {
+  auto pc = [](double n, double d) { return d > 0 ? 100.0 * n / d : 0.0; };
+  std::printf("pronunciation, %s: %zu words; identical %.1f%% (e/E, o/O distinguished), %.1f%% (merged);"
+              " same stressed syllable %.1f%%; identical weighted by occurrences %.1f%%\n",
+              set, a.words, pc(static_cast<double>(a.strict), static_cast<double>(a.words)),
+              pc(static_cast<double>(a.merged), static_cast<double>(a.words)),
+              pc(static_cast<double>(a.stress), static_cast<double>(a.words)), pc(a.strictTokens, a.tokens));
+}
+
+// The held-out half of the sayings is measured only: its disagreements are
+// never written out, so they cannot steer the rules.
+void MeasurePronunciation(const std::string& root, const std::vector<std::string>& words,
+                          const std::vector<std::string>& sayings, const char* missesPath) {
   zb::LetterRules rules;
   rules.LoadLetterRules(root + "som/difones/regras.rgr");
   rules.LoadWordExceptions(root + "som/difones/portug.exc");
-  std::ofstream missFile(misses != nullptr ? misses : "/dev/null");
-  size_t merged = 0, strict = 0, stress = 0, counted = 0;
-  for (const std::string& w : words) {
-    if (w.find_first_of("-' .") != std::string::npos) continue;  // compounds and abbreviations
-    const std::string ours = rules.TextToPhonemes(zb::Utf8ToCp1252(w));
-    const std::string theirs = EspeakPhonemes(w);
-    const auto a = zb::voicebench::FromOurPhonemeText(ours);
-    const auto b = zb::voicebench::FromEspeak(theirs);
-    ++counted;
-    const bool same = zb::voicebench::SamePhonemes(a, b, true);
-    merged += same;
-    strict += zb::voicebench::SamePhonemes(a, b, false);
-    stress += a.stressedSyllable == b.stressedSyllable;
-    if (!same || a.stressedSyllable != b.stressedSyllable) {
-      std::string x, y;
-      for (auto& t : a.phonemes) x += t + " ";
-      for (auto& t : b.phonemes) y += t + " ";
-      missFile << w << "\t" << ours << "\t" << theirs << "\t" << x << "\t" << y << "\t" << a.stressedSyllable
-               << " " << b.stressedSyllable << "\n";
-    }
+  std::ofstream misses(missesPath != nullptr ? missesPath : "/dev/null");
+  using zb::voicebench::Half;
+  if (!sayings.empty()) {
+    const auto heldOut = zb::voicebench::WordCounts(zb::voicebench::SayingsOf(sayings, Half::HeldOut));
+    const auto tuning = zb::voicebench::WordCounts(zb::voicebench::SayingsOf(sayings, Half::Tuning));
+    PrintAgreement("sayings held out (odd)", ComparePronunciation(rules, heldOut, nullptr, ""));
+    std::map<std::string, int> unseen;
+    for (const auto& [w, n] : heldOut)
+      if (!tuning.contains(w)) unseen[w] = n;
+    PrintAgreement("held out, words not in the tuning half", ComparePronunciation(rules, unseen, nullptr, ""));
+    PrintAgreement("sayings tuning half (even)", ComparePronunciation(rules, tuning, &misses, "tuning"));
   }
-  std::printf("pronunciation over %zu words: phonemes agree %.1f%% (e/E, o/O merged), %.1f%% strictly;"
-              " stressed syllable agrees %.1f%%\n",
-              counted, 100.0 * merged / counted, 100.0 * strict / counted, 100.0 * stress / counted);
+  std::map<std::string, int> list;
+  for (const std::string& w : words) list[w] = 1;
+  PrintAgreement("word list", ComparePronunciation(rules, list, &misses, "list"));
 }
 
 void MeasureSpeakingTime(const std::string& root) {
@@ -176,6 +231,7 @@ int WriteWave(const std::string& root, const std::string& path, int speed, const
 
 int main(int argc, char** argv) {
   std::string root = ZB_DATA_ROOT_FOR_BENCH, wordList = "/usr/share/dict/brazilian", wav;
+  std::string fortunes = "/usr/share/games/fortunes/brasil";
   const char* misses = nullptr;
   int speed = 3;
   std::string text;
@@ -183,6 +239,7 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--data" && i + 1 < argc) root = std::string(argv[++i]) + "/";
     else if (a == "--words" && i + 1 < argc) wordList = argv[++i];
+    else if (a == "--sayings" && i + 1 < argc) fortunes = argv[++i];
     else if (a == "--wav" && i + 1 < argc) wav = argv[++i];
     else if (a == "--speed" && i + 1 < argc) speed = std::atoi(argv[++i]);
     else if (a == "--misses" && i + 1 < argc) misses = argv[++i];
@@ -194,8 +251,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<std::string> words = ReadLines(wordList);
-  MeasureCoverage(root, words);
-  MeasurePronunciation(root, words, misses);
+  const std::vector<std::string> sayings = zb::voicebench::ReadSayings(fortunes);
+  if (sayings.empty()) std::printf("no sayings in %s (package fortunes-br)\n", fortunes.c_str());
+  std::vector<std::string> all = words;
+  for (const auto& [w, n] : zb::voicebench::WordCounts(sayings)) all.push_back(w);
+  MeasureCoverage(root, all);
+  MeasurePronunciation(root, words, sayings, misses);
   MeasureSpeakingTime(root);
   return 0;
 }

@@ -86,9 +86,16 @@ Pronunciation FromEspeak(std::string_view m) {
   std::vector<std::string> tokens;
   int stressToken = -1;
   bool stressNext = false;
+  // A word espeak-ng gives only a secondary stress ("est,a", "at,E") is
+  // stressed there: that is its only stress.
+  const char primary = m.find('\'') != std::string_view::npos ? '\'' : ',';
   for (size_t i = 0; i < m.size();) {
     const char c = m[i];
-    if (c == '\'') { stressNext = true; ++i; continue; }
+    if (c == primary) {
+      if (stressToken < 0) stressNext = true;
+      ++i;
+      continue;
+    }
     if (c == ',' || c == ';' || c == '#' || c == ' ' || c == '-' || c == '_' || c == ':') { ++i; continue; }
     if (c == '@') { ++i; continue; }  // the short vowel espeak puts after a coda tap
     std::string t;
