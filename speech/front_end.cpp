@@ -78,6 +78,8 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& wa
   sounds_.pendingEngineSpeech = true;
   MakeClick();
   startDir = WithoutTrailingSeparator(paths_.startDir);
+  // Numbers, the time and the date are recorded words: the log names them.
+  numberSpeaker_.spokenLog = [this](std::string_view kind, std::string_view text) { Log(kind, text); };
 }
 
 SpeechFrontEnd::~SpeechFrontEnd() = default;

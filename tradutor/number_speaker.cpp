@@ -87,7 +87,18 @@ void NumberSpeaker::AddWordFile(const std::string& name, std::vector<uint8_t>& b
   std::fclose(file);
 }
 
+void NumberSpeaker::Note(std::string_view kind, std::string_view text) {
+  if (spokenLog) spokenLog(kind, text);
+}
+
+void NumberSpeaker::PlayNamed(std::string_view name) {
+  Note("sound", name);
+  sink_.PlaySoundName(name);
+}
+
 void NumberSpeaker::SpeakNumber(std::string_view words, uint8_t feminine) {
+  const size_t last = words.find_last_not_of(' ');
+  Note("words", last == std::string_view::npos ? std::string_view() : words.substr(0, last + 1));
   std::vector<uint8_t> buffer(kWaveHeaderSize + kBufferSamples);
   size_t gathered = 0;
   size_t position = 0;
@@ -111,11 +122,14 @@ void NumberSpeaker::SpeakNumberOf(int32_t value, uint8_t feminine) {
 }
 
 void NumberSpeaker::SpeakTimeOf(uint16_t hour, uint16_t minute) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u:%02u", static_cast<unsigned>(hour), static_cast<unsigned>(minute));
+  Note("time", text);
   SpeakNumberOf(hour, 1);
-  sink_.PlaySoundName(hour > 1 ? "_horas" : "_hora");
+  PlayNamed(hour > 1 ? "_horas" : "_hora");
   if (minute == 0) return;
   SpeakNumberOf(minute, 0);
-  sink_.PlaySoundName(minute > 1 ? "_minutos" : "_minuto");
+  PlayNamed(minute > 1 ? "_minutos" : "_minuto");
 }
 
 // Sakamoto's method on the proleptic Gregorian calendar; 0 is Sunday.
@@ -129,17 +143,21 @@ int32_t NumberSpeaker::WeekdayOf(uint16_t day, uint16_t month, uint16_t year) {
 
 // A year before 2000 is told by its last two digits only.
 void NumberSpeaker::SpeakDateOf(uint16_t day, uint16_t month, uint16_t year) {
-  sink_.PlaySoundName(Join("_", kWeekdayNames[WeekdayOf(day, month, year)]));
+  char text[32];
+  std::snprintf(text, sizeof text, "%02u/%02u/%04u", static_cast<unsigned>(day), static_cast<unsigned>(month),
+                static_cast<unsigned>(year));
+  Note("date", text);
+  PlayNamed(Join("_", kWeekdayNames[WeekdayOf(day, month, year)]));
   if (day == 1)
-    sink_.PlaySoundName("_primeir");
+    PlayNamed("_primeir");
   else
     SpeakNumberOf(day, 0);
-  sink_.PlaySoundName("_de");
+  PlayNamed("_de");
   if (month >= 1 && month <= 12)
-    sink_.PlaySoundName(Join("_", kMonthNames[month]).substr(0, 8));
-  sink_.PlaySoundName("_de");
+    PlayNamed(Join("_", kMonthNames[month]).substr(0, 8));
+  PlayNamed("_de");
   if (year >= 2000) SpeakNumberOf(2000, 0);
-  if (year > 2000) sink_.PlaySoundName("_e");
+  if (year > 2000) PlayNamed("_e");
   if (year % 100 != 0) SpeakNumberOf(year % 100, 0);
 }
 

@@ -4,6 +4,7 @@
 // voice's letters folder. The words of a number are gathered into one sound
 // so they are heard without gaps.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,14 @@ class NumberSpeaker {
   // The file name (without ".wav") SpeakNumber plays for one word.
   static std::string WordSoundName(std::string_view word, bool feminineLast);
 
+  // Told what is about to be played, for a record of the speech: ("words",
+  // the words of a number), ("sound", a recorded word's name), ("time",
+  // "13:05") and ("date", "15/12/2026") before the time and the date.
+  std::function<void(std::string_view kind, std::string_view text)> spokenLog;
+
  private:
+  void PlayNamed(std::string_view name);
+  void Note(std::string_view kind, std::string_view text);
   void PlayBuffer(std::vector<uint8_t>& buffer, size_t& gathered);
   void SpeakNumberOf(int32_t value, uint8_t feminine);
   void AddWordFile(const std::string& name, std::vector<uint8_t>& buffer, size_t& gathered);

@@ -232,7 +232,7 @@ TEST(EditField, F1SpeaksTheItemAtTheCursor) {
       {"bcd", {"spell bcd", "char 98 b", "char 99 c", "char 100 d"}},
       {"www", {"speak www", "voice www "}},  // w and y are no abbreviation's consonants
       {"casa", {"speak casa", "voice casa "}},
-      {"-12", {"speak -12", "sound _MENOS", "number 12"}},
+      {"-12", {"speak -12", "sound _MENOS", "number 12", "words doze"}},
       {"  ,x", {"spell ,", "char 44 ,"}},
   };
   for (const ItemCase& c : cases) {
@@ -245,6 +245,21 @@ TEST(EditField, F1SpeaksTheItemAtTheCursor) {
   }
 }
 
+// F8 and Ctrl+F8 are recorded words: the log says what was told and which
+// words were played, so a braille or log reader knows it too.
+TEST(EditField, TimeAndDateAreLoggedWithTheirWords) {
+  EditorRig rig;
+  rig.platform.SetLocalTime({.year = 2005, .month = 12, .day = 1, .weekday = 4, .hour = 21, .minute = 1});
+  std::string text;
+  rig.Keys({{vk::F1 + 7, {}}, {vk::F1 + 7, kCtrl}, {vk::Return, {}}});
+  const size_t start = rig.LogLines().size();
+  rig.Edit(text);
+  EXPECT_EQ(rig.LogSince(start),
+            (Lines{"time 21:01", "words vinte e um", "sound _horas", "words um", "sound _minuto",
+                   "date 01/12/2005", "sound _Quinta", "sound _primeir", "sound _de", "sound _Dezembr",
+                   "sound _de", "words dois mil", "sound _e", "words cinco"}));
+}
+
 TEST(EditField, F1AtTheEndBeeps) {
   EditorRig rig;
   std::string text = "ab";
@@ -252,7 +267,7 @@ TEST(EditField, F1AtTheEndBeeps) {
   rig.Edit(text);
   // (The second F1 arrives while "ab" is spoken and cuts it short.)
   EXPECT_EQ(rig.LogLines(), (Lines{"speak ab", "voice ab ", "beep "}));
-  EXPECT_EQ(rig.Played(), (Lines{"<beep>"}));
+  EXPECT_EQ(rig.Played(), (Lines{"<voice>", "<beep>"}));
 }
 
 TEST(EditField, F4TogglesTheEcho) {

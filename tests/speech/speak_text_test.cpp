@@ -33,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, SpeakTextPieces,
     ::testing::Values(
         PieceCase{"Há 2800 almudes.",
-                  {"voice Há ", "number 2800", "voice  almudes", "char 46 ."}, 250},
-        PieceCase{"007", {"sound _zero", "sound _zero", "number 7"}, 0},
+                  {"voice Há ", "number 2800", "words dois mil e oitocentos", "voice  almudes", "char 46 ."}, 250},
+        PieceCase{"007", {"sound _zero", "sound _zero", "number 7", "words sete"}, 0},
         PieceCase{"2222-3333",
                   {"spell 2222-3333", "char 50 2", "char 50 2", "char 50 2", "char 50 2",
                    "char 45 -", "char 51 3", "char 51 3", "char 51 3", "char 51 3"},
@@ -43,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"spell 1234567", "char 49 1", "char 50 2", "char 51 3", "char 52 4",
                    "char 53 5", "char 54 6", "char 55 7"},
                   0},
-        PieceCase{"123456", {"number 123456"}, 0},
-        PieceCase{"-5", {"sound _MENOS", "number 5"}, 0},
+        PieceCase{"123456", {"number 123456", "words cento e vinte e tres mil quatrocentos e cinquenta e seis"}, 0},
+        PieceCase{"-5", {"sound _MENOS", "number 5", "words cinco"}, 0},
         PieceCase{"a - b", {"voice a ", "char 45 -", "voice  b "}, 150},
         PieceCase{"bem-vindo", {"voice bem", "voice vindo "}, 0},
         PieceCase{"a://b",
@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"visite www", {"voice visite www "}, 0},
         PieceCase{"(sim; não, talvez: 1.5)",
                   {"char 40 (", "voice sim", "char 59 ;", "voice  não", "char 44 ,",
-                   "voice  talvez", "char 58 :", "number 1", "char 46 .",
-                   "number 5", "char 41 )"},
+                   "voice  talvez", "char 58 :", "number 1", "words um", "char 46 .",
+                   "number 5", "words cinco", "char 41 )"},
                   200 + 200 + 150 + 200 + 200},
         PieceCase{"0", {"sound _zero"}, 0},
         PieceCase{"", {}, 0}));
@@ -126,7 +126,7 @@ TEST(WriteSpoken, WritesThenSpeaks) {
   EXPECT_EQ(rig.ScreenRow(1), "Ano 5 fim");
   EXPECT_EQ(rig.console.CursorRow(), 2);
   EXPECT_EQ(rig.console.CursorColumn(), 1);
-  EXPECT_EQ(rig.LogLines(), (Lines{"speak Ano 5", "voice Ano ", "number 5", "speak  fim",
+  EXPECT_EQ(rig.LogLines(), (Lines{"speak Ano 5", "voice Ano ", "number 5", "words cinco", "speak  fim",
                                    "voice  fim "}));
 }
 
