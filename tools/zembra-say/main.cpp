@@ -1,10 +1,12 @@
-// zembra-say: speaks Portuguese text with the built-in voice, or shows what
-// the voice makes of it (phoneme text, unit names), or writes a WAV file.
+// zembra-say: speaks Portuguese text as the program does (through the speech
+// front end), or shows what the built-in voice makes of it (phoneme text,
+// unit names), or writes the voice's speech of it to a WAV file.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,17 +16,11 @@
 #include "platform/paths.h"
 #include "platform/program_exit.h"
 #include "platform/random.h"
+#include "tools/zembra-say/front_end_say.h"
 #include "tools/zembra-say/say_options.h"
 #include "tools/zembra-say/wav_file_sink.h"
 #include "platform/text_encoding.h"
 #include "tradutor/diphone_voice.h"
-
-#ifdef ZB_SAY_AUDIO
-#include "audio/wave_out.h"
-#include "console/console.h"
-#include "platform/platform.h"
-#include "speech/sound_images/sound_images.h"
-#endif
 
 namespace zb::say {
 namespace {
@@ -118,10 +114,11 @@ const char* OutcomeName(UnitOutcome outcome) {
   return "";
 }
 
-int PrintUnits(const VoiceSetup& setup, const std::string& text) {
+int PrintUnits(const VoiceSetup& setup, int speed, const std::string& text) {
   WavFileSink sink;
   RandomGenerator random;
   DiphoneVoice voice(sink, random, setup.paths);
+  ApplySpeed(setup.paths, speed, voice);
   if (!setup.Open(voice)) return 1;
   voice.unitTrace = [](const UnitLookup& lookup) {
     std::printf("%*s%s %s\n", 2 * lookup.depth, "", Cp1252ToUtf8(lookup.name).c_str(),
@@ -131,10 +128,11 @@ int PrintUnits(const VoiceSetup& setup, const std::string& text) {
   return 0;
 }
 
-int WriteWave(const VoiceSetup& setup, const std::string& text, const std::string& path) {
+int WriteWave(const VoiceSetup& setup, int speed, const std::string& text, const std::string& path) {
   WavFileSink sink;
   RandomGenerator random;
   DiphoneVoice voice(sink, random, setup.paths);
+  ApplySpeed(setup.paths, speed, voice);
   if (!setup.Open(voice)) return 1;
   voice.SynthesizeText(voice.letterRules().TextToPhonemes(text));
   if (!sink.Write(path)) {
@@ -142,30 +140,6 @@ int WriteWave(const VoiceSetup& setup, const std::string& text, const std::strin
     return 1;
   }
   return 0;
-}
-
-int Speak(const VoiceSetup& setup, const std::string& text) {
-#ifdef ZB_SAY_AUDIO
-  // The console the audio output waits through is kept invisible: a voice
-  // author runs this from a shell and wants the shell left as it is.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  std::unique_ptr<Platform> platform = CreateWindowPlatform();
-  Console console(*platform, setup.paths);
-  WaveOut waveOut(*platform, console);
-  SoundImages sounds(console, waveOut);
-  RandomGenerator random;
-  DiphoneVoice voice(sounds, random, setup.paths);
-  if (!setup.Open(voice)) return 1;
-  sounds.lettersFolder = voice.voiceLettersFolder;
-  voice.SynthesizeText(voice.letterRules().TextToPhonemes(text));
-  sounds.WaitWhileBusy();
-  return 0;
-#else
-  (void)setup;
-  (void)text;
-  std::fprintf(stderr, "zembra-say: built without audio output; use -w FILE\n");
-  return 1;
-#endif
 }
 
 int Run(int argc, char** argv) {
@@ -193,9 +167,13 @@ int Run(int argc, char** argv) {
       std::printf("%s\n", Cp1252ToUtf8(rules.TextToPhonemes(text)).c_str());
       return 0;
     }
-    case Mode::Units: return PrintUnits(setup, text);
-    case Mode::WaveFile: return WriteWave(setup, text, options->waveFile);
-    case Mode::Speak: return Speak(setup, text);
+    case Mode::Units: return PrintUnits(setup, options->speed, text);
+    case Mode::WaveFile: return WriteWave(setup, options->speed, text, options->waveFile);
+    case Mode::Speak: {
+      std::function<bool(LetterRules&)> replace;
+      if (setup.rulesGiven) replace = [&setup](LetterRules& rules) { return setup.LoadRules(rules); };
+      return SpeakThroughFrontEnd(setup.paths, options->speed, replace, text);
+    }
   }
   return 0;
 }

@@ -5,11 +5,13 @@
 namespace zb::say {
 
 const char* const kUsage =
-    "usage: zembra-say [-x | -u | -w FILE] [-r RULES] [-e EXCEPTIONS] [-d DIPHONE_DIR] [TEXT...]\n"
-    "  Speaks Portuguese text (arguments, or standard input) with the built-in voice.\n"
+    "usage: zembra-say [-x | -u | -w FILE] [-s SPEED] [-r RULES] [-e EXCEPTIONS] [-d DIPHONE_DIR] [TEXT...]\n"
+    "  Speaks Portuguese text (arguments, or standard input) as the program does:\n"
+    "  numbers in recorded words, punctuation pauses, words with the built-in voice.\n"
     "  -x       print the phoneme text\n"
     "  -u       print the unit names the synthesiser asks for and how each was found\n"
-    "  -w FILE  write the speech to a WAV file instead of playing it\n"
+    "  -w FILE  write the built-in voice's speech of the text to a WAV file\n"
+    "  -s N     speed 1 (slowest) to 5: the unit set and cuts of that speed\n"
     "  -r, -e   rule file and exceptions file (default: in the diphone folder)\n"
     "  -d       folder of the diphone database, rules and exceptions\n";
 
@@ -32,6 +34,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (arg == "-w") {
       options.mode = Mode::WaveFile;
       if (!value(options.waveFile)) return std::nullopt;
+    } else if (arg == "-s") {
+      std::string speed;
+      if (!value(speed)) return std::nullopt;
+      if (speed.size() != 1 || speed[0] < '1' || speed[0] > '5') {
+        error = "the speed (-s) is a number from 1 to 5";
+        return std::nullopt;
+      }
+      options.speed = speed[0] - '0';
     } else if (arg == "-r") {
       if (!value(options.rulesFile)) return std::nullopt;
     } else if (arg == "-e") {

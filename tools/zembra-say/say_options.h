@@ -15,6 +15,7 @@ struct Options {
   std::string rulesFile;   // -r, else regras.rgr in the diphone folder
   std::string exceptionsFile;  // -e, else portug.exc in the diphone folder
   std::string diphoneFolder;   // -d, else [TRADUTOR] DIRDIFONES or the data root
+  int speed = 0;               // -s 1..5, else the configured speed
   std::vector<std::string> words;  // the text, when given as arguments
 };
 
