@@ -10,7 +10,7 @@
 //       over the held-out half of the sayings, the tuning half and the list;
 //       speaking time of a game sentence at each speed. OUT receives the
 //       disagreements of the tuning half and the list (never the held-out
-//       half's).
+//       half's). --pronunciation measures the pronunciation alone.
 //   bench_voice_data [--data ROOT] --wav OUT.wav [--speed N] TEXT
 //       writes what the voice says for a UTF-8 text into a WAV file.
 #include <espeak-ng/speak_lib.h>
@@ -233,6 +233,7 @@ int main(int argc, char** argv) {
   std::string root = ZB_DATA_ROOT_FOR_BENCH, wordList = "/usr/share/dict/brazilian", wav;
   std::string fortunes = "/usr/share/games/fortunes/brasil";
   const char* misses = nullptr;
+  bool pronunciationOnly = false;
   int speed = 3;
   std::string text;
   for (int i = 1; i < argc; ++i) {
@@ -243,6 +244,7 @@ int main(int argc, char** argv) {
     else if (a == "--wav" && i + 1 < argc) wav = argv[++i];
     else if (a == "--speed" && i + 1 < argc) speed = std::atoi(argv[++i]);
     else if (a == "--misses" && i + 1 < argc) misses = argv[++i];
+    else if (a == "--pronunciation") pronunciationOnly = true;
     else text += (text.empty() ? "" : " ") + a;
   }
   if (!wav.empty()) return WriteWave(root, wav, speed, text);
@@ -255,8 +257,9 @@ int main(int argc, char** argv) {
   if (sayings.empty()) std::printf("no sayings in %s (package fortunes-br)\n", fortunes.c_str());
   std::vector<std::string> all = words;
   for (const auto& [w, n] : zb::voicebench::WordCounts(sayings)) all.push_back(w);
-  MeasureCoverage(root, all);
+  if (!pronunciationOnly) MeasureCoverage(root, all);
   MeasurePronunciation(root, words, sayings, misses);
+  if (pronunciationOnly) return 0;
   MeasureSpeakingTime(root);
   return 0;
 }

@@ -86,13 +86,14 @@ Pronunciation FromEspeak(std::string_view m) {
   std::vector<std::string> tokens;
   int stressToken = -1;
   bool stressNext = false;
-  // A word espeak-ng gives only a secondary stress ("est,a", "at,E") is
-  // stressed there: that is its only stress.
-  const char primary = m.find('\'') != std::string_view::npos ? '\'' : ',';
+  // A word espeak-ng gives only secondary stresses ("est,a", ",estSiv,Er")
+  // is stressed on the last of them: that is its strongest.
+  const bool hasPrimary = m.find('\'') != std::string_view::npos;
+  const char primary = hasPrimary ? '\'' : ',';
   for (size_t i = 0; i < m.size();) {
     const char c = m[i];
     if (c == primary) {
-      if (stressToken < 0) stressNext = true;
+      if (stressToken < 0 || !hasPrimary) stressNext = true;
       ++i;
       continue;
     }
@@ -121,8 +122,10 @@ Pronunciation FromEspeak(std::string_view m) {
     const std::string after = i + 2 < tokens.size() ? tokens[i + 2] : "";
     const bool prevVowel = !out.empty() && IsVowelToken(out.back());
     if (t == "N" && prevVowel) {
-      // "eIN": a nasal e, with its glide only at the end of the word.
-      if (out.back() == "i" && out.size() >= 2 && IsVowelToken(out[out.size() - 2])) {
+      // "eIN": a nasal e, with its glide only at the end of the word (a
+      // stressed i is a vowel of its own: "a'iNd&").
+      const bool iStressed = outStress == static_cast<int>(out.size()) - 1;
+      if (out.back() == "i" && !iStressed && out.size() >= 2 && IsVowelToken(out[out.size() - 2])) {
         std::string& v = out[out.size() - 2];
         if (v.back() != '~') v += "~";
         const bool wordEnd = next.empty() || (next == "s" && after.empty());
