@@ -1,0 +1,37 @@
+// Every language-file parser of the Quiva engine on any contents (the first
+// byte picks the parser), then the pipeline with what was loaded.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "quiva/letter_rules.h"
+#include "quiva/phoneme_lines.h"
+#include "quiva/prosody.h"
+#include "quiva/text_normalizer.h"
+#include "quiva/transcriber.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::string_view contents(reinterpret_cast<const char*>(data) + 1, size - 1);
+  using namespace zb::quiva;
+  TextNormalizer normalizer;
+  LetterRules rules;
+  Prosody prosody;
+  DiphoneList diphones;
+  rules.ParseRules("(A)=a|\n(B)=b|\n");
+  switch (data[0] % 5) {
+    case 0: rules.ParseRules(contents); break;
+    case 1: rules.ParseExceptions(contents); break;
+    case 2: normalizer.ParseAbbreviations(contents); break;
+    case 3: prosody.ParseProsody(contents, {}); break;
+    case 4: diphones.ParseDiphoneList(contents); break;
+  }
+  const std::string_view sample = "Sr. Abel, 12 casas? Bom dia... ABBA-BA.";
+  const std::string text =
+      normalizer.NormalizeText(std::string(sample) + std::string(contents.substr(0, 64)));
+  const auto items = TranscribeWords(prosody.AssignProsodyCodes(prosody.SplitPhrases(text)), rules);
+  PhonemeLineBuilder builder(prosody, diphones);
+  builder.BuildPhonemeLines(items, 1.0, 0.8);
+  return 0;
+}

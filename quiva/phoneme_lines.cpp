@@ -1,0 +1,179 @@
+#include "quiva/phoneme_lines.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/file_contents.h"
+#include "quiva/prosody.h"
+#include "quiva/quiva_chars.h"
+#include "tradutor/text_file.h"
+
+namespace zb::quiva {
+namespace {
+
+constexpr std::string_view kSyllableMark = "\xA8";  // ¨
+constexpr int kStressFactor = 145;
+constexpr int kPlainFactor = 100;
+constexpr size_t kPhonemeCapacity = 255;
+
+bool IsTokenCharacter(char c) {
+  return c == '2' || c == '@' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string FoldCase(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = ToLower(c);
+  return folded;
+}
+
+// "a b", "a-b 1234 ..." and the like give "a-b".
+std::string DiphoneOfLine(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && IsTokenCharacter(line[i])) ++i;
+  std::string pair(line.substr(0, i));
+  ++i;
+  while (i < line.size() && !IsTokenCharacter(line[i])) ++i;
+  pair += '-';
+  if (i < line.size()) {
+    const size_t start = i++;
+    while (i < line.size() && IsTokenCharacter(line[i])) ++i;
+    pair += line.substr(start, i - start);
+  }
+  return pair;
+}
+
+// The whole number after "_ " of a pause item; 0 for anything else.
+int WholeNumberAfterBlank(std::string_view item) {
+  int value = 0;
+  const std::string_view digits = TrimBlanks(item.substr(2));
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return value;
+}
+
+}  // namespace
+
+bool DiphoneList::LoadDiphoneList(const std::string& fileName) {
+  pairs_.clear();
+  const auto contents = ReadWholeFile(fileName, kMaxTextDataBytes);
+  if (!contents) return false;
+  ParseDiphoneList(*contents);
+  return true;
+}
+
+void DiphoneList::ParseDiphoneList(std::string_view contents) {
+  pairs_.clear();
+  ForEachLine(contents, [&](std::string_view line) {
+    line = TrimBlanks(line);
+    if (line.empty() || line.front() == '!' || line.front() == '*' || line.front() == ';') return;
+    if (pairs_.size() >= kCapacity) return;
+    pairs_.push_back(FoldCase(DiphoneOfLine(line)));
+  });
+  std::sort(pairs_.begin(), pairs_.end());
+}
+
+bool DiphoneList::Holds(std::string_view first, std::string_view second) const {
+  std::string pair = FoldCase(first);
+  pair += '-';
+  pair += FoldCase(second);
+  return std::binary_search(pairs_.begin(), pairs_.end(), pair);
+}
+
+struct PhonemeLineBuilder::Call {
+  int factor = kPlainFactor;
+  std::string code = "555";
+  int stage = 0;
+  size_t wordLength = 0;
+  double pitchRatio = 1.0;
+};
+
+std::string PhonemeLineBuilder::PitchPoint(Call& call, bool isLast) const {
+  char digit = 0;
+  int position = 0;
+  int newStage = call.stage;
+  if (call.stage == 0) {
+    digit = call.code[0];
+    position = 50;
+    newStage = 1;
+  } else if (call.stage == 2) {
+    digit = call.code[1];
+    position = 80;
+    newStage = 3;
+  } else if (call.stage == 3 && isLast) {
+    digit = call.code[2];
+    position = 50;
+  } else {
+    return {};
+  }
+  call.stage = newStage;
+  const int32_t level = prosody_.PitchLevel(digit);
+  if (level == 0) return {};
+  const auto hertz =
+      static_cast<int64_t>(std::trunc(level * call.pitchRatio * prosody_.basePitch)) / 100;
+  return std::to_string(position) + " " + std::to_string(hertz);
+}
+
+void PhonemeLineBuilder::RepairDiphone(std::vector<std::string>& output, bool itemEmpty) {
+  if (currentPhoneme_.empty()) return;
+  if (!diphones_.Holds(previousPhoneme_, currentPhoneme_)) {
+    if (previousPhoneme_ == "r2" && diphones_.Holds("r2", "_")) output.emplace_back("_ 50");
+    else if (diphones_.Holds(previousPhoneme_, "y")) output.emplace_back("y 50");
+    else output.emplace_back("_ 50");
+  }
+  if (!itemEmpty) previousPhoneme_ = currentPhoneme_;
+}
+
+std::vector<std::string> PhonemeLineBuilder::BuildPhonemeLines(
+    const std::vector<std::string>& items, double pitchRatio, double durationRatio) {
+  std::vector<std::string> output;
+  output.reserve(items.size() + items.size() / 4);
+  Call call;
+  call.pitchRatio = pitchRatio;
+  previousPhoneme_ = "_";
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string t = items[i];
+    const bool isLast = i + 1 == items.size() || items[i + 1].empty();
+    if (t.empty()) {
+      call.factor = kPlainFactor;
+      currentPhoneme_.clear();
+    } else if (t.front() == ';' && t.size() >= 5 && t[4] == '|') {
+      call.code = t.substr(1, 3);
+      t.erase(1, 4);
+      call.wordLength = t.size();
+      call.stage = 0;
+    } else {
+      if (t.front() == '>') {
+        call.factor = kStressFactor;
+        t.erase(0, 1);
+        if (t.starts_with(kSyllableMark)) t.erase(0, kSyllableMark.size());
+        call.stage = 2;
+      } else if (t.starts_with(kSyllableMark)) {
+        t.erase(0, kSyllableMark.size());
+        call.factor = kPlainFactor;
+      }
+      int64_t d = 0;
+      if (!t.empty() && t.front() == '_') {
+        if (t == "_") t = "_ 100";
+        d = t.size() > 1 && t[1] == ' ' ? WholeNumberAfterBlank(t) : prosody_.PhonemeDuration(t);
+        t = "_";
+      } else {
+        d = prosody_.PhonemeDuration(t);
+        if (call.stage < 2) {
+          if (call.wordLength > 13) d = d * 80 / 100;
+          else if (call.wordLength > 9) d = d * 90 / 100;
+        }
+      }
+      currentPhoneme_ = t.substr(0, kPhonemeCapacity);
+      const auto ms = static_cast<int64_t>(std::trunc(static_cast<double>(d) * call.factor *
+                                                      durationRatio)) / 100;
+      t = currentPhoneme_ + " " + std::to_string(ms);
+      const std::string pitch = PitchPoint(call, isLast);
+      if (!pitch.empty()) t += " " + pitch;
+    }
+    RepairDiphone(output, items[i].empty());
+    output.push_back(std::move(t));
+  }
+  return output;
+}
+
+}  // namespace zb::quiva

@@ -1,0 +1,76 @@
+#pragma once
+// The prosody file and the phrase codes: phoneme durations, keyword classes,
+// the rules that give every word a three-digit prosody code from the classes
+// of its neighbours, the base pitch and the ten pitch levels.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zb::quiva {
+
+struct PhonemeDurationEntry {
+  std::string name;  // at most 2 characters, compared exactly
+  int32_t milliseconds = 0;
+};
+
+struct Keyword {
+  std::string word;   // upper case
+  std::string klass;  // at most 2 characters, upper case
+};
+
+struct ProsodyRule {
+  std::string previous, current, next;  // at most 3 characters each; empty = any
+  std::string code;
+};
+
+struct ProsodyToken {
+  std::string text;
+  bool punctuation = false;
+};
+
+// Shows a message to the user and returns when it has been acknowledged.
+using MessageBoxHook = std::function<void(std::string_view cp1252Text)>;
+
+class Prosody {
+ public:
+  static constexpr size_t kDurationCapacity = 100;
+  static constexpr size_t kKeywordCapacity = 1000;
+  static constexpr size_t kRuleCapacity = 300;
+  static constexpr int32_t kDefaultBasePitch = 230;
+  static constexpr int32_t kBadDuration = 100;
+
+  // Reads the three sections; a missing file, a missing section or a line
+  // without "=" shows its message through `showMessage` and gives false.
+  // Lines past a table's capacity are skipped.
+  bool LoadProsody(const std::string& fileName, const MessageBoxHook& showMessage);
+  bool ParseProsody(std::string_view contents, const MessageBoxHook& showMessage);
+
+  // The class of a word (any letter case), empty when it is not listed.
+  std::string_view LookupKeyword(std::string_view word) const;
+  // Items "[" class "]" word, with phrase boundaries "[--]".
+  std::vector<std::string> SplitPhrases(std::string_view text) const;
+  // Items code "|" word.
+  std::vector<std::string> AssignProsodyCodes(const std::vector<std::string>& list) const;
+
+  // The first entry named exactly so; 100 ms when there is none.
+  int32_t PhonemeDuration(std::string_view name) const;
+  // Percent of the base pitch for a code digit; 0 for none.
+  int32_t PitchLevel(char digit) const;
+
+  int32_t basePitch = kDefaultBasePitch;
+  std::array<int32_t, 10> pitchLevels{};
+  std::vector<PhonemeDurationEntry> durations;
+  std::vector<Keyword> keywords;  // sorted by word, byte order
+  std::vector<ProsodyRule> rules;
+
+ private:
+  void Clear();
+};
+
+ProsodyToken NextToken(std::string_view text, size_t& position);
+
+}  // namespace zb::quiva

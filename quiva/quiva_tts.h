@@ -1,0 +1,67 @@
+#pragma once
+// The Quiva engine as the engine dispatcher reaches it: start with the
+// settings read at start-up, speak a text, report and stop the audio, shut
+// down. Every call but start posts window message 2980, which wakes a loop
+// waiting for the end of speech.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "quiva/quiva_engine.h"
+#include "quiva/quiva_settings.h"
+
+namespace zb {
+class Console;
+class WaveOut;
+}  // namespace zb
+
+namespace zb::quiva {
+
+constexpr uint32_t kSpeechWakeMessage = 2980;
+
+// Plays the engine's images through the program's audio output, at their
+// own rate and sample size whatever the output's speech settings are.
+class WaveOutAudio : public QuivaAudio {
+ public:
+  explicit WaveOutAudio(WaveOut& waveOut) : waveOut_(waveOut) {}
+  void PlayWaveImage(const uint8_t* image, size_t size) override;
+  void StopSound() override;
+  bool SoundPlaying() override;
+
+ private:
+  WaveOut& waveOut_;
+};
+
+class QuivaTts {
+ public:
+  // Constructing it is the start-up step LoadQuivaSettings: [QUIVATTS] is
+  // read whether or not the engine is ever started.
+  QuivaTts(Console& console, WaveOut& waveOut, const ConfigReader& readConfig,
+           const std::string& systemDir, const std::string& dataRoot, MbrolaLoader loader,
+           MessageBoxHook showMessage);
+
+  bool QuivaStart(int32_t voice, int32_t speed, int32_t pitch, std::string outputFile);
+  void QuivaShutdown();
+  void QuivaSpeak(std::string_view text);
+  bool QuivaBusy();
+  void QuivaStop();
+
+  const QuivaSettings& settings() const { return settings_; }
+  QuivaEngine& engine() { return engine_; }
+
+ private:
+  void PostWakeMessage();
+
+  Console& console_;
+  RegistryStore registry_;
+  QuivaSettings settings_;
+  WaveOutAudio audio_;
+  QuivaEngine engine_;
+};
+
+// Pitch ratio (pitch + 11) / 11 and duration ratio 0.8 - speed / 15.
+double PitchRatioOf(int32_t pitch);
+double DurationRatioOf(int32_t speed);
+
+}  // namespace zb::quiva

@@ -1,0 +1,178 @@
+#include "quiva/transcriber.h"
+
+#include <array>
+
+#include "game/cp1252_literal.h"
+#include "quiva/letter_rules.h"
+#include "quiva/quiva_chars.h"
+
+namespace zb::quiva {
+namespace {
+
+constexpr std::string_view kSyllableMark = "\xA8";  // ¨
+
+bool IsAccented(char c) {
+  switch (static_cast<uint8_t>(c)) {
+    case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE9: case 0xEA: case 0xED:
+    case 0xF3: case 0xF4: case 0xF5: case 0xFA:  // à á â ã é ê í ó ô õ ú
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsPlainVowel(char c) {
+  switch (c) {
+    case 'a': case 'e': case 'i': case 'o': case 'u': case 'w': case 'y':
+      return true;
+    default:
+      return static_cast<uint8_t>(c) == 0xFC;  // ü
+  }
+}
+
+bool IsAEO(char c) { return c == 'a' || c == 'e' || c == 'o'; }
+bool IsGQ(char c) { return c == 'g' || c == 'q'; }
+
+enum class State { Start, VowelEnd, Penult, PenultIU, UBefore, PenultU, UEnd, IEnd, IAfterU,
+                   ConsonantEnd, MEnd };
+
+bool IsPauseCharacter(char c) {
+  switch (c) {
+    case ' ': case '!': case '(': case ')': case ',': case '.': case ':': case ';': case '?':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int FindStressedVowel(std::string_view upperWord) {
+  const std::string word = LowerCase(upperWord);
+  const int n = static_cast<int>(word.size());
+  bool anyVowel = false;
+  for (int k = n; k >= 1; --k) {
+    if (IsAccented(word[k - 1])) return k;
+    anyVowel = anyVowel || IsPlainVowel(word[k - 1]);
+  }
+  if (!anyVowel) return 0;
+
+  State state = State::Start;
+  int r = 0;
+  for (int k = n; k >= 1; --k) {
+    const char c = word[k - 1];
+    switch (state) {
+      case State::Start:
+        if (IsAEO(c)) { r = k; state = State::VowelEnd; }
+        else if (c == 'u') { r = k; state = State::UEnd; }
+        else if (c == 'i') { r = k; state = State::IEnd; }
+        else if (c == 's') {}
+        else if (c == 'm') state = State::MEnd;
+        else state = State::ConsonantEnd;
+        break;
+      case State::VowelEnd:
+        if (c == 'u') state = State::UBefore;
+        // An i after a vowel closes a falling diphthong (areia, praia,
+        // feio): its vowel takes the stress, not the glide.
+        else if (c == 'i' && k > 1 && IsAEO(word[k - 2])) return k - 1;
+        else if (IsPlainVowel(c)) return k;
+        else state = State::Penult;
+        break;
+      case State::Penult:
+        if (IsAEO(c)) return k;
+        if (c == 'i' || c == 'u') { r = k; state = State::PenultIU; }
+        break;
+      case State::PenultIU:
+        if (IsAEO(c)) return k;
+        if (c == 'u') state = State::PenultU;
+        else return r;
+        break;
+      case State::UBefore:
+        if (IsGQ(c)) { r = k + 2; state = State::Penult; }
+        else return k + 1;
+        break;
+      case State::PenultU:
+        return IsGQ(c) ? k + 2 : k + 1;
+      case State::UEnd:
+        return (IsAEO(c) || c == 'i') ? k : r;
+      case State::IEnd:
+        if (IsAEO(c)) r = k;
+        else if (c == 'u') state = State::IAfterU;
+        else return r;
+        break;
+      case State::IAfterU:
+        return IsGQ(c) ? k + 2 : k + 1;
+      case State::ConsonantEnd:
+        if (IsPlainVowel(c)) return k;
+        break;
+      case State::MEnd:
+        if (c == 'i' || c == 'o' || c == 'u') return k;
+        if (c == 'a' || c == 'e') { r = k; state = State::VowelEnd; }
+        else state = State::Start;
+        break;
+    }
+  }
+  return r;
+}
+
+bool IsUnstressedWord(std::string_view w) {
+  static constexpr std::array<std::string_view, 6> kWords = {"POR", "DAS", "DOS",
+                                                            "COM", "NÃO"_cp, "SIM"};
+  if (w.size() < 3) return true;
+  for (std::string_view listed : kWords)
+    if (w == listed) return true;
+  return false;
+}
+
+void AddPauseItem(char c, std::vector<std::string>& items) {
+  switch (c) {
+    case '!': case '(': case ')': case ',': case '.': case ':': case ';': case '?':
+      items.push_back(std::string("_") + c);
+      break;
+    default:
+      break;
+  }
+}
+
+void LinkWordFinals(std::vector<std::string>& items) {
+  const size_t n = items.size();
+  for (size_t m = 3; m + 1 < n;) {
+    if (items[m].empty() || items[m].front() != ';') {
+      ++m;
+      continue;
+    }
+    std::string_view first = items[m + 1];
+    if (first.starts_with(kSyllableMark)) first.remove_prefix(kSyllableMark.size());
+    if (!first.empty() && IsPlainVowel(first.front()) && first.front() != static_cast<char>(0xFC)) {
+      std::string& last = items[m - 2];
+      if (last == "r2") last = "r";
+      else if (last == "s2") last = "z";
+    }
+    m += 2;
+  }
+}
+
+std::vector<std::string> TranscribeWords(const std::vector<std::string>& coded,
+                                         const LetterRules& rules) {
+  std::vector<std::string> items;
+  items.reserve(coded.size() * 8 + 1);
+  for (const std::string& text : coded) {
+    items.push_back(";" + text);
+    const std::string word = UpperCase(text.size() > 4 ? std::string_view(text).substr(4) : "");
+    if (word.empty()) {
+      items.emplace_back("__");
+      items.emplace_back();
+    } else if (IsPauseCharacter(word.front())) {
+      AddPauseItem(word.front(), items);
+    } else {
+      const std::string replaced = rules.LookupException(word);
+      const int stress = IsUnstressedWord(replaced) ? 0 : FindStressedVowel(replaced);
+      rules.ApplyRules(replaced, stress, items);
+    }
+  }
+  items.emplace_back("__");
+  LinkWordFinals(items);
+  return items;
+}
+
+}  // namespace zb::quiva

@@ -1,0 +1,25 @@
+#pragma once
+// Word transcription: every coded word ("CCC|word") becomes its marker, its
+// phoneme items (exceptions, stressed vowel, letter rules) and its end item;
+// punctuation becomes pause items; word-final r and s are linked to a next
+// word that begins with a vowel.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zb::quiva {
+
+class LetterRules;
+
+// 1-based position of the stressed vowel by the written-stress rules, 0 when
+// the word has no vowel.
+int FindStressedVowel(std::string_view word);
+// Words of fewer than three letters and a few short function words.
+bool IsUnstressedWord(std::string_view upperWord);
+void AddPauseItem(char c, std::vector<std::string>& items);
+void LinkWordFinals(std::vector<std::string>& items);
+
+std::vector<std::string> TranscribeWords(const std::vector<std::string>& coded,
+                                         const LetterRules& rules);
+
+}  // namespace zb::quiva

@@ -1,0 +1,77 @@
+// Every text the game speaks through the whole pipeline with the shipped
+// language files, against the phoneme lines kept in game_lines.golden
+// (with ZB_UPDATE_GOLDEN=1 the file is rewritten instead).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/file_contents.h"
+#include "quiva/quiva_engine.h"
+#include "quiva/quiva_tts.h"
+#include "tests/quiva/quiva_test_support.h"
+#include "tradutor/text_file.h"
+
+namespace zb::quiva {
+namespace {
+
+std::string LinesOfGameTexts(QuivaEngine& engine) {
+  const auto texts = ReadWholeFile(std::string(ZB_SOURCE_DIR) + "/data/tradutor/game_texts.txt", kMaxTextDataBytes);
+  EXPECT_TRUE(texts.has_value());
+  std::string out;
+  ForEachLine(texts.value_or(""), [&](std::string_view utf8) {
+    out += "> " + std::string(utf8) + "\n";
+    for (const std::string& line : engine.PhonemeLines(test::Cp(utf8)))
+      out += test::Utf8(line) + "\n";
+  });
+  return out;
+}
+
+TEST(GoldenTest, GameTextsToPhonemeLines) {
+  test::TempDir dir;
+  const RegistryStore registry("");
+  QuivaEngine engine(nullptr, {}, registry, {});
+  const std::string folder = test::SourceDataFolder();
+  ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
+                                       folder + "portug.abr", folder + "portug.pro",
+                                       dir.File("all.dfn", test::FullDiphoneList())));
+  engine.QuivaSetRates(PitchRatioOf(0), DurationRatioOf(0));
+  const std::string actual = LinesOfGameTexts(engine);
+  const std::string goldenPath = std::string(ZB_SOURCE_DIR) + "/tests/quiva/game_lines.golden";
+  if (std::getenv("ZB_UPDATE_GOLDEN")) {
+    std::ofstream(goldenPath, std::ios::binary) << actual;
+    GTEST_SKIP() << "rewrote " << goldenPath;
+  }
+  const std::string expected = ReadWholeFile(goldenPath, kMaxTextDataBytes).value_or("");
+  // Compared line by line so that a failure names the first text that differs.
+  std::istringstream a(actual), e(expected);
+  std::string actualLine, expectedLine, text;
+  for (int number = 1; std::getline(e, expectedLine); ++number) {
+    ASSERT_TRUE(std::getline(a, actualLine)) << "output ends before line " << number;
+    if (expectedLine.starts_with("> ")) text = expectedLine;
+    ASSERT_EQ(actualLine, expectedLine) << "line " << number << " of " << text;
+  }
+  EXPECT_FALSE(std::getline(a, actualLine)) << "more output than the golden file";
+}
+
+// Every phoneme the shipped rules write is a name of the br4 alphabet.
+TEST(GoldenTest, RulesWriteOnlyTheAlphabet) {
+  const RegistryStore registry("");
+  QuivaEngine engine(nullptr, {}, registry, {});
+  const std::string folder = test::SourceDataFolder();
+  ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
+                                       folder + "portug.abr", folder + "portug.pro", ""));
+  const auto alphabet = test::Br4Alphabet();
+  const auto texts = ReadWholeFile(std::string(ZB_SOURCE_DIR) + "/data/tradutor/game_texts.txt", kMaxTextDataBytes);
+  std::string all = test::Cp(texts.value_or("")) +
+                    test::Cp(" àáâãçéêíóôõúü qüinqüênio xícara exame táxi hobby yoga kiwi w");
+  for (const std::string& line : engine.PhonemeLines(all)) {
+    if (line.empty() || line[0] == ';') continue;
+    const std::string name = line.substr(0, line.find(' '));
+    EXPECT_NE(std::find(alphabet.begin(), alphabet.end(), name), alphabet.end()) << line;
+  }
+}
+
+}  // namespace
+}  // namespace zb::quiva

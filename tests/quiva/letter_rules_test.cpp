@@ -1,0 +1,122 @@
+// Letter-to-phoneme rules and exceptions: parsing, contexts, stress marks,
+// and the exception lookup with final S and M.
+#include <gtest/gtest.h>
+
+#include "quiva/letter_rules.h"
+#include "tests/quiva/quiva_test_support.h"
+
+namespace zb::quiva {
+namespace {
+
+using test::Cp;
+
+std::vector<std::string> Apply(const LetterRules& rules, std::string_view word, int stress) {
+  std::vector<std::string> items;
+  rules.ApplyRules(word, stress, items);
+  return items;
+}
+
+TEST(LetterRulesTest, ParseRuleParts) {
+  struct Case {
+    const char* line;
+    Rule rule;
+  };
+  const Case cases[] = {
+      {"A(B)C=D|", {"A", "B", "C", "D"}},
+      {"(B)=b|", {"", "B", "", "b"}},
+      {"no parenthesis", {"no pa", "", "", ""}},
+      {"L(MM)R", {"L", "MM", "R", ""}},
+      {"LEFT67(MATCH6)RIGHT6=0123456789012345678901|", {"LEFT6", "MATCH", "RIGHT",
+                                                        "01234567890123456789"}},
+  };
+  for (const Case& c : cases) {
+    const Rule rule = LetterRules::ParseRule(c.line);
+    EXPECT_EQ(rule.left, c.rule.left) << c.line;
+    EXPECT_EQ(rule.match, c.rule.match) << c.line;
+    EXPECT_EQ(rule.right, c.rule.right) << c.line;
+    EXPECT_EQ(rule.output, c.rule.output) << c.line;
+  }
+}
+
+TEST(LetterRulesTest, StressMarkEndItemAndOutputs) {
+  LetterRules rules;
+  rules.ParseRules("; comment\n(A)=a|\n(B)=b|\n(C)=k|\n(D)=a&w|\n(E)=|\n(F)=0123456789abc|\n"
+                   "\nno parenthesis\n");
+  EXPECT_EQ(rules.RuleCount(), 6u);  // the lines with an empty match are set aside
+  using Items = std::vector<std::string>;
+  EXPECT_EQ(Apply(rules, "ABC", 3), (Items{"a", "b", ">k", ""}));
+  EXPECT_EQ(Apply(rules, "ABC", 0), (Items{"a", "b", "k", ""}));
+  EXPECT_EQ(Apply(rules, "D", 1), (Items{">a", "w", ""}));
+  EXPECT_EQ(Apply(rules, "AEB", 2), (Items{"a", ">b", ""}));  // E writes nothing
+  EXPECT_EQ(Apply(rules, "F", 0), (Items{"0123456789a", ""}));
+  EXPECT_EQ(Apply(rules, "AXA", 0), (Items{"a", "a", ""}));  // no rule for X: dropped
+  EXPECT_EQ(Apply(rules, "AD&", 0), (Items{"a", "a", "w", ""}));
+}
+
+TEST(LetterRulesTest, Contexts) {
+  struct Case {
+    const char* rule;
+    const char* word;
+    bool applies;  // to the B at its first occurrence
+  };
+  const Case cases[] = {
+      {"%(B)=x|", "BA", true},       {"%(B)=x|", "AB", false},
+      {"(B)%=x|", "AB", true},       {"(B)%=x|", "BA", false},
+      {"#(B)=x|", "AB", true},       {"#(B)=x|", "CB", false},
+      {"](B)=x|", "OB", true},       {"](B)=x|", "EB", false},
+      {"_(B)=x|", "B", true},        {"_(B)=x|", "AB", true},   {"_(B)=x|", "CB", false},
+      {"|(B)=x|", "NB", true},       {"|(B)=x|", "SB", true},   {"|(B)=x|", "TB", false},
+      {"(B)#=x|", "BE", true},       {"(B)#=x|", "BC", false},
+      {"(B)&=x|", "BL", true},       {"(B)&=x|", "BT", false},
+      {"(B)*=x|", "BT", true},       {"(B)*=x|", "BR", false},  {"(B)*=x|", "B", false},
+      {"(B)+=x|", "BI", true},       {"(B)+=x|", "BA", false},
+      {"(B)[=x|", "B", true},        {"(B)[=x|", "BT", true},   {"(B)[=x|", "BH", false},
+      {"(B)[=x|", "BA", false},
+      {"(B)\\%=x|", "BS", true},     {"(B)\\%=x|", "B", true},  {"(B)\\%=x|", "BT", false},
+      {"(B)#%=x|", "BA", true},      {"(B)#%=x|", "BAS", false},
+      {"A(B)=x|", "AB", true},       {"CA(B)=x|", "CAB", true}, {"CA(B)=x|", "AB", false},
+      {"(B)Í=x|", "BÍ", true},
+  };
+  for (const Case& c : cases) {
+    LetterRules rules;
+    rules.ParseRules(Cp(std::string(c.rule) + "\n(B)=b|\n"));
+    const std::vector<std::string> items = Apply(rules, Cp(c.word), 0);
+    const bool applied = std::find(items.begin(), items.end(), "x") != items.end();
+    EXPECT_EQ(applied, c.applies) << c.rule << " on " << c.word;
+  }
+}
+
+TEST(LetterRulesTest, ExceptionsPeelFinalSAndM) {
+  LetterRules rules;
+  rules.ParseExceptions(Cp("casa=caza\nzebra=ZEBRA|ignored\nsem igual\nsons=sonz\n=VAZIO\n"));
+  EXPECT_EQ(rules.LookupException("CASA"), "CAZA");
+  EXPECT_EQ(rules.LookupException("CASAS"), "CAZAS");
+  EXPECT_EQ(rules.LookupException("CASASM"), "CAZASM");
+  EXPECT_EQ(rules.LookupException("ZEBRA"), "ZEBRA");
+  EXPECT_EQ(rules.LookupException("CASO"), "CASO");
+  EXPECT_EQ(rules.LookupException("SONS"), "SONZ");
+  EXPECT_EQ(rules.LookupException("SEM IGUAL"), "SEM IGUAL");
+  // Peeling may reach the empty word, which is not looked up.
+  EXPECT_EQ(rules.LookupException("SS"), "SS");
+}
+
+TEST(LetterRulesTest, FilesAndCapacities) {
+  test::TempDir dir;
+  LetterRules rules;
+  const std::string good = dir.File("r.nrl", "(A)=a|\n");
+  EXPECT_FALSE(rules.LoadRulesAndExceptions("/nonexistent.nrl", good));
+  EXPECT_FALSE(rules.LoadRulesAndExceptions(good, "/nonexistent.exc"));
+  std::string many;
+  for (int i = 0; i < 15100; ++i) many += "W" + std::to_string(i) + "=X\n";
+  many += std::string(300, 'L') + "=Y\n";
+  EXPECT_TRUE(rules.LoadRulesAndExceptions(good, dir.File("e.exc", many)));
+  EXPECT_EQ(rules.ExceptionCount(), LetterRules::kExceptionCapacity);
+  EXPECT_EQ(rules.LookupException("W14999"), "X");
+  EXPECT_EQ(rules.LookupException("W15000"), "W15000");
+  rules.ParseExceptions(std::string(300, 'L') + "=Y\n");
+  // The line is cut to 255 characters before its "=": a word that ends in "|".
+  EXPECT_EQ(rules.LookupException(std::string(255, 'L') + "|"), "");
+}
+
+}  // namespace
+}  // namespace zb::quiva

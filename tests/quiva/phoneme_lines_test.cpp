@@ -1,0 +1,90 @@
+// Phoneme lines: durations with the stress and long-word factors, pitch
+// targets from the prosody code, and the repair of missing diphones.
+#include <gtest/gtest.h>
+
+#include "quiva/phoneme_lines.h"
+#include "quiva/prosody.h"
+#include "tests/quiva/quiva_test_support.h"
+
+namespace zb::quiva {
+namespace {
+
+using test::Cp;
+using Items = std::vector<std::string>;
+
+class PhonemeLinesTest : public ::testing::Test {
+ protected:
+  PhonemeLinesTest() {
+    prosody.ParseProsody(Cp("[DURAÇÃO]\na=80\nb=100\n_,=250\n__=200\n[CHAVES]\n[PROSÓDIA]\n"
+                            "TABHERTZ=0,10,20,30,40,100,60,70,80,90\n"),
+                         {});
+    diphones.ParseDiphoneList(test::FullDiphoneList());
+  }
+  Items Build(const Items& items, double pitch = 1.0, double duration = 0.6) {
+    return builder.BuildPhonemeLines(items, pitch, duration);
+  }
+  Prosody prosody;
+  DiphoneList diphones;
+  PhonemeLineBuilder builder{prosody, diphones};
+};
+
+TEST_F(PhonemeLinesTest, DurationsAndPitch) {
+  EXPECT_EQ(Build({";555|ab", "a", ">b", "a", ""}),
+            (Items{";ab", "a 48 50 230", "b 87 80 230", "a 69 50 230", ""}));
+  EXPECT_EQ(Build({";555|ba", "b", ">a", ""}), (Items{";ba", "b 60 50 230", "a 69 80 230", ""}));
+  // Stressed first phoneme: no first target; stressed last: no last target.
+  EXPECT_EQ(Build({";555|a", ">a", ""}), (Items{";a", "a 69 80 230", ""}));
+  // A level 0 gives no target at all, and the digits pick their levels.
+  EXPECT_EQ(Build({";092|ab", "a", ">b", "a", ""}, 2.0),
+            (Items{";ab", "a 48", "b 87 80 414", "a 69 50 92", ""}));
+  // The stress factor lasts up to the next syllable mark.
+  EXPECT_EQ(Build({";555|abab", ">a", "b", Cp("¨a"), "b", ""}, 1.0, 1.0),
+            (Items{";abab", "a 116 80 230", "b 145", "a 80", "b 100 50 230", ""}));
+}
+
+TEST_F(PhonemeLinesTest, LongWordsArePhonemesBeforeTheStressShortened) {
+  // The marker's length is the word's letters + 1.
+  const std::string nine = ";555|abababab";       // 8 letters: not shortened
+  const std::string ten = ";555|ababababa";       // 9 letters: 90 %
+  const std::string fourteen = ";555|ababababababa";  // 13 letters: 80 %
+  EXPECT_EQ(Build({nine, "b", ">a", "b", ""}, 1.0, 1.0)[1], "b 100 50 230");
+  EXPECT_EQ(Build({ten, "b", ">a", "b", ""}, 1.0, 1.0)[1], "b 90 50 230");
+  EXPECT_EQ(Build({fourteen, "b", ">a", "b", ""}, 1.0, 1.0)[1], "b 80 50 230");
+  EXPECT_EQ(Build({fourteen, "b", ">a", "b", ""}, 1.0, 1.0)[3], "b 145 50 230");
+}
+
+TEST_F(PhonemeLinesTest, Pauses) {
+  EXPECT_EQ(Build({";555|,", "_,", ";555|", "__", "", "_", "_ 30", "__"}, 1.0, 1.0),
+            (Items{";,", "_ 250 50 230", ";", "_ 200 50 230", "", "_ 100", "_ 30", "_ 200"}));
+}
+
+TEST_F(PhonemeLinesTest, MissingDiphonesGetBridges) {
+  diphones.ParseDiphoneList("! comment\n* comment\n; comment\n_-a\na b 1234\nb-_\n_ _\nr2-_\n");
+  // b-a is missing and there is no b-y: a silence bridge.
+  EXPECT_EQ(Build({";555|ba", "a", "b", "a", ""}),
+            (Items{";ba", "a 48 50 230", "b 60", "_ 50", "a 48", ""}));
+  diphones.ParseDiphoneList("_-a\na-b\nb-y\n_-_\n");
+  EXPECT_EQ(Build({";555|ba", "a", "b", "a", ""}),
+            (Items{";ba", "a 48 50 230", "b 60", "y 50", "a 48", ""}));
+  // After r2 with an r2-_ diphone, always a silence.
+  diphones.ParseDiphoneList("r2-_\nr2-y\n_-r2\n");
+  EXPECT_EQ(Build({";555|r", "r2", "", ";555|a", "a", ""})[4], "_ 50");
+  EXPECT_EQ(builder.currentPhoneme(), "");
+}
+
+TEST(DiphoneListTest, LinesToPairs) {
+  DiphoneList list;
+  EXPECT_FALSE(list.LoadDiphoneList("/nonexistent/portug.dfn"));
+  list.ParseDiphoneList("  a b  \na-B 1234 x\nR2\t_\nlh@ 12\n!x y\n\n  ;c d\nm2--en 5\n");
+  EXPECT_EQ(list.size(), 5u);
+  EXPECT_TRUE(list.Holds("a", "b"));
+  EXPECT_TRUE(list.Holds("A", "B"));
+  EXPECT_TRUE(list.Holds("r2", "_"));
+  EXPECT_TRUE(list.Holds("lh@", "2"));  // "2" is a token character
+  EXPECT_TRUE(list.Holds("m2", "en"));
+  EXPECT_FALSE(list.Holds("x", "y"));
+  EXPECT_FALSE(list.Holds("c", "d"));
+}
+
+}  // namespace
+}  // namespace zb::quiva

@@ -1,0 +1,86 @@
+// Stress finding, word transcription with pauses and end items, and the
+// linking of word-final r and s.
+#include <gtest/gtest.h>
+
+#include "quiva/letter_rules.h"
+#include "quiva/transcriber.h"
+#include "tests/quiva/quiva_test_support.h"
+
+namespace zb::quiva {
+namespace {
+
+using test::Cp;
+using Items = std::vector<std::string>;
+
+TEST(StressTest, WrittenStressRules) {
+  struct Case {
+    const char* word;
+    int position;
+  };
+  const Case cases[] = {
+      {"casa", 2},     {"casas", 2},   {"mar", 2},      {"café", 4},    {"homem", 2},
+      {"falam", 2},    {"jardim", 5},  {"pai", 2},      {"aqui", 4},    {"agua", 1},
+      {"frequente", 6}, {"continua", 7}, {"tenis", 4},  {"bom", 2},     {"urubu", 5},
+      {"saguão", 5},   {"averiguo", 5}, {"quis", 3},   {"guerra", 3},  {"ataque", 3},
+      {"rua", 2},      {"xyz", 2},     {"BRR", 0},      {"", 0},        {"s", 0},
+      {"PÊSSEGO", 2},  {"ÍNDIO", 1},   {"distinguiu", 9},
+      // A falling diphthong before the final vowel is stressed on its vowel.
+      {"areia", 3},    {"praia", 3},   {"feio", 2},     {"dia", 2},     {"coroa", 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FindStressedVowel(Cp(c.word)), c.position) << c.word;
+}
+
+TEST(StressTest, UnstressedWords) {
+  for (const char* word : {"A", "DE", "POR", "DAS", "DOS", "COM", "NÃO", "SIM"})
+    EXPECT_TRUE(IsUnstressedWord(Cp(word))) << word;
+  for (const char* word : {"SEM", "CASA", "NAO"}) EXPECT_FALSE(IsUnstressedWord(word)) << word;
+}
+
+class TranscribeTest : public ::testing::Test {
+ protected:
+  TranscribeTest() {
+    rules.ParseRules(Cp("(A)=a|\n(O)=o|\n(E)=e|\n(U)=u|\n(Ã)=@|\n(L)=¨l|\n(T)=¨t|\n(M)=¨m|\n"
+                        "(N)=¨n|\n(Z)=¨z|\n(G)=¨g|\n(R)%=r2|\n(R)=¨r|\n(S)%=s2|\n(S)=¨s|\n"));
+    rules.ParseExceptions("OLA=OLAA\n");
+  }
+  LetterRules rules;
+};
+
+TEST_F(TranscribeTest, WordsPausesAndBoundaries) {
+  const Items coded = {"555|", "677|mar", "565|azul", "555|,", "541|nao", "555|.", "555|"};
+  Items expected{";555|", "__", "",
+                   ";677|mar", "¨m", ">a", "r", "",
+                   ";565|azul", "a", "¨z", ">u", "¨l", "",
+                   ";555|,", "_,",
+                   ";541|nao", "¨n", ">a", "o", "",
+                   ";555|.", "_.",
+                   ";555|", "__", "",
+                   "__"};
+  for (std::string& item : expected) item = Cp(item);
+  EXPECT_EQ(TranscribeWords(coded, rules), expected);
+}
+
+TEST_F(TranscribeTest, LinkingAndItsLimits) {
+  auto words = [&](std::initializer_list<const char*> texts) {
+    Items coded;
+    for (const char* text : texts) coded.push_back(std::string("555|") + text);
+    return TranscribeWords(coded, rules);
+  };
+  // "mar azul" links its r, "gatos amigos" voices its s.
+  EXPECT_EQ(words({"", "mar", "azul"})[6], "r");
+  EXPECT_EQ(words({"", "gatos", "amigos"})[8], "z");
+  // The exception OLA=OLAA is applied first: "ola" begins with a plain o.
+  EXPECT_EQ(words({"", "mar", "ola"})[6], "r");
+  // A next word stressed on its first vowel ("alto") keeps r2, and so do a
+  // consonant and a pause in between.
+  EXPECT_EQ(words({"", "mar", "alto"})[6], "r2");
+  EXPECT_EQ(words({"", "mar", "tal"})[6], "r2");
+  Items items = words({"mar", ",", "azul"});
+  EXPECT_EQ(items[3], "r2");
+  EXPECT_EQ(items[6], "_,");
+  EXPECT_EQ(words({"", "mar"}).back(), "__");
+}
+
+}  // namespace
+}  // namespace zb::quiva
