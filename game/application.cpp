@@ -7,7 +7,10 @@
 #include "console/standard_streams.h"
 #include "game/game.h"
 #include "game/spoken_console_io.h"
+#include "platform/message_box.h"
 #include "platform/program_exit.h"
+#include "quiva/mbrola_loader.h"
+#include "quiva/quiva_tts.h"
 #include "speech/front_end.h"
 #include "speech/line_editor.h"
 #include "speech/sound_images/sound_images.h"
@@ -45,6 +48,13 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
   frontEnd_ = std::make_unique<SpeechFrontEnd>(*platform_, *console_, *waveOut_, *sounds_,
                                                voice_->letterRules(), *voice_, *numbers_,
                                                random_, paths_);
+  quiva_ = std::make_unique<quiva::QuivaTts>(
+      *console_, *waveOut_,
+      [this](std::string_view section, std::string_view key) {
+        return frontEnd_->ReadConfigValue(section, key);
+      },
+      paths_.systemDir, paths_.dataRoot, quiva::SystemMbrolaLoader(),
+      [this](std::string_view text) { ShowEngineMessage(text); });
   lineEditor_ = std::make_unique<LineEditor>(*console_, *frontEnd_, *sounds_, *numbers_,
                                              *platform_);
   io_ = std::make_unique<SpokenConsoleIo>(*console_, *frontEnd_, *sounds_, *lineEditor_);
@@ -57,6 +67,17 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
 // Modules go in the reverse order of their creation. The built-in voice is
 // not closed at exit: its destructor releases what it holds.
 Application::~Application() = default;
+
+// A message of a speech engine is spoken with the built-in voice and shown
+// in the platform's box; where the platform has none, it is a line on the
+// screen, and a key acknowledges it.
+void Application::ShowEngineMessage(std::string_view text) {
+  voice_->SynthesizeText(voice_->letterRules().TextToPhonemes(text));
+  if (ShowMessageBox(*platform_, "Quiva", text)) return;
+  console_->WriteText(std::string(text) + "\r\n");
+  sounds_->WaitWhileBusy();
+  console_->ReadKeyCode();
+}
 
 int Application::Run() {
   int exitCode = 0;

@@ -1,11 +1,13 @@
 #pragma once
 // The program: creates every module in the start-up order (platform, paths,
 // generator, console with the standard streams, audio output, sound helpers,
-// built-in voice, recorded numbers, speech front end, line editor), runs the
+// built-in voice, recorded numbers, speech front end, the Quiva engine's
+// settings, line editor), runs the
 // game and, when the program ends, runs the shut-down steps.
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game_io.h"
@@ -25,6 +27,9 @@ class SpeechFrontEnd;
 class LineEditor;
 class SpokenConsoleIo;
 class Game;
+namespace quiva {
+class QuivaTts;
+}
 
 // The command line after the program name, as the program reads it.
 struct CommandLine {
@@ -55,8 +60,11 @@ class Application {
   Console& console() { return *console_; }
   RandomGenerator& random() { return random_; }
   Game& game() { return *game_; }
+  quiva::QuivaTts& quiva() { return *quiva_; }
 
  private:
+  void ShowEngineMessage(std::string_view text);
+
   std::unique_ptr<Platform> platform_;
   Paths paths_;
   RandomGenerator random_;
@@ -67,6 +75,7 @@ class Application {
   std::unique_ptr<DiphoneVoice> voice_;
   std::unique_ptr<NumberSpeaker> numbers_;
   std::unique_ptr<SpeechFrontEnd> frontEnd_;
+  std::unique_ptr<quiva::QuivaTts> quiva_;
   std::unique_ptr<LineEditor> lineEditor_;
   std::unique_ptr<SpokenConsoleIo> io_;
   std::unique_ptr<GameIo> wrappedIo_;

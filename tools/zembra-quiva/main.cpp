@@ -1,0 +1,230 @@
+// zembra-quiva: speaks Portuguese text with the Quiva engine, or shows what
+// the engine makes of it (the normalised text, the phoneme lines sent to the
+// synthesiser), or writes a WAV file. It reads the same [QUIVATTS] settings
+// and builds the same engine object as the program.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/wave_out.h"
+#include "console/console.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "platform/text_encoding.h"
+#include "quiva/mbrola_loader.h"
+#include "quiva/quiva_tts.h"
+#include "quiva/transcriber.h"
+#include "speech/config_files.h"
+#include "speech/config_value.h"
+#include "tradutor/text_file.h"
+
+namespace zb::quiva {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zembra-quiva [-n | -p | -w FILE] [-l FOLDER] [TEXT...]\n"
+    "  -n       print the normalised text\n"
+    "  -p       print the phoneme lines sent to the synthesiser\n"
+    "  -x       print each input line's phonemes on one line ('stressed)\n"
+    "  -w FILE  write the speech to a WAV file (16-bit, 16 000 Hz)\n"
+    "  -l DIR   take the language files (portug.*) from DIR\n"
+    "  -s N     speed 0..10 ([SERVFALA] VELOCIDADE), -t N pitch ([SERVFALA] TOM)\n"
+    "  no option: speak the text. Without TEXT, standard input is read.\n";
+
+enum class Mode { Speak, Normalized, Lines, Transcription, WaveFile };
+
+struct Options {
+  Mode mode = Mode::Speak;
+  std::string waveFile;
+  std::string languageFolder;
+  std::optional<int> speed, pitch;
+  std::vector<std::string> words;
+};
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    if (argument == "-n") {
+      options.mode = Mode::Normalized;
+    } else if (argument == "-p") {
+      options.mode = Mode::Lines;
+    } else if (argument == "-x") {
+      options.mode = Mode::Transcription;
+    } else if (argument == "-w" || argument == "-l" || argument == "-s" || argument == "-t") {
+      auto given = value();
+      if (!given) return std::nullopt;
+      if (argument == "-w") {
+        options.mode = Mode::WaveFile;
+        options.waveFile = *given;
+      } else if (argument == "-l") {
+        options.languageFolder = *given;
+      } else {
+        (argument == "-s" ? options.speed : options.pitch) = std::atoi(given->c_str());
+      }
+    } else if (argument == "--") {
+      options.words.insert(options.words.end(), argv + i + 1, argv + argc);
+      break;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return std::nullopt;
+    } else {
+      options.words.push_back(argument);
+    }
+  }
+  return options;
+}
+
+// UTF-8 input (the usual terminal) becomes code page 1252; input that is
+// not valid UTF-8 is taken as code page 1252 already.
+std::string InputText(const Options& options) {
+  std::string input;
+  if (options.words.empty()) {
+    input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    for (const auto& word : options.words) input += (input.empty() ? "" : " ") + word;
+  }
+  const std::string converted = Utf8ToCp1252(input);
+  return Cp1252ToUtf8(converted) == input ? converted : input;
+}
+
+// ZEMBRA.INI as the program reads it: each key from the first of the
+// user's, the start folder's and the shipped file that has it; "@" is the
+// program's data folder unless [ZEMBRA] PGMZEMBRA names another.
+ConfigReader ProgramConfig(const Paths& paths) {
+  auto files = std::make_shared<ConfigFiles>();
+  files->Load(paths);
+  return [paths, files](std::string_view section, std::string_view key) {
+    std::string root = files->Find("ZEMBRA", "PGMZEMBRA").value_or("");
+    if (root.empty() || root[0] == '@') {
+      root = paths.dataRoot;
+      if (!root.empty() && root.back() == '/') root.pop_back();
+    }
+    return ReplaceRootMarker(files->Find(section, key).value_or(""), root);
+  };
+}
+
+int ReadSetting(const ConfigReader& config, std::string_view key) {
+  return LeadingNumber(config("SERVFALA", key));
+}
+
+void PrintMessage(std::string_view text) {
+  std::fprintf(stderr, "zembra-quiva: %s\n", Cp1252ToUtf8(text).c_str());
+}
+
+// One line per input line: the phonemes of its words, the stressed ones
+// marked with "'" (for comparing pronunciations word by word).
+void PrintTranscriptions(QuivaEngine& engine, std::string_view text) {
+  std::string out;
+  ForEachLine(text, [&](std::string_view line) {
+    const std::string normalized = engine.normalizer.NormalizeText(line);
+    const auto items = TranscribeWords(
+        engine.prosody.AssignProsodyCodes(engine.prosody.SplitPhrases(normalized)),
+        engine.letterRules);
+    std::string phonemes;
+    for (std::string item : items) {
+      if (item.empty() || item[0] == ';' || item[0] == '_') continue;
+      if (item[0] == '>') item[0] = '\'';
+      std::erase(item, '\xA8');
+      phonemes += (phonemes.empty() ? "" : " ") + item;
+    }
+    out += phonemes + "\n";
+  });
+  std::fputs(Cp1252ToUtf8(out).c_str(), stdout);
+}
+
+int Run(int argc, char** argv) {
+  const auto options = ParseOptions(argc, argv);
+  if (!options) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::string text = InputText(*options);
+  // Line ends and tabs separate words like blanks, except where each line
+  // is transcribed on its own.
+  if (options->mode != Mode::Transcription)
+    for (char& c : text)
+      if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  const Paths paths = Paths::FromEnvironment();
+  const ConfigReader config = ProgramConfig(paths);
+  int speed = options->speed.value_or(ReadSetting(config, "VELOCIDADE"));
+  if (speed > 10) speed = 0;
+  const int pitch = options->pitch.value_or(ReadSetting(config, "TOM"));
+
+  // The console the audio output waits through stays invisible: the tool
+  // runs from a shell and leaves the shell as it is.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::unique_ptr<Platform> platform = CreateWindowPlatform();
+  Console console(*platform, paths);
+  WaveOut waveOut(*platform, console);
+  QuivaTts tts(console, waveOut, config, paths.systemDir, paths.dataRoot, SystemMbrolaLoader(),
+               PrintMessage);
+  QuivaSettings settings = tts.settings();
+  if (!options->languageFolder.empty()) {
+    std::string folder = NormalizeSeparators(options->languageFolder);
+    if (folder.back() != '/') folder += '/';
+    for (auto [file, extension] : {std::pair{&settings.rulesFile, ".nrl"},
+                                   {&settings.exceptionsFile, ".exc"},
+                                   {&settings.abbreviationsFile, ".abr"},
+                                   {&settings.prosodyFile, ".pro"},
+                                   {&settings.diphonesFile, ".dfn"}})
+      *file = folder + settings.baseName + extension;
+  }
+  QuivaEngine& engine = tts.engine();
+
+  if (options->mode != Mode::Speak && options->mode != Mode::WaveFile) {
+    // The diphone list comes with the synthesiser's database; without it
+    // the text is still shown, and in the lines every pair is bridged.
+    if (!std::filesystem::is_regular_file(settings.diphonesFile)) {
+      if (options->mode == Mode::Lines)
+        PrintMessage("no diphone list " + settings.diphonesFile + ": every pair is bridged");
+      settings.diphonesFile.clear();
+    }
+    if (!engine.LoadLanguageFiles(settings.rulesFile, settings.exceptionsFile,
+                                  settings.abbreviationsFile, settings.prosodyFile,
+                                  settings.diphonesFile)) {
+      PrintMessage(engine.LastErrorText() + " (" + settings.folder + ")");
+      return 1;
+    }
+    engine.QuivaSetRates(PitchRatioOf(pitch), DurationRatioOf(speed));
+    if (options->mode == Mode::Transcription) {
+      PrintTranscriptions(engine, text);
+    } else if (options->mode == Mode::Normalized) {
+      std::printf("%s\n", Cp1252ToUtf8(engine.normalizer.NormalizeText(text)).c_str());
+    } else {
+      for (const std::string& line : engine.PhonemeLines(text))
+        std::printf("%s\n", Cp1252ToUtf8(line).c_str());
+    }
+    return 0;
+  }
+
+  engine.QuivaSetOutputFile(options->mode == Mode::WaveFile ? options->waveFile : "");
+  if (!engine.QuivaOpen(settings.database, settings.rulesFile, settings.exceptionsFile,
+                        settings.abbreviationsFile, settings.prosodyFile,
+                        settings.diphonesFile)) {
+    PrintMessage("the engine did not open: " +
+                 (engine.LastErrorText().empty() ? std::string("no MBROLA library or database")
+                                                 : engine.LastErrorText()));
+    return 1;
+  }
+  engine.QuivaSetRates(PitchRatioOf(pitch), DurationRatioOf(speed));
+  const bool ok = engine.QuivaSynthesize(text);
+  if (options->mode == Mode::Speak) tts.QuivaShutdown();
+  else engine.QuivaClose();
+  if (!ok) PrintMessage("the synthesiser reported an error");
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace zb::quiva
+
+int main(int argc, char** argv) { return zb::quiva::Run(argc, argv); }
