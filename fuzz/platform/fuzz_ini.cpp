@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zb::ProfileKeyPresent(contents, "VIDEO", "CORFUNDO");
 
   const zb::IniFile parsed(contents);
-  constexpr std::string_view kAbsent = "\x01absent";
+  constexpr std::string_view kAbsent = "\x01" "absent";
   for (std::string_view section : {firstLine, std::string_view("A")}) {
     const std::string single = zb::ReadProfileString(contents, section, firstLine, kAbsent, 255);
     const std::string fromParsed =
