@@ -70,6 +70,12 @@ void NumberSpeaker::AddWordFile(const std::string& name, std::vector<uint8_t>& b
   if (name.find('/') != std::string::npos) return;
   std::FILE* file = OpenRegularFile(lettersFolder_ + name + ".wav");
   if (!file) return;
+  AddWordRecording(file, buffer, gathered);
+  std::fclose(file);
+}
+
+void NumberSpeaker::AddWordRecording(std::FILE* file, std::vector<uint8_t>& buffer,
+                                     size_t& gathered) {
   int64_t size = FileSize(file);
   if (size > static_cast<int64_t>(kWaveHeaderSize) &&
       std::fseek(file, static_cast<long>(kWaveHeaderSize), SEEK_SET) == 0) {
@@ -84,7 +90,13 @@ void NumberSpeaker::AddWordFile(const std::string& name, std::vector<uint8_t>& b
       if (left > 0) PlayBuffer(buffer, gathered);
     }
   }
-  std::fclose(file);
+}
+
+void NumberSpeaker::PlayWordRecordings(const std::vector<std::FILE*>& recordings) {
+  std::vector<uint8_t> buffer(kWaveHeaderSize + kBufferSamples);
+  size_t gathered = 0;
+  for (std::FILE* file : recordings) AddWordRecording(file, buffer, gathered);
+  PlayBuffer(buffer, gathered);
 }
 
 void NumberSpeaker::Note(std::string_view kind, std::string_view text) {

@@ -4,6 +4,7 @@
 // voice's letters folder. The words of a number are gathered into one sound
 // so they are heard without gaps.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ class NumberSpeaker {
                                     bool* hundredJoined = nullptr);
   // The file name (without ".wav") SpeakNumber plays for one word.
   static std::string WordSoundName(std::string_view word, bool feminineLast);
+  // Plays open word recordings as SpeakNumber plays the files it opens
+  // (the fuzz target gives it recordings in memory).
+  void PlayWordRecordings(const std::vector<std::FILE*>& recordings);
 
   // Told what is about to be played, for a record of the speech: ("words",
   // the words of a number), ("sound", a recorded word's name), ("time",
@@ -55,6 +59,7 @@ class NumberSpeaker {
   void PlayBuffer(std::vector<uint8_t>& buffer, size_t& gathered);
   void SpeakNumberOf(int32_t value, uint8_t feminine);
   void AddWordFile(const std::string& name, std::vector<uint8_t>& buffer, size_t& gathered);
+  void AddWordRecording(std::FILE* file, std::vector<uint8_t>& buffer, size_t& gathered);
 
   SoundSink& sink_;
   const std::string& lettersFolder_;
