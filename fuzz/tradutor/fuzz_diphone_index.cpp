@@ -23,21 +23,34 @@ void Write(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("zb-fuzz-voice-" + std::to_string(getpid()));
-  static const bool prepared = [] {
+// The target's files, in memory-backed /dev/shm when there is one, removed
+// when the fuzzer exits.
+struct FuzzFolder {
+  std::filesystem::path root;
+  FuzzFolder() {
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                     ? std::filesystem::path("/dev/shm")
+                                     : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "zb-fuzz-voice-XXXXXX").string();
+    root = mkdtemp(pattern.data()) ? pattern : (base / "zb-fuzz-voice").string();
     std::filesystem::create_directories(root / "letras");
     std::filesystem::create_directories(root / "difones");
     Write(root / "ZEMBRA.INI", "[TRADUTOR]\ndirLetras=" + (root / "letras").string() +
                                    "\nDIRDIFONES=" + (root / "difones").string() + "\n");
     Write(root / "difones" / "regras.rgr", "(A)=a|\n");
     Write(root / "difones" / "portug.exc", "");
-    return true;
-  }();
-  (void)prepared;
+  }
+  ~FuzzFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const FuzzFolder folder;
+  const std::filesystem::path& root = folder.root;
   if (size == 0) return 0;
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   size_t indexSize = rest.size() * data[0] / 256;
