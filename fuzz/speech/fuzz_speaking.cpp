@@ -1,0 +1,73 @@
+// The speaking operations and the spoken line editor on the headless
+// backend, with the test data of the speech tests (made once, removed at
+// exit). The first byte chooses: a text spoken (its splitting into numbers,
+// words, repetitions and punctuation), a text spelled, or the rest taken as
+// key presses (virtual key, modifier bits) typed into the line editor.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/program_exit.h"
+#include "tests/speech/speech_rig.h"
+
+namespace {
+
+zb::test::SpeechRig* gRig = nullptr;
+
+zb::test::SpeechRig& Rig() {
+  if (gRig == nullptr) {
+    gRig = new zb::test::SpeechRig();
+    gRig->frontEnd.OpenSpeechLog("/dev/null");
+    gRig->frontEnd.StartSpeech(3, "");
+  }
+  return *gRig;
+}
+
+// The rig's folder is removed when the fuzzer exits.
+struct RemoveAtExit {
+  ~RemoveAtExit() { delete gRig; }
+} gRemoveAtExit;
+
+constexpr uint8_t kPause = 0x13;
+
+void TypeKeys(zb::test::SpeechRig& rig, std::string_view keys) {
+  for (size_t i = 0; i + 1 < keys.size(); i += 2) {
+    zb::Modifiers mods;
+    const uint8_t bits = static_cast<uint8_t>(keys[i + 1]);
+    mods.shift = bits & 1;
+    mods.ctrl = bits & 2;
+    mods.alt = bits & 4;
+    const uint8_t key = static_cast<uint8_t>(keys[i]);
+    if (key == zb::vk::Cancel || key == kPause) continue;  // Ctrl+Break ends the program
+    rig.platform.ScriptKey(static_cast<uint8_t>(keys[i]), mods);
+  }
+  rig.platform.ScriptKey(zb::vk::Return);
+  std::string text;
+  rig.editor.ReadLineSpoken(text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0 || size > 4096) return 0;
+  zb::test::SpeechRig& rig = Rig();
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  try {
+    switch (data[0] % 3) {
+      case 0: rig.frontEnd.SpeakText(rest); break;
+      case 1: rig.frontEnd.SpellText(rest); break;
+      default: TypeKeys(rig, rest); break;
+    }
+  } catch (const zb::HeadlessScriptExhausted&) {
+  } catch (const zb::ProgramExit&) {
+    // The console closed (a close request): the next input gets a new rig.
+    delete gRig;
+    gRig = nullptr;
+    return 0;
+  }
+  // Keys the input left unread, and what was drawn and played, go.
+  while (rig.console.KeyWaiting()) rig.console.ReadKeyCode();
+  rig.platform.headlessAudio().ClearPieces();
+  rig.platform.ClearDrawn();
+  return 0;
+}
