@@ -4,6 +4,7 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
+#include "console/screen_review.h"
 #include "console/standard_streams.h"
 #include "game/game.h"
 #include "game/spoken_console_io.h"
@@ -13,6 +14,8 @@
 #include "quiva/quiva_tts.h"
 #include "speech/front_end.h"
 #include "speech/line_editor.h"
+#include "speech/link_opener.h"
+#include "speech/screen_review_speech.h"
 #include "speech/sound_images/sound_images.h"
 #include "tradutor/diphone_voice.h"
 #include "tradutor/number_speaker.h"
@@ -57,6 +60,11 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
       [this](std::string_view text) { ShowEngineMessage(text); });
   lineEditor_ = std::make_unique<LineEditor>(*console_, *frontEnd_, *sounds_, *numbers_,
                                              *platform_);
+  reviewSpeech_ = std::make_unique<FrontEndReviewSpeech>(*frontEnd_, *sounds_);
+  screenReview_ = std::make_unique<ScreenReviewMode>(*console_, *reviewSpeech_);
+  lineEditor_->screenReview = [this] { screenReview_->ScreenReview(); };
+  linkOpener_ = std::make_unique<LinkOpener>(*frontEnd_, *sounds_);
+  lineEditor_->openLink = [this](std::string_view link) { linkOpener_->OpenLink(link); };
   io_ = std::make_unique<SpokenConsoleIo>(*console_, *frontEnd_, *sounds_, *lineEditor_);
   if (wrapIo) wrappedIo_ = wrapIo(*io_);
   GameIo& gameIo = wrappedIo_ ? *wrappedIo_ : static_cast<GameIo&>(*io_);

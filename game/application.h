@@ -25,6 +25,9 @@ class DiphoneVoice;
 class NumberSpeaker;
 class SpeechFrontEnd;
 class LineEditor;
+class ReviewSpeech;
+class ScreenReviewMode;
+class LinkOpener;
 class SpokenConsoleIo;
 class Game;
 namespace quiva {
@@ -77,6 +80,9 @@ class Application {
   std::unique_ptr<SpeechFrontEnd> frontEnd_;
   std::unique_ptr<quiva::QuivaTts> quiva_;
   std::unique_ptr<LineEditor> lineEditor_;
+  std::unique_ptr<ReviewSpeech> reviewSpeech_;
+  std::unique_ptr<ScreenReviewMode> screenReview_;
+  std::unique_ptr<LinkOpener> linkOpener_;
   std::unique_ptr<SpokenConsoleIo> io_;
   std::unique_ptr<GameIo> wrappedIo_;
   std::unique_ptr<Game> game_;

@@ -1,0 +1,456 @@
+#include "console/screen_review.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/console.h"
+
+namespace zb {
+
+namespace {
+
+constexpr int32_t kRows = 25;
+constexpr int32_t kColumns = 80;
+constexpr int32_t kPastEnd = kColumns + 1;  // the cell just after the last column
+
+constexpr uint8_t kCtrlC = 3, kBs = 8, kTab = 9, kCtrlK = 11, kCtrlL = 12, kEnter = 13,
+                  kEscape = 27, kSpace = 32;
+
+// Extended key codes (after a 0).
+enum : uint8_t {
+  kF1 = 59, kF5 = 63, kF6 = 64, kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77,
+  kEnd = 79, kDown = 80, kPageDown = 81, kCtrlF1 = 94, kCtrlF5 = 98, kCtrlLeft = 115,
+  kCtrlRight = 116, kCtrlPageDown = 118, kCtrlPageUp = 132,
+};
+
+uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+bool IsAsciiLetter(uint8_t c) { return Upper(c) >= 'A' && Upper(c) <= 'Z'; }
+
+bool IsConsonantWord(std::string_view word) {
+  constexpr std::string_view kConsonants = "BCDFGHJKLMNPQRSTVWXYZ";
+  return std::all_of(word.begin(), word.end(), [&](char c) {
+    return kConsonants.find(static_cast<char>(Upper(static_cast<uint8_t>(c)))) !=
+           std::string_view::npos;
+  });
+}
+
+}  // namespace
+
+bool IsWordChar(uint8_t c) {
+  // à á â ã ç é ê í ñ ó ô õ ú in both cases (the capitals are 32 below).
+  static constexpr uint8_t kAccented[] = {0xE0, 0xE1, 0xE2, 0xE3, 0xE7, 0xE9, 0xEA,
+                                          0xED, 0xF1, 0xF3, 0xF4, 0xF5, 0xFA};
+  if (IsAsciiLetter(c) || (c >= '0' && c <= '9')) return true;
+  const uint8_t lower = c >= 0xC0 && c <= 0xDE ? static_cast<uint8_t>(c + 32) : c;
+  return std::find(std::begin(kAccented), std::end(kAccented), lower) != std::end(kAccented);
+}
+
+bool IsFieldDelimiter(uint8_t c) {
+  return c == '!' || c == ':' || c == '?' || c == '|' || (c >= 176 && c <= 223);
+}
+
+ScreenReviewMode::ScreenReviewMode(Console& console, ReviewSpeech& speech)
+    : console_(console), speech_(speech) {}
+
+uint8_t ScreenReviewMode::At(int32_t column) const { return console_.ScreenCharAt(row_, column); }
+
+void ScreenReviewMode::ErrorSignal() {
+  speech_.Beep();
+  speech_.Click();
+  speech_.Beep();
+}
+
+void ScreenReviewMode::DrainKeys() {
+  while (console_.KeyWaiting()) console_.ReadKeyCode();
+}
+
+ScreenReviewMode::Key ScreenReviewMode::ReadKey() {
+  const uint8_t code = console_.ReadKeyCode();
+  if (code != 0) return Key{false, code};
+  return Key{true, console_.ReadKeyCode()};
+}
+
+void ScreenReviewMode::ScreenReview() {
+  speech_.Beep();
+  const int32_t savedColumn = console_.CursorColumn();
+  const int32_t savedRow = console_.CursorRow();
+  row_ = savedRow;
+  column_ = savedColumn;
+  for (;;) {
+    console_.MoveCursor(std::min(column_, kColumns), row_);
+    const Key key = ReadKey();
+    const bool leave = !key.extended && key.code == kEscape;
+    if (!leave && !Perform(key)) ErrorSignal();
+    KeepOnScreen();
+    if (leave) break;
+  }
+  speech_.Beep();
+  speech_.Beep();
+  console_.MoveCursor(savedColumn, savedRow);
+}
+
+// A move beyond the screen beeps, throws away what was typed ahead and
+// stays on the screen.
+void ScreenReviewMode::KeepOnScreen() {
+  const auto fix = [&](int32_t& value, int32_t to) {
+    speech_.Beep();
+    DrainKeys();
+    value = to;
+  };
+  if (column_ < 1) fix(column_, 1);
+  if (column_ > kPastEnd) fix(column_, kColumns);
+  if (row_ < 1) fix(row_, 1);
+  if (row_ > kRows) fix(row_, kRows);
+}
+
+bool ScreenReviewMode::Perform(Key key) {
+  return key.extended ? PerformExtended(key.code) : PerformOrdinary(key.code);
+}
+
+bool ScreenReviewMode::PerformExtended(uint8_t code) {
+  switch (code) {
+    case kF1:
+      if (!(speech_.EngineInUse() && console_.KeyWaiting())) ReadWord();
+      if (column_ >= kColumns) {
+        speech_.Click();
+        GoToLineEnd();
+      }
+      return true;
+    case kCtrlF1: ReadField(); return true;
+    case kF5: AskFindText(); return true;
+    case kCtrlF5: FindText(); return true;
+    case kF6: GoToPosition(); return true;
+    case kHome: column_ = 1; return true;
+    case kEnd: GoToLineEnd(); return true;
+    case kUp:
+      --row_;
+      column_ = 1;
+      if (row_ >= 1) {
+        ReadRow();
+      } else {
+        speech_.Beep();
+        row_ = 1;
+      }
+      return true;
+    case kDown:
+      ++row_;
+      column_ = 1;
+      speech_.Click();
+      if (row_ <= kRows) {
+        ReadRow();
+      } else {
+        speech_.Beep();
+        row_ = kRows;
+      }
+      return true;
+    case kPageUp: row_ = 1; column_ = 1; ReadRow(); return true;
+    case kPageDown: row_ = kRows; column_ = 1; ReadRow(); return true;
+    case kLeft: Left(); return true;
+    case kRight: Right(); return true;
+    case kCtrlLeft: PreviousWord(); return true;
+    case kCtrlRight: NextWord(); return true;
+    case kCtrlPageUp: MoveToFirstLetter(); ReadRow(); return true;
+    case kCtrlPageDown: MoveToLastLetter(); ReadRow(); return true;
+    default: return false;
+  }
+}
+
+bool ScreenReviewMode::PerformOrdinary(uint8_t code) {
+  switch (code) {
+    case kBs: Left(); return true;
+    case kTab: NextField(); return true;
+    case kEnter:
+      ++row_;
+      column_ = 1;
+      speech_.Click();
+      return true;
+    case kSpace: ReadRow(); return true;
+    case kCtrlC: CopyScreen(); return true;
+    case kCtrlK:
+    case kCtrlL: SpeakPosition(); return true;
+    default:
+      if (!IsAsciiLetter(code)) return false;
+      TwoLetterCommand(code);
+      return true;
+  }
+}
+
+// Speaks the word at the position and leaves the column just after it. A
+// single character is heard with at most two more of its run ("---" for a
+// whole row of dashes) and the position passes the whole run; a word of
+// consonants only is spelled, as abbreviations are.
+void ScreenReviewMode::ReadWord() {
+  while (Blank(column_) && column_ < kColumns) ++column_;
+  if (column_ >= kColumns) return;
+  std::string word;
+  do {
+    console_.MoveCursor(column_, row_);
+    word += static_cast<char>(At(column_));
+    ++column_;
+  } while (column_ <= kColumns && IsWordChar(At(column_)));
+  if (word.size() == 1) {
+    const uint8_t repeated = static_cast<uint8_t>(word[0]);
+    for (; column_ <= kColumns && At(column_) == repeated; ++column_)
+      if (word.size() < 3) word += static_cast<char>(repeated);
+    speech_.SpeakText(word);
+  } else if (IsConsonantWord(word)) {
+    speech_.SpellText(word);
+  } else {
+    speech_.SpeakText(word);
+  }
+}
+
+// Reads from (fromRow, fromColumn) to (toRow, toColumn) word by word (or a
+// row at a time to an external engine) and stops at the first waiting key,
+// which is then the next command.
+void ScreenReviewMode::ReadRange(int32_t fromRow, int32_t fromColumn, int32_t toRow,
+                                 int32_t toColumn, bool restore) {
+  if (fromRow == toRow && toColumn < fromColumn) {
+    speech_.Beep();
+    return;
+  }
+  const int32_t savedRow = row_, savedColumn = column_;
+  column_ = fromColumn;
+  for (int32_t r = fromRow; r <= toRow; ++r) {
+    row_ = r;
+    const int32_t last = r == toRow ? toColumn : kColumns;
+    if (speech_.EngineInUse()) {
+      std::string text;
+      for (; column_ <= last; ++column_) text += static_cast<char>(At(column_));
+      speech_.SpeakText(text);
+    } else {
+      ReadRowRangeByWords(last);
+    }
+    if (console_.KeyWaiting()) break;
+    column_ = 1;
+    if (r < toRow) speech_.Click();
+  }
+  speech_.SpeechBusy();
+  if (toColumn >= kColumns) GoToLineEnd();
+  if (restore) {
+    row_ = savedRow;
+    column_ = savedColumn;
+  }
+}
+
+void ScreenReviewMode::ReadRowRangeByWords(int32_t last) {
+  while (column_ <= last) {
+    const int32_t before = column_;
+    ReadWord();
+    // A character alone in the last column is not read as a word; step past
+    // it so the reading goes on.
+    if (column_ == before && !Blank(column_)) ++column_;
+    while (column_ <= last && Blank(column_)) ++column_;
+    if (console_.KeyWaiting()) return;
+  }
+}
+
+void ScreenReviewMode::ReadRow() { ReadRange(row_, 1, row_, kColumns, true); }
+
+void ScreenReviewMode::ReadField() {
+  const FieldBounds field = FieldExtent();
+  ReadRange(row_, field.first, row_, field.last, true);
+}
+
+// F, I, L or T then C, L or T: all (T), from the start (I) or to the end (F)
+// of the screen (T), the row (L) or the field (C). A first L counts as T.
+void ScreenReviewMode::TwoLetterCommand(uint8_t first) {
+  uint8_t scope = Upper(first);
+  if (scope != 'F' && scope != 'I' && scope != 'L' && scope != 'T') {
+    ErrorSignal();
+    return;
+  }
+  if (scope == 'L') scope = 'T';
+  const Key key = ReadKey();
+  const uint8_t extent = key.extended ? 0 : Upper(key.code);
+  if (extent != 'C' && extent != 'L' && extent != 'T') {
+    ErrorSignal();
+    return;
+  }
+  const int32_t row = row_, column = column_;
+  if (extent == 'T') {
+    if (scope == 'T') ReadRange(1, 1, kRows, kColumns, false);
+    if (scope == 'I') ReadRange(1, 1, row, column - 1, false);
+    if (scope == 'F') ReadRange(row, column, kRows, kColumns, false);
+  } else if (extent == 'L') {
+    if (scope == 'T') ReadRange(row, 1, row, kColumns, true);
+    if (scope == 'I') ReadRange(row, 1, row, column - 1, true);
+    if (scope == 'F') ReadRange(row, column, row, kColumns, true);
+  } else {
+    const FieldBounds field = FieldExtent();
+    if (scope == 'T') ReadRange(row, field.first, row, field.last, true);
+    if (scope == 'I') ReadRange(row, field.first, row, column, true);
+    if (scope == 'F') ReadRange(row, column, row, field.last, true);
+  }
+}
+
+// The run of cells around the position in the position's colours, up to a
+// delimiter. On a delimiter the field is empty.
+ScreenReviewMode::FieldBounds ScreenReviewMode::FieldExtent() const {
+  const uint8_t attr = console_.ScreenAttrAt(row_, column_);
+  const auto inField = [&](int32_t column) {
+    return console_.ScreenAttrAt(row_, column) == attr && !IsFieldDelimiter(At(column));
+  };
+  int32_t first = column_;
+  while (first >= 1 && inField(first)) --first;
+  int32_t last = column_;
+  while (last <= kColumns && inField(last)) ++last;
+  return FieldBounds{first + 1, last - 1};
+}
+
+void ScreenReviewMode::GoToLineEnd() {
+  int32_t column = kColumns;
+  while (column >= 1 && Blank(column)) --column;
+  column_ = column + 1;
+}
+
+// Left speaks the character the position moves onto, Right the one it leaves.
+void ScreenReviewMode::Left() {
+  if (column_ > 1) speech_.SpeakCharSound(At(column_ - 1));
+  else speech_.Beep();
+  --column_;
+}
+
+void ScreenReviewMode::Right() {
+  if (column_ <= kPastEnd) speech_.SpeakCharSound(At(column_));
+  else speech_.Beep();
+  ++column_;
+}
+
+void ScreenReviewMode::PreviousWord() {
+  int32_t column = column_ - 1;
+  while (column >= 1 && Blank(column)) --column;
+  if (column < 1) {
+    speech_.Beep();
+    column_ = 1;
+    return;
+  }
+  while (column >= 1 && !Blank(column)) --column;
+  if (column >= 1) speech_.Click();
+  else speech_.Beep();  // the word begins the row
+  column_ = column + 1;
+}
+
+void ScreenReviewMode::NextWord() {
+  int32_t column = column_;
+  while (column <= kColumns && !Blank(column)) ++column;
+  while (column <= kColumns && Blank(column)) ++column;
+  column_ = column;
+  if (column_ >= kPastEnd) {
+    speech_.Beep();
+    GoToLineEnd();
+  } else {
+    speech_.Click();
+  }
+}
+
+// One cell past the cell that ended the field.
+void ScreenReviewMode::NextField() {
+  column_ = FieldExtent().last + 2;
+  if (column_ <= kColumns) speech_.Click();
+  else GoToLineEnd();
+}
+
+void ScreenReviewMode::MoveToFirstLetter() {
+  for (int32_t r = 1; r <= kRows; ++r)
+    for (int32_t c = 1; c <= kColumns; ++c)
+      if (IsAsciiLetter(console_.ScreenCharAt(r, c))) {
+        row_ = r;
+        column_ = c;
+        return;
+      }
+}
+
+void ScreenReviewMode::MoveToLastLetter() {
+  for (int32_t r = kRows; r >= 1; --r)
+    for (int32_t c = kColumns; c >= 1; --c)
+      if (IsAsciiLetter(console_.ScreenCharAt(r, c))) {
+        row_ = r;
+        column_ = c;
+        return;
+      }
+}
+
+void ScreenReviewMode::SpeakPosition() {
+  speech_.SpeakText(std::to_string(row_) + " " + std::to_string(column_));
+}
+
+// Four digits: row then column, two each. Anything else ends the command
+// (with two beeps) and leaves the position alone.
+void ScreenReviewMode::GoToPosition() {
+  speech_.SpeakText("Entre linha e coluna");
+  int32_t digits[4] = {};
+  for (int32_t& digit : digits) {
+    const Key key = ReadKey();
+    if (key.extended || key.code < '0' || key.code > '9') {
+      speech_.Beep();
+      speech_.Beep();
+      return;
+    }
+    speech_.SpeakCharSound(key.code);
+    digit = key.code - '0';
+  }
+  row_ = 10 * digits[0] + digits[1];
+  column_ = 10 * digits[2] + digits[3];
+}
+
+// Types the search text with spoken echo. Escape keeps what was typed (for
+// Ctrl+F5) without searching. A function or arrow key adds nothing: its
+// zero byte would match the blanked cells before the cursor.
+void ScreenReviewMode::AskFindText() {
+  speech_.SpeakText("Qual texto");
+  searchText.clear();
+  for (;;) {
+    const Key key = ReadKey();
+    if (key.extended) continue;
+    if (key.code == kEnter) break;
+    if (key.code == kEscape) return;
+    if (key.code == kBs) {
+      if (searchText.empty()) continue;
+      const uint8_t removed = static_cast<uint8_t>(searchText.back());
+      searchText.pop_back();
+      speech_.PlaySoundName("_DEL");
+      speech_.SpeakCharSound(removed);
+      continue;
+    }
+    searchText += static_cast<char>(key.code);
+    speech_.SpeakCharSound(key.code);
+  }
+  FindText();
+}
+
+// The first occurrence after the console cursor, case-sensitive.
+void ScreenReviewMode::FindText() {
+  const int32_t fromRow = console_.CursorRow();
+  const int32_t fromColumn = console_.CursorColumn();
+  if (!searchText.empty()) {
+    for (int32_t r = std::max(fromRow, 1); r <= kRows; ++r) {
+      std::string text(kColumns, '\0');
+      for (int32_t c = 1; c <= kColumns; ++c)
+        text[static_cast<size_t>(c - 1)] = static_cast<char>(console_.ScreenCharAt(r, c));
+      if (r == fromRow) std::fill_n(text.begin(), std::clamp(fromColumn, 0, kColumns), '\0');
+      const size_t at = text.find(searchText);
+      if (at != std::string::npos) {
+        row_ = r;
+        column_ = static_cast<int32_t>(at) + 1;
+        speech_.Click();
+        return;
+      }
+    }
+  }
+  speech_.Beep();
+  speech_.Beep();
+}
+
+// 25 rows of 80 characters, each followed by CR LF.
+void ScreenReviewMode::CopyScreen() {
+  std::string text;
+  text.reserve(kRows * (kColumns + 2));
+  for (int32_t r = 1; r <= kRows; ++r) {
+    for (int32_t c = 1; c <= kColumns; ++c) text += static_cast<char>(console_.ScreenCharAt(r, c));
+    text += "\r\n";
+  }
+  console_.CopyToClipboard(text);
+}
+
+}  // namespace zb

@@ -1,0 +1,46 @@
+#pragma once
+// Opens the link, program or document named by a text (the line editor's
+// F12): a web address goes to the configured browser, a program file is run,
+// a document goes to the program configured for its extension; with nothing
+// configured the desktop's own opener (xdg-open) is asked. Waits for silence
+// before and after, so the start is not talked over.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zb {
+
+class SpeechFrontEnd;
+class SoundImages;
+
+// What to start for a text: a program and its arguments (none or one).
+struct LinkLaunch {
+  std::string program;  // empty: nothing is started
+  std::vector<std::string> arguments;
+  bool operator==(const LinkLaunch&) const = default;
+};
+
+// The choice of program, without starting anything. `text` and what
+// `configValue` returns ([ZEMBRA] values, root marker replaced) are code page
+// 1252; the result is in the system's encoding (UTF-8). `currentDir` has no
+// trailing separator. `isExecutable` says whether a path may be run.
+LinkLaunch ChooseLinkProgram(std::string_view text, std::string_view currentDir,
+                             const std::function<std::string(std::string_view key)>& configValue,
+                             const std::function<bool(const std::string&)>& isExecutable);
+
+class LinkOpener {
+ public:
+  LinkOpener(SpeechFrontEnd& frontEnd, SoundImages& sounds);
+
+  void OpenLink(std::string_view text);
+
+  // How a chosen program is started (a detached process); tests replace it.
+  std::function<void(const LinkLaunch&)> start;
+
+ private:
+  SpeechFrontEnd& frontEnd_;
+  SoundImages& sounds_;
+};
+
+}  // namespace zb
