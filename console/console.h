@@ -65,7 +65,7 @@ class Console : public EventPump {
 
   std::array<uint8_t, 16> colourTable{};
   int32_t magnifyFactor = 2;
-  int32_t brailleMode = 0;  // stored from [BRAILLE] MODO; the mode itself comes later
+  int32_t brailleMode = 0;  // 0 off, 1 braille keyboard, 2 with capital and number signs
 
   // --- Keyboard input ---
   bool KeyWaiting() override;
@@ -80,6 +80,8 @@ class Console : public EventPump {
   bool KeyDownHandler(uint8_t virtualKey);
   bool KeyUpHandler(uint8_t virtualKey);
   size_t QueuedKeyCount() const;
+  // Appends a key typed another way (a braille chord); false when full.
+  bool QueueKeyCode(uint8_t code);
 
   // --- Braille keyboard mode ---
   // Installs the braille key handlers (none: braille typing is off).

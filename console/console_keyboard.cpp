@@ -89,6 +89,8 @@ bool Console::KeyUpHandler(uint8_t virtualKey) {
 
 size_t Console::QueuedKeyCount() const { return impl_->keys.count(); }
 
+bool Console::QueueKeyCode(uint8_t code) { return impl_->keys.Push(code); }
+
 // Keys that the system keeps for itself: Alt combinations without Ctrl and
 // F10 alone. Of those only Left and Right reach the key handler. Ctrl+Alt
 // keys are ordinary key-downs whatever the backend called them.

@@ -2,7 +2,10 @@
 
 #include <string_view>
 
+#include <cstdio>
+
 #include "audio/wave_out.h"
+#include "console/braille_keyboard.h"
 #include "console/console.h"
 #include "console/screen_review.h"
 #include "console/standard_streams.h"
@@ -10,6 +13,7 @@
 #include "game/spoken_console_io.h"
 #include "platform/message_box.h"
 #include "platform/program_exit.h"
+#include "platform/text_encoding.h"
 #include "quiva/mbrola_loader.h"
 #include "quiva/quiva_tts.h"
 #include "speech/front_end.h"
@@ -65,6 +69,7 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
   lineEditor_->screenReview = [this] { screenReview_->ScreenReview(); };
   linkOpener_ = std::make_unique<LinkOpener>(*frontEnd_, *sounds_);
   lineEditor_->openLink = [this](std::string_view link) { linkOpener_->OpenLink(link); };
+  InstallBrailleKeyboard();
   io_ = std::make_unique<SpokenConsoleIo>(*console_, *frontEnd_, *sounds_, *lineEditor_);
   if (wrapIo) wrappedIo_ = wrapIo(*io_);
   GameIo& gameIo = wrappedIo_ ? *wrappedIo_ : static_cast<GameIo&>(*io_);
@@ -72,9 +77,23 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
                                  std::move(logPath));
 }
 
+// Installed before the window opens, which hands it the configured mode.
+// Where braille mode is refused, the reason is written on standard error
+// and, once speech runs, spoken.
+void Application::InstallBrailleKeyboard() {
+  braille_ = std::make_unique<BrailleKeyboard>(*console_);
+  braille_->explainRefusal = [this](std::string_view text) {
+    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
+    if (frontEnd_->speed != 0) frontEnd_->SpeakText(text);
+  };
+  console_->SetBrailleKeys(braille_.get());
+}
+
 // Modules go in the reverse order of their creation. The built-in voice is
 // not closed at exit: its destructor releases what it holds.
-Application::~Application() = default;
+Application::~Application() {
+  if (console_) console_->SetBrailleKeys(nullptr);
+}
 
 // A message of a speech engine is spoken with the built-in voice and shown
 // in the platform's box; where the platform has none, it is a line on the

@@ -28,6 +28,7 @@ class LineEditor;
 class ReviewSpeech;
 class ScreenReviewMode;
 class LinkOpener;
+class BrailleKeyboard;
 class SpokenConsoleIo;
 class Game;
 namespace quiva {
@@ -67,6 +68,7 @@ class Application {
 
  private:
   void ShowEngineMessage(std::string_view text);
+  void InstallBrailleKeyboard();
 
   std::unique_ptr<Platform> platform_;
   Paths paths_;
@@ -83,6 +85,7 @@ class Application {
   std::unique_ptr<ReviewSpeech> reviewSpeech_;
   std::unique_ptr<ScreenReviewMode> screenReview_;
   std::unique_ptr<LinkOpener> linkOpener_;
+  std::unique_ptr<BrailleKeyboard> braille_;
   std::unique_ptr<SpokenConsoleIo> io_;
   std::unique_ptr<GameIo> wrappedIo_;
   std::unique_ptr<Game> game_;

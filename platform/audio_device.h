@@ -43,6 +43,10 @@ class AudioDevice {
   virtual void Beep() = 0;
   // A looping tone on the second stream (braille mode); frequency 0 stops it.
   virtual void PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) = 0;
+  // Loops 8-bit unsigned mono samples on the second stream until stopped
+  // (braille mode's tones); the samples are copied. No samples: stops it.
+  // A device without a second stream ignores it.
+  virtual void PlayLoop(const uint8_t* /*samples*/, size_t /*length*/, uint32_t /*sampleRate*/) {}
 };
 
 }  // namespace zb

@@ -112,6 +112,9 @@ class Platform {
   virtual void WaitEvent() = 0;
   // Modifier state as of the last key event taken from the queue.
   virtual Modifiers modifiers() const = 0;
+  // False when the backend cannot tell when a key is released (a key-up
+  // then follows its key-down at once).
+  virtual bool ReportsKeyReleases() const { return true; }
 
   // Who the pump hands each WaveDone event to (null: nobody). Set and used
   // on the main thread only.

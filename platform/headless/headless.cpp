@@ -198,6 +198,10 @@ void HeadlessPlatform::InjectKey(uint32_t virtualKey, Modifiers mods) {
   impl_->Enqueue(KeyStep(virtualKey, mods));
 }
 
+void HeadlessPlatform::InjectKeyEvent(const Event& event, Modifiers mods) {
+  impl_->Enqueue({{event, mods}});
+}
+
 void HeadlessPlatform::InjectText(std::string_view cp1252) {
   for (char byte : cp1252) impl_->Enqueue(TextStep(byte));
 }

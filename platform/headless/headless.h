@@ -60,6 +60,8 @@ class HeadlessPlatform : public Platform {
   // Puts a key into the queue now, ahead of the script.
   void InjectKey(uint32_t virtualKey, Modifiers mods = {});
   void InjectText(std::string_view cp1252);
+  // One key event alone (a key-down or key-up), with the modifiers held.
+  void InjectKeyEvent(const Event& event, Modifiers mods);
   size_t ScriptStepsLeft() const;
 
   // Records.

@@ -58,6 +58,13 @@ void HeadlessAudioDevice::PlayLoopingTone(uint32_t frequencyHz, uint32_t duratio
   tones_.push_back({frequencyHz, durationMs});
 }
 
+void HeadlessAudioDevice::PlayLoop(const uint8_t* samples, size_t length, uint32_t sampleRate) {
+  PlayedLoop loop;
+  if (samples != nullptr) loop.samples.assign(samples, samples + length);
+  loop.sampleRate = sampleRate;
+  loops_.push_back(std::move(loop));
+}
+
 void HeadlessAudioDevice::FailNextOpens(AudioOpenResult result, int count) {
   failResult_ = result;
   failCount_ = count;

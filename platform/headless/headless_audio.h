@@ -22,6 +22,11 @@ struct PlayedTone {
   uint32_t durationMs = 0;
 };
 
+struct PlayedLoop {
+  std::vector<uint8_t> samples;
+  uint32_t sampleRate = 0;
+};
+
 class HeadlessAudioDevice : public AudioDevice {
  public:
   explicit HeadlessAudioDevice(std::function<void(const Event&)> post);
@@ -33,11 +38,14 @@ class HeadlessAudioDevice : public AudioDevice {
   void Reset() override;
   void Beep() override;
   void PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) override;
+  void PlayLoop(const uint8_t* samples, size_t length, uint32_t sampleRate) override;
 
   const std::vector<PlayedPiece>& pieces() const { return pieces_; }
   void ClearPieces() { pieces_.clear(); }
   const std::vector<AudioFormat>& openings() const { return openings_; }
   const std::vector<PlayedTone>& tones() const { return tones_; }
+  // Each looped sound (an empty one for each stop), in order.
+  const std::vector<PlayedLoop>& loops() const { return loops_; }
   int beeps() const { return beeps_; }
   int opens() const { return static_cast<int>(openings_.size()); }
   int closes() const { return closes_; }
@@ -59,6 +67,7 @@ class HeadlessAudioDevice : public AudioDevice {
   std::vector<PlayedPiece> pieces_;
   std::vector<AudioFormat> openings_;
   std::vector<PlayedTone> tones_;
+  std::vector<PlayedLoop> loops_;
   std::vector<uintptr_t> held_;
   AudioFormat format_;
   bool open_ = false;

@@ -35,6 +35,7 @@ class SdlAudioDevice final : public AudioDevice {
   void Reset() override;
   void Beep() override;
   void PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) override;
+  void PlayLoop(const uint8_t* samples, size_t length, uint32_t sampleRate) override;
 
  private:
   static void Callback(void* self, Uint8* stream, int length);
@@ -58,6 +59,7 @@ class SdlAudioDevice final : public AudioDevice {
   // Shared with the audio thread, under the device lock.
   std::deque<QueuedSlot> slots_;
   SquareTone tone_;
+  LoopingSound loop_;
 };
 
 SdlAudioDevice::SdlAudioDevice(std::function<void(const Event&)> post) : post_(std::move(post)) {
@@ -115,6 +117,7 @@ void SdlAudioDevice::Fill(uint8_t* stream, size_t length) {
     }
   }
   tone_.MixInto(stream, length, deviceFormat_);
+  loop_.MixInto(stream, length, deviceFormat_);
 }
 
 bool SdlAudioDevice::OpenSdlDevice(const AudioFormat& format) {
@@ -174,7 +177,7 @@ void SdlAudioDevice::CloseStream() {
   if (device_ == 0) return;
   Lock();
   slots_.clear();
-  const bool toneOn = tone_.Active();
+  const bool toneOn = tone_.Active() || loop_.Active();
   Unlock();
   if (!toneOn) SDL_PauseAudioDevice(device_, 1);
 }
@@ -211,6 +214,22 @@ void SdlAudioDevice::PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) 
   Lock();
   tone_.Start(frequencyHz, durationMs == 0 ? 0 : std::max<uint64_t>(frames, 1),
               deviceFormat_.sampleRate);
+  Unlock();
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudioDevice::PlayLoop(const uint8_t* samples, size_t length, uint32_t sampleRate) {
+  if (samples == nullptr || length == 0) {
+    Lock();
+    loop_.Stop();
+    const bool toneOn = tone_.Active();
+    Unlock();
+    if (!streamOpen_ && !toneOn && device_ != 0) SDL_PauseAudioDevice(device_, 1);
+    return;
+  }
+  if (device_ == 0 && (!audioReady_ || !EnsureDevice(kToneFormat))) return;
+  Lock();
+  loop_.Start(samples, length, sampleRate);
   Unlock();
   SDL_PauseAudioDevice(device_, 0);
 }

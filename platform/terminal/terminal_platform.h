@@ -33,6 +33,7 @@ class TerminalPlatform : public Platform {
   bool PollEvent(Event& event) override;
   void WaitEvent() override;
   Modifiers modifiers() const override;
+  bool ReportsKeyReleases() const override { return false; }
 
   // What has gone to the terminal so far (bytes, write calls).
   uint64_t bytesWritten() const;

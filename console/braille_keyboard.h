@@ -1,0 +1,60 @@
+#pragma once
+// Braille keyboard mode: F D S J K L are dots 1 to 6 and the space bar the
+// space key of a six-key braille writer. Keys held together form a chord;
+// when the last is released the chord becomes one character in the key
+// queue. Mode 1 types through a fixed table, mode 2 adds the capital and
+// number signs. Each change of mode is announced with short tones.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "console/braille_keys.h"
+
+namespace zb {
+
+class Console;
+
+// The looping tone's image: a 44-byte WAV header and 8-bit mono square-wave
+// samples at 11025 Hz, in an 11071-byte block. `dataLength` is the data
+// chunk's length (0 for a frequency that gives no whole cycle).
+struct ToneImage {
+  std::vector<uint8_t> bytes;
+  uint32_t dataLength = 0;
+};
+ToneImage MakeToneImage(uint16_t frequencyHz);
+
+class BrailleKeyboard final : public BrailleKeys {
+ public:
+  explicit BrailleKeyboard(Console& console);
+
+  bool BrailleKeyDown(uint8_t virtualKey) override;
+  bool BrailleKeyUp(uint8_t virtualKey) override;
+  void SetBrailleMode(int32_t mode) override;
+
+  // A looping tone on the sound device's second stream, replacing any.
+  void StartTone(uint16_t frequencyHz);
+  void StopTone();
+  const ToneImage& toneImage() const { return tone_; }
+
+  // Where chords cannot be told apart (no key releases), braille mode is
+  // refused and this explains why. Unset: refused silently.
+  std::function<void(std::string_view explanation)> explainRefusal;
+
+ private:
+  void SoundTone(uint16_t frequencyHz);
+  void ClearSigns();
+  // Mode 2: applies the number and capital signs; false when `c` is a sign
+  // and types nothing.
+  bool ApplySigns(uint8_t& c);
+
+  Console& console_;
+  uint8_t chord_ = 0;
+  uint8_t held_ = 0;
+  bool oneCapital_ = false;
+  bool capitalLock_ = false;
+  bool numberMode_ = false;
+  ToneImage tone_;
+};
+
+}  // namespace zb
