@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "platform/char_classes.h"
 
 namespace zb {
 
@@ -23,31 +24,14 @@ enum : uint8_t {
   kCtrlRight = 116, kCtrlPageDown = 118, kCtrlPageUp = 132,
 };
 
-uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
-bool IsAsciiLetter(uint8_t c) { return Upper(c) >= 'A' && Upper(c) <= 'Z'; }
+uint8_t Upper(uint8_t c) { return static_cast<uint8_t>(chars::ToUpper(static_cast<char>(c))); }
 
 bool IsConsonantWord(std::string_view word) {
-  constexpr std::string_view kConsonants = "BCDFGHJKLMNPQRSTVWXYZ";
-  return std::all_of(word.begin(), word.end(), [&](char c) {
-    return kConsonants.find(static_cast<char>(Upper(static_cast<uint8_t>(c)))) !=
-           std::string_view::npos;
-  });
+  return std::all_of(word.begin(), word.end(),
+                     [](char c) { return chars::IsReviewConsonant(static_cast<uint8_t>(c)); });
 }
 
 }  // namespace
-
-bool IsWordChar(uint8_t c) {
-  // à á â ã ç é ê í ñ ó ô õ ú in both cases (the capitals are 32 below).
-  static constexpr uint8_t kAccented[] = {0xE0, 0xE1, 0xE2, 0xE3, 0xE7, 0xE9, 0xEA,
-                                          0xED, 0xF1, 0xF3, 0xF4, 0xF5, 0xFA};
-  if (IsAsciiLetter(c) || (c >= '0' && c <= '9')) return true;
-  const uint8_t lower = c >= 0xC0 && c <= 0xDE ? static_cast<uint8_t>(c + 32) : c;
-  return std::find(std::begin(kAccented), std::end(kAccented), lower) != std::end(kAccented);
-}
-
-bool IsFieldDelimiter(uint8_t c) {
-  return c == '!' || c == ':' || c == '?' || c == '|' || (c >= 176 && c <= 223);
-}
 
 ScreenReviewMode::ScreenReviewMode(Console& console, ReviewSpeech& speech)
     : console_(console), speech_(speech) {}
@@ -169,7 +153,7 @@ bool ScreenReviewMode::PerformOrdinary(uint8_t code) {
     case kCtrlK:
     case kCtrlL: SpeakPosition(); return true;
     default:
-      if (!IsAsciiLetter(code)) return false;
+      if (!chars::IsAsciiLetter(code)) return false;
       TwoLetterCommand(code);
       return true;
   }
@@ -187,7 +171,7 @@ void ScreenReviewMode::ReadWord() {
     console_.MoveCursor(column_, row_);
     word += static_cast<char>(At(column_));
     ++column_;
-  } while (column_ <= kColumns && IsWordChar(At(column_)));
+  } while (column_ <= kColumns && chars::IsReviewWordChar(At(column_)));
   if (word.size() == 1) {
     const uint8_t repeated = static_cast<uint8_t>(word[0]);
     for (; column_ <= kColumns && At(column_) == repeated; ++column_)
@@ -289,7 +273,7 @@ void ScreenReviewMode::TwoLetterCommand(uint8_t first) {
 ScreenReviewMode::FieldBounds ScreenReviewMode::FieldExtent() const {
   const uint8_t attr = console_.ScreenAttrAt(row_, column_);
   const auto inField = [&](int32_t column) {
-    return console_.ScreenAttrAt(row_, column) == attr && !IsFieldDelimiter(At(column));
+    return console_.ScreenAttrAt(row_, column) == attr && !chars::IsFieldDelimiter(At(column));
   };
   int32_t first = column_;
   while (first >= 1 && inField(first)) --first;
@@ -354,7 +338,7 @@ void ScreenReviewMode::NextField() {
 void ScreenReviewMode::MoveToFirstLetter() {
   for (int32_t r = 1; r <= kRows; ++r)
     for (int32_t c = 1; c <= kColumns; ++c)
-      if (IsAsciiLetter(console_.ScreenCharAt(r, c))) {
+      if (chars::IsAsciiLetter(console_.ScreenCharAt(r, c))) {
         row_ = r;
         column_ = c;
         return;
@@ -364,7 +348,7 @@ void ScreenReviewMode::MoveToFirstLetter() {
 void ScreenReviewMode::MoveToLastLetter() {
   for (int32_t r = kRows; r >= 1; --r)
     for (int32_t c = kColumns; c >= 1; --c)
-      if (IsAsciiLetter(console_.ScreenCharAt(r, c))) {
+      if (chars::IsAsciiLetter(console_.ScreenCharAt(r, c))) {
         row_ = r;
         column_ = c;
         return;

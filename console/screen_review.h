@@ -90,9 +90,4 @@ class ScreenReviewMode {
   int32_t column_ = 1;
 };
 
-// Letters, digits and the accented letters of code page 1252 that words hold.
-bool IsWordChar(uint8_t c);
-// Bytes that end a field besides a change of colour.
-bool IsFieldDelimiter(uint8_t c);
-
 }  // namespace zb

@@ -33,6 +33,31 @@ constexpr bool IsAbbreviationConsonant(uint8_t c) {
   }
 }
 
+// --- The screen as screen review splits it ---
+
+// A character of a word read by review: A-Z, a-z, 0-9 and the accented
+// letters à á â ã ç é ê í ñ ó ô õ ú in both cases.
+constexpr bool IsReviewWordChar(uint8_t c) {
+  if (IsAsciiLetter(c) || IsDigit(c)) return true;
+  const uint8_t lower = c >= 0xC0 && c <= 0xDE ? static_cast<uint8_t>(c + 32) : c;
+  switch (lower) {
+    case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE7: case 0xE9: case 0xEA:
+    case 0xED: case 0xF1: case 0xF3: case 0xF4: case 0xF5: case 0xFA:
+      return true;
+    default:
+      return false;
+  }
+}
+// Review spells a word made only of these (W and Y count here).
+constexpr bool IsReviewConsonant(uint8_t c) {
+  return IsAbbreviationConsonant(c) || c == 'W' || c == 'Y' || c == 'w' || c == 'y';
+}
+// Bytes that end a field besides a change of colour: ! : ? | and the
+// line-drawing range 176-223.
+constexpr bool IsFieldDelimiter(uint8_t c) {
+  return c == '!' || c == ':' || c == '?' || c == '|' || (c >= 176 && c <= 223);
+}
+
 // --- Words as the letter rules see them: ASCII letters only, accented
 // letters having been split into a base letter and an accent mark ---
 
