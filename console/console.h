@@ -3,6 +3,7 @@
 // the window with its painting and display settings, and the key queue.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -66,6 +67,11 @@ class Console : public EventPump {
   std::array<uint8_t, 16> colourTable{};
   int32_t magnifyFactor = 2;
   int32_t brailleMode = 0;  // 0 off, 1 braille keyboard, 2 with capital and number signs
+
+  // Installed by the engine dispatcher: called after each WaveDone and each
+  // posted message, so an engine's notifications (and the feeding of its
+  // audio) are handled on this thread by whatever wait is pumping.
+  std::function<void()> engineEventHook;
 
   // --- Keyboard input ---
   bool KeyWaiting() override;

@@ -119,6 +119,7 @@ void Console::Impl::Dispatch(const Event& event) {
     case EventType::WaveDone:
       if (WaveDoneListener* listener = platform.waveDoneListener())
         listener->WaveBufferDone(event.param1, event.param2);
+      if (owner.engineEventHook) owner.engineEventHook();
       return;
     case EventType::Expose:
       Paint(PixelRect{event.x, event.y, event.width, event.height});
@@ -157,7 +158,9 @@ void Console::Impl::Dispatch(const Event& event) {
       captured = false;
       owner.RepaintWindow();
       return;
-    case EventType::Message:  // only wakes a wait
+    case EventType::Message:  // only wakes a wait (and lets an engine catch up)
+      if (owner.engineEventHook) owner.engineEventHook();
+      return;
     case EventType::Quit:
       return;
   }

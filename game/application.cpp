@@ -22,6 +22,7 @@
 #include "speech/screen_review_speech.h"
 #include "speech/sound_images/sound_images.h"
 #include "tradutor/diphone_voice.h"
+#include "tradutor/engine/engine_hooks.h"
 #include "tradutor/number_speaker.h"
 
 namespace zb {
@@ -52,9 +53,11 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
   voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);
   numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->voiceLettersFolder,
                                              platform_->clock());
+  engines_ = std::make_unique<EngineDispatcher>(*platform_, *console_, *waveOut_);
   frontEnd_ = std::make_unique<SpeechFrontEnd>(*platform_, *console_, *waveOut_, *sounds_,
                                                voice_->letterRules(), *voice_, *numbers_,
                                                random_, paths_);
+  frontEnd_->engine = DispatcherHooks(*engines_);
   quiva_ = std::make_unique<quiva::QuivaTts>(
       *console_, *waveOut_,
       [this](std::string_view section, std::string_view key) {

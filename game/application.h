@@ -1,9 +1,9 @@
 #pragma once
 // The program: creates every module in the start-up order (platform, paths,
 // generator, console with the standard streams, audio output, sound helpers,
-// built-in voice, recorded numbers, speech front end, the Quiva engine's
-// settings, line editor), runs the
-// game and, when the program ends, runs the shut-down steps.
+// built-in voice, recorded numbers, engine dispatcher, speech front end, the
+// Quiva engine's settings, line editor), runs the game and, when the program
+// ends, runs the shut-down steps.
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +23,7 @@ class WaveOut;
 class SoundImages;
 class DiphoneVoice;
 class NumberSpeaker;
+class EngineDispatcher;
 class SpeechFrontEnd;
 class LineEditor;
 class ReviewSpeech;
@@ -79,6 +80,7 @@ class Application {
   std::unique_ptr<SoundImages> sounds_;
   std::unique_ptr<DiphoneVoice> voice_;
   std::unique_ptr<NumberSpeaker> numbers_;
+  std::unique_ptr<EngineDispatcher> engines_;
   std::unique_ptr<SpeechFrontEnd> frontEnd_;
   std::unique_ptr<quiva::QuivaTts> quiva_;
   std::unique_ptr<LineEditor> lineEditor_;

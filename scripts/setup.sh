@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev
   libespeak-ng-dev espeak-ng-data wbrazilian libsoxr-dev
+  speech-dispatcher speech-dispatcher-espeak-ng libspeechd-dev
   clang libclang-rt-dev
   xvfb xdotool imagemagick tmux
   sox

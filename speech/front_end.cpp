@@ -76,13 +76,18 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& wa
       log_(SpeechLog::FromEnvironment()) {
   echoTyped = true;
   sounds_.pendingEngineSpeech = true;
+  sounds_.engineBusy = [this] { return EngineSpeaking(false); };
+  sounds_.engineStop = [this] { StopEngine(); };
   MakeClick();
   startDir = WithoutTrailingSeparator(paths_.startDir);
   // Numbers, the time and the date are recorded words: the log names them.
   numberSpeaker_.spokenLog = [this](std::string_view kind, std::string_view text) { Log(kind, text); };
 }
 
-SpeechFrontEnd::~SpeechFrontEnd() = default;
+SpeechFrontEnd::~SpeechFrontEnd() {
+  sounds_.engineBusy = nullptr;
+  sounds_.engineStop = nullptr;
+}
 
 void SpeechFrontEnd::OpenSpeechLog(const std::string& path) {
   log_ = std::make_unique<SpeechLog>(path);
@@ -224,6 +229,18 @@ void SpeechFrontEnd::StartEngineMode() {
   if (!settings.useEngine) return;
   engineKind = settings.kind;
   if (engine.start) engineInUse = engine.start(settings);
+}
+
+// In engine mode the engine's own speech counts in every busy test.
+bool SpeechFrontEnd::EngineSpeaking(bool textOnly) {
+  return engineInUse && engine.busy && engine.busy(textOnly);
+}
+
+// The Quiva engine (kind 3) is always told to stop; the others only while
+// they speak.
+void SpeechFrontEnd::StopEngine() {
+  if (!engineInUse || !engine.stop) return;
+  if (EngineSpeaking(false) || engineKind == 3) engine.stop();
 }
 
 void SpeechFrontEnd::ShutDownSpeech() {

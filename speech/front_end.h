@@ -43,6 +43,12 @@ struct EngineHooks {
   std::function<void()> shutdown;
   // Hands a whole text to the engine (asynchronous).
   std::function<void(std::string_view)> speak;
+  // True while the engine has text in progress (textOnly) or, with false,
+  // also while its audio plays.
+  std::function<bool(bool textOnly)> busy;
+  std::function<void()> stop;
+  // True once the engine has given up; the built-in voice takes over.
+  std::function<bool()> failed;
 };
 
 class SpeechFrontEnd {
@@ -115,6 +121,8 @@ class SpeechFrontEnd {
   struct PieceState;
   void MakeClick();
   void StartEngineMode();
+  bool EngineSpeaking(bool textOnly);
+  void StopEngine();
   void SpeakWithEngine(std::string_view text);
   void SpeakWithBuiltInVoice(std::string_view text);
   size_t SpeakNumberRun(std::string_view rest);

@@ -56,6 +56,8 @@ void SpeechFrontEnd::WriteLineSpoken(std::string_view text) {
 
 void SpeechFrontEnd::SpeakText(std::string_view text) {
   Log("speak", text);
+  // An engine that gave up hands speech back to the built-in voice.
+  if (engineInUse && engine.failed && engine.failed()) engineInUse = false;
   if (engineInUse && engine.speak) {
     SpeakWithEngine(text);
   } else {

@@ -1,0 +1,56 @@
+#pragma once
+// The speech path with the real engines: the headless console and audio
+// (every played slot recorded), but with real time, because the engines
+// answer from their own processes: a wait for the next message blocks until
+// a real message arrives (a scripted key is released only when nothing is
+// pending), and pauses really pause.
+#include <chrono>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/headless.h"
+#include "platform/system_clock.h"
+#include "tests/speech/speech_rig.h"
+#include "tradutor/engine/engine_dispatcher.h"
+#include "tradutor/engine/engine_hooks.h"
+
+namespace zb::test {
+
+class RealTimePlatform : public HeadlessPlatform {
+ public:
+  Clock& clock() override { return clock_; }
+  bool PollEvent(Event& event) override;
+  // Gives up (throws) after this long with nothing arriving.
+  void WaitEvent() override;
+  std::chrono::milliseconds waitLimit{10000};
+
+ private:
+  SystemClock clock_;
+  std::deque<Event> stash_;
+};
+
+struct EngineRig {
+  // `ini` goes into the system folder's ZEMBRA.INI after the test folders.
+  explicit EngineRig(std::string_view ini = "");
+
+  // Waits (pumping) until the engine is silent, at most `limit`; false when
+  // it was still busy.
+  bool WaitUntilSilent(std::chrono::milliseconds limit = std::chrono::milliseconds(15000));
+  // Bytes played at the engine's format (22050 Hz, 16-bit mono).
+  size_t EngineBytesPlayed();
+
+  SpeechData data;
+  RealTimePlatform platform;
+  Console console{platform, data.paths};
+  WaveOut waveOut{platform, console};
+  SoundImages sounds{console, waveOut};
+  RandomGenerator random;
+  DiphoneVoice voice{sounds, random, data.paths};
+  NumberSpeaker numbers{sounds, voice.voiceLettersFolder, platform.clock()};
+  EngineDispatcher engines{platform, console, waveOut};
+  SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds, voice.letterRules(),
+                          voice,    numbers,   random,  data.paths};
+};
+
+}  // namespace zb::test

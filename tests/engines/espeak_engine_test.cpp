@@ -1,0 +1,241 @@
+// Engine mode over espeak-ng in our helper process, through the front end
+// and the dispatcher as the game uses them: the kinds that select it, what
+// reaches the engine, the samples our audio output plays, a key that stops
+// it, and an engine that crashes, aborts or hangs without taking the
+// program with it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/engines/engine_rig.h"
+#include "platform/text_encoding.h"
+#include "tradutor/engine/sapi4_adapter.h"
+
+namespace zb::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::string EngineIni(int32_t kind, std::string_view more = "") {
+  return "[TRADUTOR]\nSAPI=sim\n[SERVFALA]\nTIPOSAPI=" + std::to_string(kind) + "\n" +
+         std::string(more);
+}
+
+Sapi4Adapter& Sapi4(EngineRig& rig) { return static_cast<Sapi4Adapter&>(rig.engines.sapi4()); }
+
+// Speaks through the front end and waits for the end of the engine's speech.
+void SpeakAndWait(EngineRig& rig, std::string_view cp1252) {
+  rig.frontEnd.SpeakText(cp1252);
+  ASSERT_TRUE(rig.WaitUntilSilent()) << cp1252;
+}
+
+TEST(EspeakEngine, EveryKindWithoutAnEngineOfItsOwnSelectsTheClassicAdapter) {
+  for (int32_t kind : {0, 1, 2, 4, 9, -7}) {
+    EngineRig rig(EngineIni(kind));
+    rig.frontEnd.StartSpeech(0, "");
+    EXPECT_TRUE(rig.frontEnd.engineInUse) << kind;
+    EXPECT_EQ(rig.frontEnd.engineKind, kind);
+    EXPECT_EQ(rig.engines.activeEngineKind, kind);
+    EXPECT_TRUE(Sapi4(rig).voice().started()) << kind;
+    rig.frontEnd.ShutDownSpeech();
+    EXPECT_FALSE(rig.frontEnd.engineInUse);
+    EXPECT_FALSE(Sapi4(rig).voice().started());
+  }
+}
+
+TEST(EspeakEngine, AWholeLineIsSpokenThroughOurAudioOutput) {
+  EngineRig rig(EngineIni(4));
+  rig.frontEnd.StartSpeech(0, "");
+  ASSERT_TRUE(rig.frontEnd.engineInUse);
+  SpeakAndWait(rig, Cp("A população é de 100."));
+  EXPECT_EQ(Sapi4(rig).voice().lastSent(), "A população é de 100.");
+  EXPECT_GT(rig.EngineBytesPlayed(), 22050u);  // more than half a second of speech
+  EXPECT_EQ(Sapi4(rig).pendingText, 0);
+  EXPECT_FALSE(Sapi4(rig).audioActive);
+  // Nothing of the built-in voice played.
+  for (const PlayedPiece& piece : rig.platform.headlessAudio().pieces()) {
+    EXPECT_EQ(piece.format, (AudioFormat{22050, 16, 1}));
+  }
+}
+
+TEST(EspeakEngine, ADigitAloneGetsAFullStopAndBlankTextsSendNothing) {
+  EngineRig rig(EngineIni(4));
+  rig.frontEnd.StartSpeech(0, "");
+  const std::vector<std::pair<std::string, std::string>> sent = {
+      {"7", "7."}, {"\t7\r\n", "7."}, {"  7  ", "7."}, {"77", "77"}};
+  for (const auto& [text, expected] : sent) {
+    SpeakAndWait(rig, text);
+    EXPECT_EQ(Sapi4(rig).voice().lastSent(), expected) << text;
+  }
+  for (std::string blank : {"", "   ", "\r\n\t"}) {
+    rig.platform.headlessAudio().ClearPieces();
+    rig.engines.EngineSpeak(blank);
+    EXPECT_FALSE(rig.engines.EngineBusy(false));
+    EXPECT_EQ(Sapi4(rig).voice().lastSent(), "77");
+  }
+}
+
+TEST(EspeakEngine, VoiceNumbersCountFromBrazilianPortuguese) {
+  const std::vector<std::pair<int32_t, std::string>> modes = {
+      {0, "roa/pt-BR"}, {1, "roa/pt-BR"}, {2, "roa/pt"}, {99999, "roa/pt-BR"}, {-2, "roa/pt-BR"}};
+  for (const auto& [voice, identifier] : modes) {
+    EngineRig rig;
+    ASSERT_TRUE(rig.engines.EngineStart(voice, 0, 0, 4, ""));
+    EXPECT_EQ(Sapi4(rig).modeName(), identifier) << voice;
+    rig.engines.EngineShutdown();
+  }
+}
+
+TEST(EspeakEngine, SpeedIsWordsPerMinute) {
+  auto bytesFor = [](int32_t speed) {
+    EngineRig rig;
+    EXPECT_TRUE(rig.engines.EngineStart(1, speed, 0, 4, ""));
+    rig.engines.EngineSpeak("um dois três quatro cinco seis sete oito");
+    EXPECT_TRUE(rig.WaitUntilSilent());
+    return rig.EngineBytesPlayed();
+  };
+  const size_t slow = bytesFor(100), fast = bytesFor(400);
+  EXPECT_GT(slow, fast * 2);
+}
+
+TEST(EspeakEngine, AKeyStopsTheEngineAndStaysQueued) {
+  EngineRig rig(EngineIni(4));
+  rig.frontEnd.StartSpeech(0, "");
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "O povo pede mais terra e mais grãos. ";
+  // The device keeps its slots until the key: the speech is "playing".
+  rig.platform.headlessAudio().HoldSlots(true);
+  rig.frontEnd.SpeakText(Cp(longText));
+  while (rig.EngineBytesPlayed() == 0) rig.console.WaitMessage();
+  rig.platform.InjectText("a");
+  EXPECT_FALSE(rig.sounds.SpeechBusy());
+  const size_t playedAtKey = rig.platform.headlessAudio().pieces().size();
+  rig.platform.headlessAudio().HoldSlots(false);
+  EXPECT_FALSE(rig.engines.EngineBusy(false));
+  EXPECT_TRUE(rig.console.KeyWaiting());
+  // Samples still on their way from the helper are dropped, never played.
+  rig.console.Pause(200);
+  EXPECT_EQ(rig.platform.headlessAudio().pieces().size(), playedAtKey);
+  EXPECT_EQ(Sapi4(rig).pendingText, 0);
+}
+
+TEST(EspeakEngine, AnOutputFileReceivesTheSpeechAsAWaveFile) {
+  EngineRig rig;
+  const std::string path = rig.data.root + "fala.wav";
+  ASSERT_TRUE(rig.engines.EngineStart(1, 0, 0, 4, path));
+  rig.engines.EngineSpeak("Bom dia.");
+  ASSERT_TRUE(rig.WaitUntilSilent());
+  rig.engines.EngineShutdown();
+  EXPECT_EQ(rig.EngineBytesPlayed(), 0u);
+  std::ifstream in(path, std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(file.size(), 44u + 10000u);
+  EXPECT_EQ(file.substr(0, 4), "RIFF");
+  auto le32 = [&file](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(file[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(file[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(file[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(file[at + 3])) << 24;
+  };
+  EXPECT_EQ(le32(24), 22050u);
+  EXPECT_EQ(le32(40), file.size() - 44);
+  EXPECT_EQ(static_cast<uint8_t>(file[34]), 16);
+}
+
+// --- An engine that fails ---
+
+TEST(EspeakEngine, AHelperKilledMidTextEndsThatTextAndTheNextIsSpoken) {
+  EngineRig rig(EngineIni(4));
+  rig.frontEnd.StartSpeech(0, "");
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "A colheita foi boa este ano. ";
+  rig.platform.headlessAudio().HoldSlots(true);
+  rig.frontEnd.SpeakText(longText);
+  while (rig.EngineBytesPlayed() == 0) rig.console.WaitMessage();
+  const pid_t first = Sapi4(rig).voice().helperPid();
+  ASSERT_GT(first, 0);
+  ::kill(first, SIGKILL);
+  rig.platform.headlessAudio().HoldSlots(false);
+  rig.platform.headlessAudio().ReleaseHeld();
+  ASSERT_TRUE(rig.WaitUntilSilent());
+  EXPECT_EQ(Sapi4(rig).pendingText, 0);
+
+  rig.platform.headlessAudio().ClearPieces();
+  SpeakAndWait(rig, "Bom dia.");
+  EXPECT_GT(rig.EngineBytesPlayed(), 0u);
+  EXPECT_NE(Sapi4(rig).voice().helperPid(), first);
+  EXPECT_TRUE(rig.frontEnd.engineInUse);
+}
+
+TEST(EspeakEngine, ATextThatAbortsEspeakCostsOnlyThatText) {
+  EngineRig rig(EngineIni(4));
+  rig.frontEnd.StartSpeech(0, "");
+  std::string abortText;
+  for (int i = 0; i < 100; ++i) abortText += "a . ";
+  SpeakAndWait(rig, abortText);
+  rig.platform.headlessAudio().ClearPieces();
+  SpeakAndWait(rig, Cp("Você precisa de instruções?"));
+  EXPECT_GT(rig.EngineBytesPlayed(), 0u);
+  EXPECT_TRUE(rig.frontEnd.engineInUse);
+}
+
+TEST(EspeakEngine, AHungHelperIsEndedByTheWatchdog) {
+  EngineRig rig;
+  Sapi4(rig).voice().hangLimit = milliseconds(300);
+  ASSERT_TRUE(rig.engines.EngineStart(1, 0, 0, 4, ""));
+  const pid_t hung = Sapi4(rig).voice().helperPid();
+  ::kill(hung, SIGSTOP);
+  rig.engines.EngineSpeak("Bom dia.");
+  ASSERT_TRUE(rig.WaitUntilSilent(milliseconds(5000)));
+  rig.platform.headlessAudio().ClearPieces();
+  rig.engines.EngineSpeak("Boa noite.");
+  ASSERT_TRUE(rig.WaitUntilSilent());
+  EXPECT_GT(rig.EngineBytesPlayed(), 0u);
+}
+
+TEST(EspeakEngine, AfterRepeatedFailuresTheBuiltInVoiceSpeaks) {
+  EngineRig rig(EngineIni(4));
+  rig.frontEnd.StartSpeech(0, "");
+  std::string abortText;
+  for (int i = 0; i < 100; ++i) abortText += "a . ";
+  for (int i = 0; i < HelperVoice::kMaxFailures; ++i) SpeakAndWait(rig, abortText);
+  EXPECT_TRUE(rig.engines.EngineFailed());
+  rig.platform.headlessAudio().ClearPieces();
+  SpeakAndWait(rig, "casa");
+  EXPECT_FALSE(rig.frontEnd.engineInUse);
+  EXPECT_EQ(rig.EngineBytesPlayed(), 0u);
+  EXPECT_FALSE(rig.platform.headlessAudio().pieces().empty());  // the built-in voice
+}
+
+TEST(EspeakEngine, AMissingHelperLeavesTheBuiltInVoice) {
+  ::setenv("ZEMBRA_SPEECH_HELPER", "/nonexistent/zembra-speech-helper", 1);
+  EngineRig rig(EngineIni(4));
+  rig.frontEnd.StartSpeech(0, "");
+  ::unsetenv("ZEMBRA_SPEECH_HELPER");
+  EXPECT_FALSE(rig.frontEnd.engineInUse);
+  EXPECT_EQ(rig.frontEnd.engineKind, 4);
+  SpeakAndWait(rig, "casa");
+  EXPECT_FALSE(rig.platform.headlessAudio().pieces().empty());
+}
+
+TEST(EspeakEngine, AnyBytesReachTheEngineAsUtf8) {
+  EngineRig rig;
+  ASSERT_TRUE(rig.engines.EngineStart(1, 0, 0, 4, ""));
+  std::string bytes;
+  for (int i = 1; i < 256; ++i) bytes.push_back(static_cast<char>(i));
+  bytes += std::string(70000, 'x');
+  rig.engines.EngineSpeak(bytes);
+  rig.engines.EngineStop();
+  ASSERT_TRUE(rig.WaitUntilSilent());
+  const std::string& sent = Sapi4(rig).voice().lastSent();
+  EXPECT_EQ(Cp1252ToUtf8(Utf8ToCp1252(sent)), sent);  // valid UTF-8 throughout
+  EXPECT_EQ(sent.find('\x01'), std::string::npos);
+  EXPECT_LT(sent.size(), 64000u * 3);
+}
+
+}  // namespace
+}  // namespace zb::test

@@ -1,0 +1,169 @@
+// Speech Dispatcher inside the helper: texts go to the daemon through
+// libspeechd, which plays them itself; its begin, end and cancel
+// notifications come back as Begin and End frames. libspeechd's calls wait
+// for the daemon without a limit, which is why they run here: a daemon that
+// stops answering silences our Alive frames and the program ends us.
+#include <fcntl.h>
+#include <poll.h>
+#include <speech-dispatcher/libspeechd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "tools/speech-helper/engines.h"
+
+namespace zb::helper {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kAliveEveryMs = 250;
+// A daemon without a working sound output never reports the end of a text:
+// past this allowance a text counts as finished anyway.
+constexpr auto kEndAllowanceBase = std::chrono::seconds(3);
+constexpr auto kEndAllowancePerByte = std::chrono::milliseconds(150);
+
+// libspeechd calls back on its own thread with no user pointer: the
+// notifications are written to this pipe and read by the main loop.
+int notifyPipe[2] = {-1, -1};
+
+struct Notice {
+  uint32_t messageId;
+  uint32_t state;  // SPD_BEGIN, SPD_END or SPD_CANCEL
+};
+
+void OnNotice(size_t messageId, size_t /*clientId*/, SPDNotificationType state) {
+  Notice notice{static_cast<uint32_t>(messageId), static_cast<uint32_t>(state)};
+  [[maybe_unused]] ssize_t n = ::write(notifyPipe[1], &notice, sizeof notice);
+}
+
+struct Outstanding {
+  uint32_t id;
+  Clock::time_point deadline;
+};
+
+class Session {
+ public:
+  Session(Channel& channel, SPDConnection* connection)
+      : channel_(channel), connection_(connection) {}
+
+  bool Handle(const Frame& frame) {
+    switch (frame.type) {
+      case FrameType::Settings: {
+        SettingsInfo settings;
+        if (!DecodeSettings(frame.payload, settings)) return true;
+        if (!settings.voice.empty()) spd_set_synthesis_voice(connection_, settings.voice.c_str());
+        spd_set_voice_rate(connection_, settings.rate);
+        return true;
+      }
+      case FrameType::Speak: {
+        int messageId = spd_say(connection_, SPD_TEXT, frame.payload.c_str());
+        if (messageId < 0) return channel_.Send(FrameType::End, frame.id);
+        auto allowance = kEndAllowanceBase + kEndAllowancePerByte * frame.payload.size();
+        byMessage_[static_cast<uint32_t>(messageId)] = {frame.id, Clock::now() + allowance};
+        return true;
+      }
+      case FrameType::Cancel:
+        spd_cancel(connection_);
+        return true;
+      case FrameType::Quit:
+        return false;
+      default:
+        return true;
+    }
+  }
+
+  bool HandleNotice(const Notice& notice) {
+    auto found = byMessage_.find(notice.messageId);
+    if (found == byMessage_.end()) return true;
+    const uint32_t id = found->second.id;
+    if (notice.state == SPD_BEGIN) return channel_.Send(FrameType::Begin, id);
+    byMessage_.erase(found);
+    return channel_.Send(FrameType::End, id);
+  }
+
+  // Ends texts past their allowance; says Alive while any is in progress.
+  bool Tick() {
+    const auto now = Clock::now();
+    for (auto it = byMessage_.begin(); it != byMessage_.end();) {
+      if (now < it->second.deadline) {
+        ++it;
+        continue;
+      }
+      if (!channel_.Send(FrameType::End, it->second.id)) return false;
+      it = byMessage_.erase(it);
+    }
+    if (byMessage_.empty()) return true;
+    return channel_.Send(FrameType::Alive, byMessage_.begin()->second.id);
+  }
+
+ private:
+  Channel& channel_;
+  SPDConnection* connection_;
+  std::map<uint32_t, Outstanding> byMessage_;
+};
+
+std::vector<VoiceEntry> ListVoices(SPDConnection* connection) {
+  std::vector<VoiceEntry> voices;
+  SPDVoice** list = spd_list_synthesis_voices(connection);
+  for (size_t i = 0; list != nullptr && list[i] != nullptr; ++i) {
+    VoiceEntry entry;
+    entry.identifier = list[i]->name ? list[i]->name : "";
+    entry.name = entry.identifier;
+    entry.language = list[i]->language ? list[i]->language : "";
+    if (!entry.identifier.empty()) voices.push_back(std::move(entry));
+  }
+  if (list != nullptr) free_spd_voices(list);
+  return voices;
+}
+
+}  // namespace
+
+int RunSpeechDispatcher(Channel& channel) {
+  if (::pipe2(notifyPipe, O_CLOEXEC) != 0) return 1;
+  char* error = nullptr;
+  SPDConnection* connection =
+      spd_open2("valdorim", "speech", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+  if (connection == nullptr) {
+    channel.Send(FrameType::Failed, 0, error ? error : "no Speech Dispatcher");
+    std::free(error);
+    return 1;
+  }
+  connection->callback_begin = OnNotice;
+  connection->callback_end = OnNotice;
+  connection->callback_cancel = OnNotice;
+  spd_set_notification_on(connection, SPD_BEGIN);
+  spd_set_notification_on(connection, SPD_END);
+  spd_set_notification_on(connection, SPD_CANCEL);
+
+  ReadyInfo ready;
+  ready.voices = ListVoices(connection);
+  if (!channel.Send(FrameType::Ready, 0, EncodeReady(ready))) return 0;
+
+  Session session(channel, connection);
+  Frame frame;
+  while (true) {
+    pollfd fds[2] = {{channel.fd(), POLLIN, 0}, {notifyPipe[0], POLLIN, 0}};
+    if (::poll(fds, 2, kAliveEveryMs) < 0 && errno != EINTR) break;
+    if (fds[1].revents & POLLIN) {
+      Notice notice{};
+      if (::read(notifyPipe[0], &notice, sizeof notice) == sizeof notice &&
+          !session.HandleNotice(notice)) {
+        break;
+      }
+    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !channel.Receive(0)) break;
+    bool running = true;
+    while (running && channel.Take(frame)) running = session.Handle(frame);
+    if (!running || !session.Tick()) break;
+  }
+  spd_cancel(connection);
+  spd_close(connection);
+  return 0;
+}
+
+}  // namespace zb::helper

@@ -1,0 +1,76 @@
+#include "tradutor/engine/engine_dispatcher.h"
+
+#include "console/console.h"
+#include "tradutor/engine/sapi4_adapter.h"
+#include "tradutor/engine/sapi5_adapter.h"
+
+namespace zb {
+
+namespace {
+
+constexpr uint16_t kStartPollMs = 50;
+
+}  // namespace
+
+EngineDispatcher::EngineDispatcher(Platform& platform, Console& console, WaveOut& waveOut)
+    : console_(console),
+      sapi4_(std::make_unique<Sapi4Adapter>(platform, console, waveOut)),
+      sapi5_(std::make_unique<Sapi5Adapter>(platform, console, waveOut,
+                                            Sapi5Library::SpeechDispatcher)),
+      sapi54_(std::make_unique<Sapi5Adapter>(platform, console, waveOut, Sapi5Library::Espeak)) {
+  // The engines' notifications are handled as messages are processed, on
+  // the main thread, whichever wait is pumping.
+  console_.engineEventHook = [this] {
+    if (active_) active_->OnMessage();
+  };
+}
+
+EngineDispatcher::~EngineDispatcher() { console_.engineEventHook = nullptr; }
+
+void EngineDispatcher::SetEngine(int32_t kind, SpeechEngine* engine) {
+  overrideKind_ = kind;
+  overrideEngine_ = engine;
+}
+
+SpeechEngine* EngineDispatcher::EngineFor(int32_t kind) {
+  if (overrideEngine_ && kind == overrideKind_) return overrideEngine_;
+  switch (kind) {
+    case kQuivaKind: return quiva_;
+    case kSapi5Kind: return sapi5_.get();
+    case kSapi54Kind: return sapi54_.get();
+    default: return sapi4_.get();
+  }
+}
+
+bool EngineDispatcher::EngineStart(int32_t voice, int32_t speed, int32_t pitch, int32_t kind,
+                                   const std::string& outputFile) {
+  activeEngineKind = kind;
+  active_ = EngineFor(kind);
+  if (active_ == nullptr) return false;
+  const bool started = active_->Start(voice, speed, pitch, outputFile);
+  if (started) {
+    while (EngineBusy(true)) console_.Pause(kStartPollMs);
+  }
+  return started;
+}
+
+void EngineDispatcher::EngineShutdown() {
+  if (active_) active_->Shutdown();
+}
+
+void EngineDispatcher::EngineSpeak(std::string_view text) {
+  if (active_) active_->Speak(text);
+}
+
+bool EngineDispatcher::EngineBusy(bool textOnly) {
+  console_.PumpMessages();
+  return active_ != nullptr && active_->Busy(textOnly);
+}
+
+void EngineDispatcher::EngineStop() {
+  if (active_) active_->Stop();
+}
+
+bool EngineDispatcher::EngineFailed() { return active_ != nullptr && active_->Failed(); }
+
+}  // namespace zb

@@ -1,0 +1,67 @@
+#pragma once
+// The external engines behind one set of operations. The engine is chosen
+// at each start by its kind ([SERVFALA] TIPOSAPI): 3 the Quiva engine, 5
+// Speech Dispatcher, 54 espeak-ng with the behaviour of kind 5, and every
+// other kind espeak-ng with the behaviour of kind 4.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "tradutor/engine/speech_engine.h"
+
+namespace zb {
+
+class Console;
+class Platform;
+class WaveOut;
+
+class EngineDispatcher {
+ public:
+  static constexpr int32_t kQuivaKind = 3;
+  static constexpr int32_t kSapi5Kind = 5;
+  static constexpr int32_t kSapi54Kind = 54;
+
+  EngineDispatcher(Platform& platform, Console& console, WaveOut& waveOut);
+  ~EngineDispatcher();
+  EngineDispatcher(const EngineDispatcher&) = delete;
+  EngineDispatcher& operator=(const EngineDispatcher&) = delete;
+
+  // Starts the engine of `kind`; when it runs, waits (pausing 50 ms between
+  // tests) until it reports no text in progress. `activeEngineKind` is set
+  // first, so it keeps the kind even when the start fails.
+  bool EngineStart(int32_t voice, int32_t speed, int32_t pitch, int32_t kind,
+                   const std::string& outputFile);
+  void EngineShutdown();
+  void EngineSpeak(std::string_view text);
+  // Processes pending messages first, so the window stays responsive.
+  bool EngineBusy(bool textOnly);
+  void EngineStop();
+  // The active engine has given up after repeated failures.
+  bool EngineFailed();
+
+  // The engine of kind 3, when the program has one.
+  void SetQuivaEngine(SpeechEngine* quiva) { quiva_ = quiva; }
+  // Any engine for a kind, for tests (replaces the built-in choice).
+  void SetEngine(int32_t kind, SpeechEngine* engine);
+
+  int32_t activeEngineKind = 4;
+
+  SpeechEngine& sapi4() { return *sapi4_; }
+  SpeechEngine& sapi5() { return *sapi5_; }
+  SpeechEngine& sapi54() { return *sapi54_; }
+
+ private:
+  SpeechEngine* EngineFor(int32_t kind);
+
+  Console& console_;
+  std::unique_ptr<SpeechEngine> sapi4_;
+  std::unique_ptr<SpeechEngine> sapi5_;
+  std::unique_ptr<SpeechEngine> sapi54_;
+  SpeechEngine* quiva_ = nullptr;
+  SpeechEngine* overrideEngine_ = nullptr;
+  int32_t overrideKind_ = 0;
+  SpeechEngine* active_ = nullptr;
+};
+
+}  // namespace zb

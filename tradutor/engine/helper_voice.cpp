@@ -1,0 +1,303 @@
+#include "tradutor/engine/helper_voice.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "audio/wave_file_reader.h"
+#include "audio/wave_out.h"
+#include "platform/platform.h"
+#include "tradutor/engine/engine_messages.h"
+#include "tradutor/wave_image.h"
+
+namespace zb {
+
+namespace {
+
+constexpr uint16_t kSampleBits = 16;
+constexpr size_t kWaveHeaderSize = 44;
+
+bool IsExecutable(const std::string& path) {
+  return !path.empty() && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::string SpeechHelperProgram() {
+  if (const char* explicitPath = std::getenv("ZEMBRA_SPEECH_HELPER")) return explicitPath;
+#ifdef ZB_SPEECH_HELPER_BUILD_PATH
+  if (IsExecutable(ZB_SPEECH_HELPER_BUILD_PATH)) return ZB_SPEECH_HELPER_BUILD_PATH;
+#endif
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "zembra-speech-helper";
+  std::filesystem::path beside = exe.parent_path() / "zembra-speech-helper";
+  if (IsExecutable(beside.string())) return beside.string();
+  return (exe.parent_path() / ".." / "libexec" / "valdorim" / "zembra-speech-helper")
+      .lexically_normal()
+      .string();
+}
+
+HelperVoice::HelperVoice(Platform& platform, WaveOut& waveOut, std::string engine)
+    : platform_(platform), waveOut_(waveOut), engine_(std::move(engine)) {}
+
+HelperVoice::~HelperVoice() { Shutdown(); }
+
+bool HelperVoice::Launch() {
+  HelperOptions options;
+  options.program = SpeechHelperProgram();
+  options.engine = engine_;
+  options.hangLimit = hangLimit;
+  Platform* platform = &platform_;
+  options.wake = [platform] { PostEngineMessage(*platform); };
+  process_ = std::make_unique<HelperProcess>(std::move(options));
+  if (!process_->Spawn()) {
+    process_.reset();
+    return false;
+  }
+  // The first frame is Ready (or Failed); anything else is not our helper.
+  const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+  std::deque<helper::Frame> frames;
+  while (frames.empty() && std::chrono::steady_clock::now() < deadline) {
+    process_->WaitForNews(std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now()));
+    if (process_->Take(frames) && frames.empty()) break;
+  }
+  if (frames.empty() || frames.front().type != helper::FrameType::Ready ||
+      !helper::DecodeReady(frames.front().payload, ready_)) {
+    process_->Stop();
+    process_.reset();
+    return false;
+  }
+  if (!settings_.voice.empty() || settings_.rate != 0 || settings_.pitch != 0) {
+    process_->Send(helper::FrameType::Settings, 0, helper::EncodeSettings(settings_));
+  }
+  return true;
+}
+
+bool HelperVoice::Start(const std::string& outputFile) {
+  Shutdown();
+  failed_ = false;
+  failures_ = 0;
+  settings_ = {};
+  if (!Launch()) return false;
+  outputFile_ = outputFile;
+  if (!outputFile_.empty()) {
+    file_.open(outputFile_, std::ios::binary | std::ios::trunc);
+    if (!file_) {
+      Shutdown();
+      return false;
+    }
+    file_.write(std::string(kWaveHeaderSize, '\0').data(), kWaveHeaderSize);
+    fileBytes_ = 0;
+  }
+  started_ = true;
+  return true;
+}
+
+void HelperVoice::Shutdown() {
+  if (process_) {
+    process_->Stop();
+    process_.reset();
+  }
+  DropSamples();
+  inFlight_.clear();
+  if (audioActive_) {
+    audioActive_ = false;
+    if (notices.audioStopped) notices.audioStopped();
+  }
+  FinishFile();
+  started_ = false;
+}
+
+void HelperVoice::Configure(const helper::SettingsInfo& settings) {
+  settings_ = settings;
+  if (process_) process_->Send(helper::FrameType::Settings, 0, helper::EncodeSettings(settings_));
+}
+
+bool HelperVoice::Speak(std::string_view utf8) {
+  if (!started_ || failed_) return false;
+  Process();
+  if (!process_ || !process_->running()) {
+    if (process_) HandleHelperEnd();
+    if (failed_) return false;
+    if (!Launch()) {
+      NoteFailure();
+      return false;
+    }
+  }
+  const uint32_t id = nextId_++;
+  if (!process_->Send(helper::FrameType::Speak, id, utf8)) {
+    // The helper is being ended; the text is lost with it.
+    return false;
+  }
+  lastSent_.assign(utf8);
+  inFlight_.push_back({id, false});
+  process_->SetWorking(true);
+  return true;
+}
+
+void HelperVoice::Cancel() {
+  cancelledUpTo_ = nextId_ - 1;
+  if (process_ && process_->running()) process_->Send(helper::FrameType::Cancel, cancelledUpTo_);
+  inFlight_.clear();
+  if (process_) process_->SetWorking(false);
+  DropSamples();
+  if (audioActive_) {
+    audioActive_ = false;
+    if (notices.audioStopped) notices.audioStopped();
+  }
+}
+
+void HelperVoice::WaitForNews(std::chrono::milliseconds limit) {
+  if (process_) process_->WaitForNews(limit);
+}
+
+bool HelperVoice::TextsNotBegun() const {
+  return std::any_of(inFlight_.begin(), inFlight_.end(), [](const Text& t) { return !t.begun; });
+}
+
+pid_t HelperVoice::helperPid() const {
+  return process_ && process_->running() ? process_->pid() : -1;
+}
+
+void HelperVoice::Process() {
+  if (processing_ || !process_) return;
+  processing_ = true;
+  std::deque<helper::Frame> frames;
+  const bool ended = process_->Take(frames);
+  for (helper::Frame& frame : frames) Handle(frame);
+  if (ended) HandleHelperEnd();
+  FeedAudio();
+  processing_ = false;
+}
+
+void HelperVoice::Handle(helper::Frame& frame) {
+  const bool stale = frame.id <= cancelledUpTo_;
+  switch (frame.type) {
+    case helper::FrameType::Begin:
+      if (stale) return;
+      for (Text& text : inFlight_) {
+        if (text.id == frame.id && !text.begun) {
+          text.begun = true;
+          if (notices.textStarted) notices.textStarted();
+        }
+      }
+      return;
+    case helper::FrameType::Samples:
+      if (stale) {
+        process_->Release(frame.payload.size());
+      } else {
+        QueueSamples(std::move(frame.payload));
+      }
+      return;
+    case helper::FrameType::End:
+      if (!stale) TextEnded(frame.id, true);
+      return;
+    default:
+      return;
+  }
+}
+
+void HelperVoice::TextEnded(uint32_t id, bool spoken) {
+  auto it = std::find_if(inFlight_.begin(), inFlight_.end(),
+                         [id](const Text& text) { return text.id == id; });
+  if (it == inFlight_.end()) return;
+  const bool begun = it->begun;
+  inFlight_.erase(it);
+  if (spoken) failures_ = 0;
+  if (begun && notices.textDone) notices.textDone();
+  if (process_) process_->SetWorking(!inFlight_.empty());
+}
+
+// The helper crashed, hung or quit: every text it held counts as finished.
+void HelperVoice::HandleHelperEnd() {
+  const bool lostText = !inFlight_.empty();
+  while (!inFlight_.empty()) {
+    const Text text = inFlight_.front();
+    inFlight_.pop_front();
+    if (text.begun && notices.textDone) notices.textDone();
+  }
+  process_->Stop();
+  process_.reset();
+  if (lostText || started_) NoteFailure();
+}
+
+void HelperVoice::NoteFailure() {
+  if (++failures_ >= kMaxFailures) failed_ = true;
+}
+
+void HelperVoice::QueueSamples(std::string&& bytes) {
+  if (bytes.empty()) return;
+  if (!outputFile_.empty()) {
+    file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    fileBytes_ += bytes.size();
+    process_->Release(bytes.size());
+    return;
+  }
+  samples_.push_back(std::move(bytes));
+}
+
+void HelperVoice::DropSamples() {
+  size_t dropped = 0;
+  for (const std::string& chunk : samples_) dropped += chunk.size();
+  dropped -= sampleOffset_;
+  samples_.clear();
+  sampleOffset_ = 0;
+  if (process_) process_->Release(dropped);
+}
+
+// Fills free slots of the audio output with what has arrived, as long as no
+// other sound holds the device. Called on every engine message and every
+// returned slot, so the audio stays fed while any wait pumps messages.
+void HelperVoice::FeedAudio() {
+  const int32_t limit = std::clamp(waveOut_.maxQueued, 1, WaveOut::kSlotCount);
+  const AudioFormat format{ready_.sampleRate, kSampleBits, 1};
+  while (!samples_.empty() && waveOut_.queued() < limit) {
+    if (!waveOut_.deviceOpen() || !(waveOut_.currentFormat() == format)) {
+      if (waveOut_.queued() > 0) break;  // another sound is finishing first
+      if (waveOut_.SetWaveFormat(format.sampleRate, format.bitsPerSample, 1) != 0) {
+        DropSamples();  // no device: the text goes unheard rather than stuck
+        break;
+      }
+    }
+    staging_.clear();
+    while (!samples_.empty() && staging_.size() < kPieceCapacity) {
+      const std::string& chunk = samples_.front();
+      const size_t take = std::min(chunk.size() - sampleOffset_, kPieceCapacity - staging_.size());
+      staging_.insert(staging_.end(), chunk.begin() + static_cast<std::ptrdiff_t>(sampleOffset_),
+                      chunk.begin() + static_cast<std::ptrdiff_t>(sampleOffset_ + take));
+      sampleOffset_ += take;
+      if (sampleOffset_ == chunk.size()) {
+        samples_.pop_front();
+        sampleOffset_ = 0;
+      }
+    }
+    process_->Release(staging_.size());
+    if (!waveOut_.QueueWaveBuffer(staging_.data(), staging_.size())) break;
+    if (!audioActive_) {
+      audioActive_ = true;
+      if (notices.audioStarted) notices.audioStarted();
+    }
+  }
+  if (audioActive_ && samples_.empty() && waveOut_.queued() == 0) {
+    audioActive_ = false;
+    if (notices.audioStopped) notices.audioStopped();
+  }
+}
+
+void HelperVoice::FinishFile() {
+  if (!file_.is_open()) return;
+  uint8_t header[kWaveHeaderSize];
+  const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(fileBytes_, 0xFFFFFFD0u));
+  MakeWaveHeader(header, length, ready_.sampleRate, kSampleBits, 1);
+  header[32] = 2;  // block align of 16-bit mono
+  file_.seekp(0);
+  file_.write(reinterpret_cast<const char*>(header), kWaveHeaderSize);
+  file_.close();
+  outputFile_.clear();
+}
+
+}  // namespace zb

@@ -1,0 +1,125 @@
+#pragma once
+// A speech engine that runs in our helper process, as the adapters use it
+// on the main thread: started and restarted, given settings and texts,
+// cancelled; its frames turned into the adapters' notifications (a text
+// started, a text finished, our audio started and stopped). When the helper
+// sends samples (espeak-ng), they are played by our own audio output, or
+// written to a WAV file, so a key silences them like any other sound.
+//
+// A helper that crashes or hangs costs only the text it was speaking: that
+// text counts as finished and the next text starts a new helper. After
+// kMaxFailures failures in a row the voice reports itself failed.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tradutor/engine/helper_process.h"
+#include "tradutor/engine/helper_protocol.h"
+
+namespace zb {
+
+class Platform;
+class WaveOut;
+
+// What the adapters hear from their engine (the notification sinks).
+struct VoiceNotices {
+  std::function<void()> textStarted;
+  std::function<void()> textDone;
+  std::function<void()> audioStarted;
+  std::function<void()> audioStopped;
+};
+
+class HelperVoice {
+ public:
+  static constexpr int kMaxFailures = 3;
+  // How long a start waits for the helper to say it is ready.
+  static constexpr std::chrono::milliseconds kStartLimit{1000};
+
+  // `engine` is the helper's argument: "espeak" or "speechd".
+  HelperVoice(Platform& platform, WaveOut& waveOut, std::string engine);
+  ~HelperVoice();
+  HelperVoice(const HelperVoice&) = delete;
+  HelperVoice& operator=(const HelperVoice&) = delete;
+
+  // Starts the helper and waits (at most kStartLimit) for its voice list.
+  // With `outputFile`, samples go to that WAV file instead of the audio.
+  bool Start(const std::string& outputFile);
+  void Shutdown();
+  const std::vector<helper::VoiceEntry>& voices() const { return ready_.voices; }
+  // Remembered, and given again to every restarted helper.
+  void Configure(const helper::SettingsInfo& settings);
+  // Hands over a UTF-8 text; false when the voice has failed or the
+  // helper cannot be (re)started.
+  bool Speak(std::string_view utf8);
+  // Drops every text handed over and every sample not yet played.
+  void Cancel();
+  // Main thread: takes the helper's news and feeds the audio output.
+  void Process();
+  // Blocks (real time) until the helper has news, at most `limit`.
+  void WaitForNews(std::chrono::milliseconds limit);
+
+  bool TextsInFlight() const { return !inFlight_.empty(); }
+  bool TextsNotBegun() const;
+  bool audioActive() const { return audioActive_; }
+  bool failed() const { return failed_; }
+  bool started() const { return started_; }
+  // The running helper's process id (tests end it on purpose), or -1.
+  pid_t helperPid() const;
+  // The last text handed to the helper, as it was sent (UTF-8).
+  const std::string& lastSent() const { return lastSent_; }
+
+  VoiceNotices notices;
+  // Changes the watchdog's limits (tests).
+  std::chrono::milliseconds hangLimit{4000};
+
+ private:
+  struct Text {
+    uint32_t id;
+    bool begun;
+  };
+  bool Launch();
+  void Handle(helper::Frame& frame);
+  void HandleHelperEnd();
+  void TextEnded(uint32_t id, bool spoken);
+  void QueueSamples(std::string&& bytes);
+  void FeedAudio();
+  void DropSamples();
+  void NoteFailure();
+  void FinishFile();
+
+  Platform& platform_;
+  WaveOut& waveOut_;
+  std::string engine_;
+  std::unique_ptr<HelperProcess> process_;
+  helper::ReadyInfo ready_;
+  helper::SettingsInfo settings_;
+  bool started_ = false;
+  bool failed_ = false;
+  int failures_ = 0;
+  uint32_t nextId_ = 1;
+  uint32_t cancelledUpTo_ = 0;
+  std::deque<Text> inFlight_;
+  std::deque<std::string> samples_;
+  size_t sampleOffset_ = 0;  // bytes of samples_.front() already played
+  std::vector<uint8_t> staging_;
+  bool audioActive_ = false;
+  bool processing_ = false;
+  std::string lastSent_;
+  std::string outputFile_;
+  std::ofstream file_;
+  uint64_t fileBytes_ = 0;
+};
+
+// Where the helper program is: $ZEMBRA_SPEECH_HELPER, else the build tree's,
+// else next to the program's executable.
+std::string SpeechHelperProgram();
+
+}  // namespace zb

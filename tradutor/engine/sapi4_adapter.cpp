@@ -1,0 +1,82 @@
+#include "tradutor/engine/sapi4_adapter.h"
+
+#include "audio/wave_out.h"
+#include "console/console.h"
+#include "tradutor/engine/engine_text.h"
+#include "tradutor/engine/espeak_voices.h"
+
+namespace zb {
+
+namespace {
+
+constexpr uint16_t kPendingTextPauseMs = 20;
+
+}  // namespace
+
+Sapi4Adapter::Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOut)
+    : console_(console), waveOut_(waveOut), voice_(platform, waveOut, "espeak") {
+  voice_.notices.textStarted = [this] { ++pendingText; };
+  voice_.notices.textDone = [this] {
+    if (pendingText > 0) --pendingText;
+  };
+  voice_.notices.audioStarted = [this] { audioActive = true; };
+  voice_.notices.audioStopped = [this] { audioActive = false; };
+}
+
+bool Sapi4Adapter::Start(int32_t voice, int32_t speed, int32_t pitch,
+                         const std::string& outputFile) {
+  pendingText = 0;
+  audioActive = false;
+  if (!voice_.Start(outputFile)) return false;
+  const std::vector<helper::VoiceEntry> modes = OrderEspeakVoices(voice_.voices());
+  if (modes.empty()) {
+    voice_.Shutdown();
+    return false;
+  }
+  helper::SettingsInfo settings;
+  modeName_ = modes[VoiceIndex(voice == 0 ? 1 : voice, modes.size())].identifier;
+  settings.voice = modeName_;
+  settings.rate = speed;
+  if (pitch != 0) settings.pitch = EspeakPitchFromHertz(pitch);
+  voice_.Configure(settings);
+  return true;
+}
+
+void Sapi4Adapter::Shutdown() {
+  voice_.Shutdown();
+  pendingText = 0;
+  audioActive = false;
+}
+
+void Sapi4Adapter::Speak(std::string_view text) {
+  std::string_view trimmed = TrimBlanksAndControls(text);
+  if (trimmed.empty()) return;
+  std::string utf8;
+  if (trimmed.size() == 1 && trimmed[0] >= '0' && trimmed[0] <= '9') {
+    utf8 = std::string(trimmed) + ".";
+  } else {
+    utf8 = EngineUtf8(CutToEngineBuffer(trimmed));
+  }
+  if (!voice_.started()) return;
+  if (waveOut_.stopOnKey && console_.KeyWaiting()) return;
+  if (pendingText > 0) console_.Pause(kPendingTextPauseMs);
+  if (!voice_.Speak(utf8)) Stop();
+}
+
+// Texts handed over but not yet begun count as in progress too: a key that
+// arrives before the engine's begin must still stop them.
+bool Sapi4Adapter::Busy(bool textOnly) {
+  voice_.Process();
+  const bool text = pendingText > 0 || voice_.TextsNotBegun();
+  return textOnly ? text : text || audioActive;
+}
+
+// Our audio output is silenced by the caller; the engine drops its queue
+// at once, so no settling pauses are needed around the reset.
+void Sapi4Adapter::Stop() {
+  if (audioActive || voice_.TextsInFlight()) voice_.Cancel();
+  audioActive = false;
+  pendingText = 0;
+}
+
+}  // namespace zb

@@ -1,0 +1,90 @@
+#include "tradutor/engine/sapi5_adapter.h"
+
+#include <algorithm>
+
+#include "console/console.h"
+#include "platform/platform.h"
+#include "tradutor/engine/engine_messages.h"
+#include "tradutor/engine/engine_text.h"
+#include "tradutor/engine/espeak_voices.h"
+
+namespace zb {
+
+namespace {
+
+constexpr std::chrono::milliseconds kCompletionWait{20};
+constexpr uint16_t kStopPauseMs = 50;
+constexpr uint16_t kShutdownPauseMs = 300;
+constexpr int32_t kDaemonRatePerStep = 10;
+
+}  // namespace
+
+Sapi5Adapter::Sapi5Adapter(Platform& platform, Console& console, WaveOut& waveOut,
+                           Sapi5Library library)
+    : platform_(platform),
+      console_(console),
+      library_(library),
+      voice_(platform, waveOut, library == Sapi5Library::Espeak ? "espeak" : "speechd") {}
+
+bool Sapi5Adapter::Start(int32_t voice, int32_t speed, int32_t /*pitch*/,
+                         const std::string& outputFile) {
+  const bool daemon = library_ == Sapi5Library::SpeechDispatcher;
+  if (daemon && !outputFile.empty()) return false;
+  if (!voice_.Start(outputFile)) return false;
+  std::vector<helper::VoiceEntry> voices = voice_.voices();
+  if (!daemon) voices = OrderEspeakVoices(std::move(voices));
+  if (voices.empty()) {
+    voice_.Shutdown();
+    return false;
+  }
+  const int32_t count = static_cast<int32_t>(std::min<size_t>(voices.size(), INT32_MAX));
+  if (voice < 1 || voice > count) {
+    voice = 1;
+    speed = 0;
+  }
+  voiceName_ = voices[static_cast<size_t>(voice - 1)].identifier;
+  rate_ = speed;
+  helper::SettingsInfo settings;
+  settings.voice = voiceName_;
+  if (daemon) {
+    settings.rate = std::clamp(speed, -10, 10) * kDaemonRatePerStep;
+  } else if (speed != 0) {
+    settings.rate = WordsPerMinuteFromSapi5Rate(speed);
+  }
+  voice_.Configure(settings);
+  return true;
+}
+
+void Sapi5Adapter::Shutdown() {
+  if (!voice_.started()) return;
+  while (Busy(false)) console_.Pause(kShutdownPauseMs);
+  voice_.Shutdown();
+}
+
+// An empty text is spoken as a blank; a text the voice cannot take beeps.
+void Sapi5Adapter::Speak(std::string_view text) {
+  std::string utf8 = text.empty() ? std::string(" ") : EngineUtf8(CutToEngineBuffer(text));
+  if (!voice_.Speak(utf8)) platform_.audio().Beep();
+}
+
+bool Sapi5Adapter::Complete() {
+  voice_.Process();
+  return !voice_.TextsInFlight() && !voice_.audioActive();
+}
+
+// Waits a little for the end; while speech goes on, a posted message wakes
+// whoever waits for the next message so that it tests again.
+bool Sapi5Adapter::Busy(bool /*textOnly*/) {
+  if (Complete()) return false;
+  voice_.WaitForNews(kCompletionWait);
+  if (Complete()) return false;
+  PostEngineMessage(platform_);
+  return true;
+}
+
+void Sapi5Adapter::Stop() {
+  voice_.Cancel();
+  console_.Pause(kStopPauseMs);
+}
+
+}  // namespace zb

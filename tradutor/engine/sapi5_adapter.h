@@ -1,0 +1,56 @@
+#pragma once
+// The engines of kinds 5 and 54, with the behaviour of the newer speech
+// interface's voices: a voice chosen by number from the installed voices (a
+// number out of range gives the first voice at the normal rate), texts
+// spoken in the background, completion learnt by a short wait, and a stop
+// that purges everything queued.
+//
+// Kind 5 runs Speech Dispatcher (through libspeechd, in our helper process):
+// the voices are the daemon's, in its order, and the rate -10..10 is scaled
+// to the daemon's -100..100; the daemon plays the audio itself and cannot
+// write a WAV file (a start with an output file fails). Kind 54 runs
+// espeak-ng in the helper, with the voices in the order of kind 4 and our
+// audio output playing the samples.
+#include <cstdint>
+#include <string>
+
+#include "tradutor/engine/helper_voice.h"
+#include "tradutor/engine/speech_engine.h"
+
+namespace zb {
+
+class Console;
+class Platform;
+class WaveOut;
+
+enum class Sapi5Library { SpeechDispatcher, Espeak };
+
+class Sapi5Adapter : public SpeechEngine {
+ public:
+  Sapi5Adapter(Platform& platform, Console& console, WaveOut& waveOut, Sapi5Library library);
+
+  bool Start(int32_t voice, int32_t speed, int32_t pitch, const std::string& outputFile) override;
+  void Shutdown() override;
+  void Speak(std::string_view text) override;
+  bool Busy(bool textOnly) override;
+  void Stop() override;
+  void OnMessage() override { voice_.Process(); }
+  bool Failed() const override { return voice_.failed(); }
+
+  // The voice and rate the last start chose.
+  const std::string& voiceName() const { return voiceName_; }
+  int32_t rate() const { return rate_; }
+  HelperVoice& voice() { return voice_; }
+
+ private:
+  bool Complete();
+
+  Platform& platform_;
+  Console& console_;
+  Sapi5Library library_;
+  HelperVoice voice_;
+  std::string voiceName_;
+  int32_t rate_ = 0;
+};
+
+}  // namespace zb
