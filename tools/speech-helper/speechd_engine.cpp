@@ -22,6 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kAliveEveryMs = 250;
+// The game speaks Brazilian Portuguese.
+constexpr char kLanguage[] = "pt-BR";
 // A daemon without a working sound output never reports the end of a text:
 // past this allowance a text counts as finished anyway.
 constexpr auto kEndAllowanceBase = std::chrono::seconds(3);
@@ -33,7 +35,7 @@ int notifyPipe[2] = {-1, -1};
 
 struct Notice {
   uint32_t messageId;
-  uint32_t state;  // SPD_BEGIN, SPD_END or SPD_CANCEL
+  uint32_t state;  // SPD_EVENT_BEGIN, SPD_EVENT_END or SPD_EVENT_CANCEL
 };
 
 void OnNotice(size_t messageId, size_t /*clientId*/, SPDNotificationType state) {
@@ -46,6 +48,8 @@ struct Outstanding {
   Clock::time_point deadline;
 };
 
+void SelectVoice(SPDConnection* connection, const std::string& name);
+
 class Session {
  public:
   Session(Channel& channel, SPDConnection* connection)
@@ -56,7 +60,7 @@ class Session {
       case FrameType::Settings: {
         SettingsInfo settings;
         if (!DecodeSettings(frame.payload, settings)) return true;
-        if (!settings.voice.empty()) spd_set_synthesis_voice(connection_, settings.voice.c_str());
+        if (!settings.voice.empty()) SelectVoice(connection_, settings.voice);
         spd_set_voice_rate(connection_, settings.rate);
         return true;
       }
@@ -81,7 +85,8 @@ class Session {
     auto found = byMessage_.find(notice.messageId);
     if (found == byMessage_.end()) return true;
     const uint32_t id = found->second.id;
-    if (notice.state == SPD_BEGIN) return channel_.Send(FrameType::Begin, id);
+    if (notice.state == SPD_EVENT_BEGIN) return channel_.Send(FrameType::Begin, id);
+    if (notice.state != SPD_EVENT_END && notice.state != SPD_EVENT_CANCEL) return true;
     byMessage_.erase(found);
     return channel_.Send(FrameType::End, id);
   }
@@ -107,18 +112,37 @@ class Session {
   std::map<uint32_t, Outstanding> byMessage_;
 };
 
+// The daemon's voices are its voice types (MALE1 ... CHILD_FEMALE): each
+// is a real voice of the module and language the user configured. (Its
+// synthesis voice list, every voice with every variant, runs to thousands
+// of lines and takes the daemon seconds to send.)
 std::vector<VoiceEntry> ListVoices(SPDConnection* connection) {
   std::vector<VoiceEntry> voices;
-  SPDVoice** list = spd_list_synthesis_voices(connection);
+  char** list = spd_list_voices(connection);
   for (size_t i = 0; list != nullptr && list[i] != nullptr; ++i) {
     VoiceEntry entry;
-    entry.identifier = list[i]->name ? list[i]->name : "";
-    entry.name = entry.identifier;
-    entry.language = list[i]->language ? list[i]->language : "";
-    if (!entry.identifier.empty()) voices.push_back(std::move(entry));
+    entry.identifier = list[i];
+    entry.name = list[i];
+    entry.language = kLanguage;
+    voices.push_back(std::move(entry));
   }
-  if (list != nullptr) free_spd_voices(list);
+  if (list != nullptr) free_spd_symbolic_voices(list);
   return voices;
+}
+
+void SelectVoice(SPDConnection* connection, const std::string& name) {
+  static constexpr std::pair<const char*, SPDVoiceType> kTypes[] = {
+      {"MALE1", SPD_MALE1},           {"MALE2", SPD_MALE2},
+      {"MALE3", SPD_MALE3},           {"FEMALE1", SPD_FEMALE1},
+      {"FEMALE2", SPD_FEMALE2},       {"FEMALE3", SPD_FEMALE3},
+      {"CHILD_MALE", SPD_CHILD_MALE}, {"CHILD_FEMALE", SPD_CHILD_FEMALE}};
+  for (const auto& [typeName, type] : kTypes) {
+    if (name == typeName) {
+      spd_set_voice_type(connection, type);
+      return;
+    }
+  }
+  spd_set_synthesis_voice(connection, name.c_str());
 }
 
 }  // namespace
@@ -133,15 +157,17 @@ int RunSpeechDispatcher(Channel& channel) {
     std::free(error);
     return 1;
   }
+  // The daemon answered: the rest of the start may take a while longer.
+  if (!channel.Send(FrameType::Alive, 0)) return 0;
   connection->callback_begin = OnNotice;
   connection->callback_end = OnNotice;
   connection->callback_cancel = OnNotice;
   spd_set_notification_on(connection, SPD_BEGIN);
   spd_set_notification_on(connection, SPD_END);
   spd_set_notification_on(connection, SPD_CANCEL);
-
   ReadyInfo ready;
   ready.voices = ListVoices(connection);
+  spd_set_language(connection, kLanguage);
   if (!channel.Send(FrameType::Ready, 0, EncodeReady(ready))) return 0;
 
   Session session(channel, connection);

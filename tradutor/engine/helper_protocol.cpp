@@ -63,7 +63,9 @@ std::string EncodeReady(const ReadyInfo& info) {
   std::string out;
   PutU32(out, info.sampleRate);
   for (const VoiceEntry& voice : info.voices) {
-    out += voice.identifier + '\t' + voice.name + '\t' + voice.language + '\n';
+    std::string line = voice.identifier + '\t' + voice.name + '\t' + voice.language + '\n';
+    if (out.size() + line.size() > kMaxPayload) break;  // the rest cannot be chosen
+    out += line;
   }
   return out;
 }

@@ -30,8 +30,10 @@ enum class FrameType : uint32_t {
   Quit = 13,
 };
 
-// Larger payloads mean the peer is broken: the stream is dropped.
-constexpr uint32_t kMaxPayload = 256 * 1024;
+// Larger payloads mean the peer is broken: the stream is dropped. (Speech
+// Dispatcher's voice list, every voice with every variant, runs to a few
+// hundred kilobytes; EncodeReady keeps it below this.)
+constexpr uint32_t kMaxPayload = 2 * 1024 * 1024;
 constexpr size_t kHeaderSize = 12;
 // The descriptor the helper finds its end of the socket on.
 constexpr int kHelperSocketFd = 3;

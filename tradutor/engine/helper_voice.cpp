@@ -57,16 +57,26 @@ bool HelperVoice::Launch() {
     process_.reset();
     return false;
   }
-  // The first frame is Ready (or Failed); anything else is not our helper.
-  const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+  // The helper says Alive once its engine is reached (the daemon answered),
+  // then Ready with the voice list, which may take longer to gather.
+  auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+  bool reached = false;
   std::deque<helper::Frame> frames;
-  while (frames.empty() && std::chrono::steady_clock::now() < deadline) {
+  while (std::chrono::steady_clock::now() < deadline) {
     process_->WaitForNews(std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now()));
-    if (process_->Take(frames) && frames.empty()) break;
+    const bool ended = process_->Take(frames);
+    while (!frames.empty() && frames.front().type == helper::FrameType::Alive) {
+      frames.pop_front();
+      if (!reached) deadline = std::chrono::steady_clock::now() + kReadyLimit;
+      reached = true;
+    }
+    if (!frames.empty() || ended) break;
   }
   if (frames.empty() || frames.front().type != helper::FrameType::Ready ||
       !helper::DecodeReady(frames.front().payload, ready_)) {
+    // A helper that is not ready in time gets no grace to quit.
+    process_->Kill();
     process_->Stop();
     process_.reset();
     return false;
@@ -188,7 +198,7 @@ void HelperVoice::Handle(helper::Frame& frame) {
       return;
     case helper::FrameType::Samples:
       if (stale) {
-        process_->Release(frame.payload.size());
+        ReleaseSamples(frame.payload.size());
       } else {
         QueueSamples(std::move(frame.payload));
       }
@@ -234,10 +244,16 @@ void HelperVoice::QueueSamples(std::string&& bytes) {
   if (!outputFile_.empty()) {
     file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     fileBytes_ += bytes.size();
-    process_->Release(bytes.size());
+    ReleaseSamples(bytes.size());
     return;
   }
   samples_.push_back(std::move(bytes));
+}
+
+// Samples of a helper that has ended stay playable; only a running helper
+// waits for them to be taken.
+void HelperVoice::ReleaseSamples(size_t bytes) {
+  if (process_) process_->Release(bytes);
 }
 
 void HelperVoice::DropSamples() {
@@ -246,7 +262,7 @@ void HelperVoice::DropSamples() {
   dropped -= sampleOffset_;
   samples_.clear();
   sampleOffset_ = 0;
-  if (process_) process_->Release(dropped);
+  ReleaseSamples(dropped);
 }
 
 // Fills free slots of the audio output with what has arrived, as long as no
@@ -275,7 +291,7 @@ void HelperVoice::FeedAudio() {
         sampleOffset_ = 0;
       }
     }
-    process_->Release(staging_.size());
+    ReleaseSamples(staging_.size());
     if (!waveOut_.QueueWaveBuffer(staging_.data(), staging_.size())) break;
     if (!audioActive_) {
       audioActive_ = true;

@@ -40,8 +40,10 @@ struct VoiceNotices {
 class HelperVoice {
  public:
   static constexpr int kMaxFailures = 3;
-  // How long a start waits for the helper to say it is ready.
+  // How long a start waits for the helper to reach its engine, and then
+  // for the engine's voice list.
   static constexpr std::chrono::milliseconds kStartLimit{1000};
+  static constexpr std::chrono::milliseconds kReadyLimit{5000};
 
   // `engine` is the helper's argument: "espeak" or "speechd".
   HelperVoice(Platform& platform, WaveOut& waveOut, std::string engine);
@@ -92,6 +94,7 @@ class HelperVoice {
   void QueueSamples(std::string&& bytes);
   void FeedAudio();
   void DropSamples();
+  void ReleaseSamples(size_t bytes);
   void NoteFailure();
   void FinishFile();
 

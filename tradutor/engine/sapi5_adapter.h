@@ -6,8 +6,9 @@
 // that purges everything queued.
 //
 // Kind 5 runs Speech Dispatcher (through libspeechd, in our helper process):
-// the voices are the daemon's, in its order, and the rate -10..10 is scaled
-// to the daemon's -100..100; the daemon plays the audio itself and cannot
+// the voices are the daemon's voice types in its order (MALE1, MALE2, ...,
+// each a voice of the module the user configured, speaking Brazilian
+// Portuguese), and the rate -10..10 is scaled to the daemon's -100..100; the daemon plays the audio itself and cannot
 // write a WAV file (a start with an output file fails). Kind 54 runs
 // espeak-ng in the helper, with the voices in the order of kind 4 and our
 // audio output playing the samples.

@@ -1,0 +1,89 @@
+#include "tests/engines/private_speechd.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace zb::test {
+
+namespace fs = std::filesystem;
+
+PrivateSpeechDispatcher::PrivateSpeechDispatcher() {
+  std::string pattern = (fs::temp_directory_path() / "zb-speechd-XXXXXX").string();
+  folder_ = std::string(mkdtemp(pattern.data()));
+  std::error_code error;
+  fs::copy("/etc/speech-dispatcher", folder_ + "/conf", fs::copy_options::recursive, error);
+  if (error) return;
+  std::ofstream(folder_ + "/conf/speechd.conf", std::ios::app)
+      << "\nAudioOutputMethod \"libao\"\n"
+         "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
+         "DefaultModule espeak-ng\n";
+  std::ofstream(folder_ + "/.libao") << "default_driver=null\n";
+
+  std::vector<std::string> args = {"speech-dispatcher", "-s", "-t", "0", "-C", folder_ + "/conf",
+                                   "-S", folder_ + "/sock", "-P", folder_ + "/pid"};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string_view(*e).starts_with("HOME=")) continue;
+    envStrings.emplace_back(*e);
+  }
+  envStrings.push_back("HOME=" + folder_);
+  std::vector<char*> envp;
+  for (std::string& entry : envStrings) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, "speech-dispatcher", &actions, nullptr, argv.data(),
+                                  envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) return;
+  pid_ = pid;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(folder_ + "/sock") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!fs::exists(folder_ + "/sock")) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return;
+  }
+  ::setenv("SPEECHD_ADDRESS", ("unix_socket:" + folder_ + "/sock").c_str(), 1);
+}
+
+PrivateSpeechDispatcher::~PrivateSpeechDispatcher() {
+  ::unsetenv("SPEECHD_ADDRESS");
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+}  // namespace zb::test

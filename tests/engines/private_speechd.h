@@ -1,0 +1,26 @@
+#pragma once
+// A Speech Dispatcher of the test's own: a private configuration (the
+// system's, with audio through libao's null driver, so that begin, end and
+// cancel notifications arrive on a machine without a sound device) and a
+// private socket, which SPEECHD_ADDRESS names for the helpers the test
+// starts. Ended by its pid when the test ends.
+#include <sys/types.h>
+
+#include <string>
+
+namespace zb::test {
+
+class PrivateSpeechDispatcher {
+ public:
+  PrivateSpeechDispatcher();
+  ~PrivateSpeechDispatcher();
+  // False when speech-dispatcher is not installed or did not come up.
+  bool running() const { return pid_ > 0; }
+  const std::string& folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace zb::test

@@ -1,0 +1,121 @@
+// Kinds 5 and 54: Speech Dispatcher (a private daemon started by the test)
+// and espeak-ng behind the same adapter.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "tests/engines/engine_rig.h"
+#include "tests/engines/private_speechd.h"
+#include "tradutor/engine/sapi5_adapter.h"
+
+namespace zb::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+Sapi5Adapter& Adapter(EngineRig& rig, int32_t kind) {
+  return static_cast<Sapi5Adapter&>(kind == 5 ? rig.engines.sapi5() : rig.engines.sapi54());
+}
+
+class SpeechDispatcherEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!daemon.running()) GTEST_SKIP() << "speech-dispatcher is not installed or did not start";
+  }
+  PrivateSpeechDispatcher daemon;
+};
+
+TEST_F(SpeechDispatcherEngine, SpeaksWithTheDaemonsVoicesAndHearsItsBeginAndEnd) {
+  EngineRig rig;
+  ASSERT_TRUE(rig.engines.EngineStart(1, 5, 0, 5, ""));
+  Sapi5Adapter& adapter = Adapter(rig, 5);
+  EXPECT_FALSE(adapter.voice().voices().empty());
+  EXPECT_EQ(adapter.voiceName(), adapter.voice().voices().front().identifier);
+  EXPECT_EQ(adapter.rate(), 5);
+
+  int begun = 0, ended = 0;
+  adapter.voice().notices.textStarted = [&begun] { ++begun; };
+  adapter.voice().notices.textDone = [&ended] { ++ended; };
+  rig.engines.EngineSpeak(Cp("Bom dia, senhor Barão."));
+  EXPECT_TRUE(rig.WaitUntilSilent());
+  EXPECT_EQ(begun, 1);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(rig.EngineBytesPlayed(), 0u);  // the daemon plays its audio itself
+  rig.engines.EngineShutdown();
+}
+
+TEST_F(SpeechDispatcherEngine, StopCancelsAndTheNextTextIsSpoken) {
+  EngineRig rig;
+  ASSERT_TRUE(rig.engines.EngineStart(1, 0, 0, 5, ""));
+  std::string longText;
+  for (int i = 0; i < 30; ++i) longText += "O povo pede mais terra e mais grãos. ";
+  rig.engines.EngineSpeak(Cp(longText));
+  EXPECT_TRUE(rig.engines.EngineBusy(false));
+  rig.engines.EngineStop();
+  EXPECT_FALSE(rig.engines.EngineBusy(false));
+  rig.engines.EngineSpeak("Boa noite.");
+  EXPECT_TRUE(rig.engines.EngineBusy(false));
+  EXPECT_TRUE(rig.WaitUntilSilent());
+  EXPECT_FALSE(Adapter(rig, 5).voice().failed());
+}
+
+TEST_F(SpeechDispatcherEngine, AVoiceOutOfRangeIsTheFirstAtTheNormalRate) {
+  EngineRig rig;
+  for (int32_t voice : {0, -1, 100000}) {
+    ASSERT_TRUE(rig.engines.EngineStart(voice, 7, 0, 5, ""));
+    EXPECT_EQ(Adapter(rig, 5).voiceName(), Adapter(rig, 5).voice().voices().front().identifier);
+    EXPECT_EQ(Adapter(rig, 5).rate(), 0) << voice;
+    rig.engines.EngineShutdown();
+  }
+  // The daemon writes no files.
+  EXPECT_FALSE(rig.engines.EngineStart(1, 0, 0, 5, rig.data.root + "fala.wav"));
+}
+
+TEST_F(SpeechDispatcherEngine, TheFrontEndSpeaksAGameLineThroughTheDaemon) {
+  EngineRig rig("[TRADUTOR]\nSAPI=sim\n[SERVFALA]\nTIPOSAPI=5\nVELOCIDADE=15\n");
+  rig.frontEnd.StartSpeech(0, "");
+  ASSERT_TRUE(rig.frontEnd.engineInUse);
+  EXPECT_EQ(Adapter(rig, 5).rate(), 0);  // above 10 and not kind 4
+  rig.frontEnd.SpeakText(Cp("A população é de 100."));
+  EXPECT_TRUE(rig.WaitUntilSilent());
+  rig.frontEnd.ShutDownSpeech();
+  EXPECT_FALSE(rig.frontEnd.engineInUse);
+}
+
+TEST(SpeechDispatcherMissing, NoDaemonMeansTheStartFailsAndTheBuiltInVoiceSpeaks) {
+  ::setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/zb-no-daemon.sock", 1);
+  EngineRig rig("[TRADUTOR]\nSAPI=sim\n[SERVFALA]\nTIPOSAPI=5\n");
+  const auto before = std::chrono::steady_clock::now();
+  rig.frontEnd.StartSpeech(0, "");
+  const auto took = std::chrono::steady_clock::now() - before;
+  ::unsetenv("SPEECHD_ADDRESS");
+  EXPECT_FALSE(rig.frontEnd.engineInUse);
+  EXPECT_EQ(rig.engines.activeEngineKind, 5);
+  // A guard against waiting on the daemon without a limit, not a speed test.
+  EXPECT_LT(took, std::chrono::seconds(3));
+  rig.frontEnd.SpeakText("casa");
+  EXPECT_TRUE(rig.WaitUntilSilent());
+  EXPECT_FALSE(rig.platform.headlessAudio().pieces().empty());
+}
+
+TEST(Sapi54Engine, EspeakBehindTheSameAdapterPlaysThroughOurAudio) {
+  EngineRig rig;
+  ASSERT_TRUE(rig.engines.EngineStart(0, 8, 0, 54, ""));
+  Sapi5Adapter& adapter = Adapter(rig, 54);
+  EXPECT_EQ(adapter.voiceName(), "roa/pt-BR");
+  EXPECT_EQ(adapter.rate(), 0);  // voice 0 discards the speed
+  rig.engines.EngineSpeak("Bom dia.");
+  EXPECT_TRUE(rig.WaitUntilSilent());
+  EXPECT_GT(rig.EngineBytesPlayed(), 0u);
+  // An empty text is spoken as a blank: busy until the engine has had it.
+  rig.engines.EngineSpeak("");
+  EXPECT_TRUE(rig.engines.EngineBusy(false));
+  EXPECT_EQ(adapter.voice().lastSent(), " ");
+  EXPECT_TRUE(rig.WaitUntilSilent());
+  rig.engines.EngineShutdown();
+}
+
+}  // namespace
+}  // namespace zb::test
