@@ -173,13 +173,16 @@ pid_t HelperVoice::helperPid() const {
   return process_ && process_->running() ? process_->pid() : -1;
 }
 
+// Samples already received keep playing after their helper has ended.
 void HelperVoice::Process() {
-  if (processing_ || !process_) return;
+  if (processing_) return;
   processing_ = true;
-  std::deque<helper::Frame> frames;
-  const bool ended = process_->Take(frames);
-  for (helper::Frame& frame : frames) Handle(frame);
-  if (ended) HandleHelperEnd();
+  if (process_) {
+    std::deque<helper::Frame> frames;
+    const bool ended = process_->Take(frames);
+    for (helper::Frame& frame : frames) Handle(frame);
+    if (ended) HandleHelperEnd();
+  }
   FeedAudio();
   processing_ = false;
 }
