@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/system_clock.h"
 #include "tests/speech/speech_rig.h"
 #include "tradutor/engine/engine_dispatcher.h"
