@@ -15,6 +15,7 @@
 #include "platform/program_exit.h"
 #include "platform/text_encoding.h"
 #include "quiva/mbrola_loader.h"
+#include "quiva/quiva_speech_engine.h"
 #include "quiva/quiva_tts.h"
 #include "speech/front_end.h"
 #include "speech/line_editor.h"
@@ -65,6 +66,8 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
       },
       paths_.systemDir, paths_.dataRoot, quiva::SystemMbrolaLoader(),
       [this](std::string_view text) { ShowEngineMessage(text); });
+  quivaEngine_ = std::make_unique<quiva::QuivaSpeechEngine>(*quiva_);
+  engines_->SetQuivaEngine(quivaEngine_.get());
   lineEditor_ = std::make_unique<LineEditor>(*console_, *frontEnd_, *sounds_, *numbers_,
                                              *platform_);
   reviewSpeech_ = std::make_unique<FrontEndReviewSpeech>(*frontEnd_, *sounds_);
