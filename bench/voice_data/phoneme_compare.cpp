@@ -40,6 +40,18 @@ Pronunciation Finish(std::vector<std::string> tokens, int stressToken) {
   return p;
 }
 
+// espeak-ng writes the second half of a falling diphthong after i or u as I
+// or U ("fuI", "kuId'adU", and the vowelled l of "f'asiU"): before no vowel
+// and no nasal mark it is the glide. The general rule in Finish would take
+// the unstressed i or u before it for the glide instead.
+bool FallingGlide(std::string_view m, size_t i, const std::vector<std::string>& tokens) {
+  if (tokens.empty() || (tokens.back() != "i" && tokens.back() != "u")) return false;
+  if (tokens.back()[0] == (m[i] == 'I' ? 'i' : 'u') || (i > 0 && m[i - 1] == ';')) return false;  // "duU", "aI;U"
+  size_t next = i + 1;
+  while (next < m.size() && (m[next] == ';' || m[next] == ':')) ++next;
+  return next >= m.size() || std::string_view("a&eEiIoOuUyN~").find(m[next]) == std::string_view::npos;
+}
+
 }  // namespace
 
 Pronunciation FromOurPhonemeText(std::string_view text) {
@@ -106,6 +118,7 @@ Pronunciation FromEspeak(std::string_view m) {
     else if (m.substr(i).starts_with("n^")) { t = "J"; i += 2; }
     else if (c == '&') { t = "6"; ++i; }
     else if (c == 'y') { t = "i"; ++i; }
+    else if ((c == 'I' || c == 'U') && FallingGlide(m, i, tokens)) { t = c == 'I' ? "j" : "w"; ++i; }
     else if (c == 'I') { t = "i"; ++i; }
     else if (c == 'U') { t = "u"; ++i; }
     else if (c == 'R') { t = "*"; ++i; }
