@@ -5,30 +5,13 @@
 # (heard in the speech log). Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
 program=$(realpath "$1")
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 77; }
-
 source "$(dirname "$0")/../xvfb_session.sh"
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb 97
+begin_xvfb_session 97
 
 # The shipped configuration with the braille mode in front of it (the first
 # key found counts).
-mkdir -p "$work/sys" "$work/play"
 { printf '[BRAILLE]\r\nMODO=1\r\n'; cat "$(dirname "$program")/../data/ZEMBRA.INI"; } >"$work/sys/ZEMBRA.INI"
-(cd "$work/play" && exec env ZEMBRA_SYSDIR="$work/sys" ZEMBRA_SPEECHLOG="$work/said.log" \
-   SDL_AUDIODRIVER=dummy "$program" >"$work/game.log" 2>&1) &
-game_pid=$!
-
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name valdorim | head -1)
-xdotool windowfocus --sync "$wid"
+start_game_window "$program" ZEMBRA_SPEECHLOG="$work/said.log"
 # The question is asked once the title has been spoken.
 for _ in $(seq 200); do grep -q "instru" "$work/said.log" 2>/dev/null && break; sleep 0.05; done
 sleep 0.3

@@ -1,31 +1,17 @@
 #!/usr/bin/env bash
 # End-to-end check of the console on a real X server: start Xvfb, run the
 # demo, type into it with xdotool, and check the screen buffer it dumps and
-# the colours of a screenshot. Exit 77 (skipped) when Xvfb is missing.
+# the colours of a screenshot. Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
 demo=$1
-command -v Xvfb >/dev/null || { echo "Xvfb missing: skipped"; exit 77; }
-
 source "$(dirname "$0")/../xvfb_session.sh"
-work=$(mktemp -d)
-demo_pid=
-cleanup() {
-  [[ -n $demo_pid ]] && kill "$demo_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb 93
+begin_xvfb_session 93
 export SDL_VIDEODRIVER=x11
 
-mkdir -p "$work/sys"
 printf '[VIDEO]\nLARGURALETRA=10\nALTURALETRA=20\n' >"$work/sys/ZEMBRA.INI"
 ZEMBRA_SYSDIR="$work/sys" SDL_AUDIODRIVER=dummy "$demo" "$work/screen.txt" >"$work/demo.log" 2>&1 &
-demo_pid=$!
-
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name console_demo | head -1)
-xdotool windowfocus --sync "$wid"
+game_pid=$!
+focus_window console_demo
 sleep 0.3
 xdotool type --delay 30 "abc"
 # Letters outside the keymap are typed by remapping a spare key, and X can
@@ -42,7 +28,7 @@ done
 xdotool key --delay 30 F1 Return
 sleep 0.5
 
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+eval "$(xdotool getwindowgeometry --shell "$window_id")"  # X Y WIDTH HEIGHT
 import -window root "$work/shot.png"
 # Row 3 is blue from end to end; sample it near the right edge.
 sample=$(convert "$work/shot.png" -format "%[pixel:p{$((X + WIDTH * 9 / 10)),$((Y + HEIGHT / 10))}]" info:)
@@ -50,9 +36,9 @@ sample=$(convert "$work/shot.png" -format "%[pixel:p{$((X + WIDTH * 9 / 10)),$((
 yellow=$(convert "$work/shot.png" -fill black +opaque "rgb(255,255,0)" -format "%[fx:mean>0]" info:)
 
 xdotool key Escape
-for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.05; done
-wait "$demo_pid" || { echo "demo failed"; cat "$work/demo.log"; exit 1; }
-demo_pid=
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+wait "$game_pid" || { echo "demo failed"; cat "$work/demo.log"; exit 1; }
+game_pid=
 
 fail=0
 grep -qxF "abcçã<0,59>" "$work/screen.txt" || { echo "typed text missing"; fail=1; }

@@ -5,26 +5,9 @@
 # Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
 program=$(realpath "$1")
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 77; }
-
 source "$(dirname "$0")/../xvfb_session.sh"
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb 95
-
-mkdir -p "$work/sys" "$work/play"
-(cd "$work/play" && exec env ZEMBRA_SYSDIR="$work/sys" SDL_AUDIODRIVER=dummy "$program" >"$work/game.log" 2>&1) &
-game_pid=$!
-
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name valdorim | head -1)
-xdotool windowfocus --sync "$wid"
+begin_xvfb_session 95
+start_game_window "$program"
 sleep 0.5
 
 # A key stops the speech and is read at once; a short pause between answers
