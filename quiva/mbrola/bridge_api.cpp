@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "quiva/mbrola/child_process.h"
+#include "quiva/mbrola/caller_buffer.h"
 #include "quiva/mbrola/exported.h"
 #include "quiva/mbrola/phoneme_line.h"
 #include "quiva/mbrola/synthesiser.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using zb::mbrola::ChildProcess;
+using zb::mbrola::CopyText;
 
 constexpr int kErrorChild = -1;
 // A flushed text counts as complete this close to its expected length (real
@@ -234,14 +236,6 @@ Result Guarded(Body body, Result fallback) {
     Fail(kErrorChild, "internal error");
     return fallback;
   }
-}
-
-int CopyText(const std::string& text, char* buffer, int length) {
-  if (buffer == nullptr || length <= 0) return 0;
-  const int n = std::min<int>(int(text.size()), length - 1);
-  std::memcpy(buffer, text.data(), size_t(n));
-  buffer[n] = '\0';
-  return n;
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "quiva/mbrola/synthesiser.h"
 #include "quiva/mbrola/voice_locator.h"
 
+#include "quiva/mbrola/caller_buffer.h"
 #include "quiva/mbrola/exported.h"
 
 namespace {
 
+using zb::mbrola::CopyText;
 using zb::mbrola::Synthesiser;
 
 struct LibraryState {
@@ -36,14 +38,6 @@ void SetError(int code, std::string text) {
   LibraryState& state = State();
   state.error = code;
   state.errorText = std::move(text);
-}
-
-int CopyText(const std::string& text, char* buffer, int length) {
-  if (buffer == nullptr || length <= 0) return 0;
-  const int n = std::min<int>(int(text.size()), length - 1);
-  std::memcpy(buffer, text.data(), size_t(n));
-  buffer[n] = '\0';
-  return n;
 }
 
 // Runs `body`, turning any exception into an error code and `fallback`.
