@@ -2,63 +2,39 @@
 // SDL_AUDIODRIVER says otherwise): from PlayWaveImage to the first sample
 // taken by the device, and from a key to silence (StopSound done).
 // Goal: both within one device buffer (256 frames at 11025 Hz, about 23 ms).
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "audio/wave_out.h"
+#include "bench/support/latency_samples.h"
+#include "bench/support/real_time_platform.h"
 #include "console/console.h"
-#include "platform/headless/headless.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/system_clock.h"
 #include "speech/sound_images/sound_images.h"
 
 namespace zb {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::LatencySamples;
+using bench::Milliseconds;
 
-// Real time, a blocking event queue and the SDL sound device; drawing and
-// the clipboard go to the headless backend.
-class BenchPlatform : public Platform {
+// The real-time platform, noting when the first WaveDone after ArmFirstDone
+// arrives: the device has taken that slot's samples.
+class BenchPlatform : public bench::RealTimePlatform {
  public:
-  BenchPlatform() : audio_(CreateSdlAudioDevice([this](const Event& e) { PostEvent(e); })) {}
-
-  Window& window() override { return drawing_.window(); }
-  AudioDevice& audio() override { return *audio_; }
-  Clipboard& clipboard() override { return drawing_.clipboard(); }
-  zb::Clock& clock() override { return clock_; }
-  Modifiers modifiers() const override { return {}; }
-
-  void PostEvent(const Event& event) override {
-    if (event.type == EventType::WaveDone && !firstDone_.load()) {
+  BenchPlatform() {
+    onPost = [this](const Event& event) {
+      if (event.type != EventType::WaveDone || firstDone_.load()) return;
       firstDoneAt_ = Clock::now();
       firstDone_.store(true);
-    }
-    std::lock_guard lock(mutex_);
-    queue_.push_back(event);
-    ready_.notify_one();
+    };
   }
-  bool PollEvent(Event& event) override {
-    std::lock_guard lock(mutex_);
-    if (queue_.empty()) return false;
-    event = queue_.front();
-    queue_.pop_front();
-    return true;
-  }
-  void WaitEvent() override {
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [this] { return !queue_.empty(); });
-  }
-
   void ArmFirstDone() { firstDone_.store(false); }
   bool FirstDone(Clock::time_point& at) const {
     if (!firstDone_.load()) return false;
@@ -67,12 +43,6 @@ class BenchPlatform : public Platform {
   }
 
  private:
-  HeadlessPlatform drawing_;
-  SystemClock clock_;
-  std::unique_ptr<AudioDevice> audio_;
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<Event> queue_;
   std::atomic<bool> firstDone_{true};
   Clock::time_point firstDoneAt_;
 };
@@ -84,17 +54,6 @@ std::vector<uint8_t> Image(size_t samples) {
   return image;
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-struct Stats {
-  std::vector<double> values;
-  void Print(const char* name) {
-    std::sort(values.begin(), values.end());
-    std::printf("%-44s median %6.2f ms  max %6.2f ms  (n=%zu)\n", name, values[values.size() / 2],
-                values.back(), values.size());
-  }
-};
-
 // One device buffer's worth of samples: the slot is done when the device has
 // taken its first (and last) sample.
 double StartLatency(BenchPlatform& platform, WaveOut& waveOut, const std::vector<uint8_t>& image) {
@@ -103,7 +62,7 @@ double StartLatency(BenchPlatform& platform, WaveOut& waveOut, const std::vector
   waveOut.PlayWaveImage(image.data(), image.size());
   Clock::time_point done;
   while (!platform.FirstDone(done)) std::this_thread::sleep_for(std::chrono::microseconds(100));
-  return Ms(done - start);
+  return Milliseconds(done - start);
 }
 
 double KeyToSilence(BenchPlatform& platform, Console& console, SoundImages& sounds,
@@ -112,16 +71,13 @@ double KeyToSilence(BenchPlatform& platform, Console& console, SoundImages& soun
   std::thread presser([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     keyAt = Clock::now();
-    Event key;
-    key.type = EventType::Char;
-    key.character = ' ';
-    platform.PostEvent(key);
+    platform.PressCharacter(' ');
   });
   sounds.PlayWaveAndWait(longImage.data(), longImage.size());
   const auto silentAt = Clock::now();
   presser.join();
   while (console.KeyWaiting()) console.ReadKeyCode();
-  return Ms(silentAt - keyAt);
+  return Milliseconds(silentAt - keyAt);
 }
 
 }  // namespace
@@ -140,14 +96,14 @@ int main() {
   const auto longImage = Image(11025 * 3);
   constexpr int kRounds = 20;
 
-  Stats cold, warm, stop;
+  LatencySamples cold, warm, stop;
   for (int i = 0; i < kRounds; ++i) {
-    cold.values.push_back(StartLatency(platform, waveOut, oneBuffer));
+    cold.Add(StartLatency(platform, waveOut, oneBuffer));
     // Next image while the device is open in the same format.
-    warm.values.push_back(StartLatency(platform, waveOut, oneBuffer));
+    warm.Add(StartLatency(platform, waveOut, oneBuffer));
     while (waveOut.SoundPlaying()) console.WaitMessage();
   }
-  for (int i = 0; i < kRounds; ++i) stop.values.push_back(KeyToSilence(platform, console, sounds, longImage));
+  for (int i = 0; i < kRounds; ++i) stop.Add(KeyToSilence(platform, console, sounds, longImage));
 
   std::printf("device buffer: %u frames = %.1f ms at 11025 Hz\n", kSdlBufferFrames,
               kSdlBufferFrames * 1000.0 / 11025);

@@ -1,30 +1,30 @@
 // Screen review latencies, with the built-in voice and its generated data.
-//  1. Key to first sound: from the moment review waits for a key (F1, Up,
-//     Down) to the first piece of that key's speech queued for the device,
-//     on the headless backend (instant play-out): our own processing.
-//     Goal: at most 2 ms, plus one device buffer on a real device.
-//  2. A key during a full TT reading on the SDL sound device (dummy driver
-//     unless SDL_AUDIODRIVER says otherwise), in real time: from the key's
-//     arrival to the device being reset (the sound stops at its next
-//     buffer, 256 frames at 11025 Hz, about 23 ms).
-#include <algorithm>
+//  1. Key to first sound: from the moment the key reaches the program (F1,
+//     Up, Down, each after the cursor moved to the middle row) to the first
+//     piece of that key's speech queued for the device, on the headless
+//     backend (instant play-out): our own processing. Goal: at most 2 ms,
+//     plus one device buffer on a real device.
+//  2. A key at a random moment of a full TT reading, on the SDL sound device
+//     (dummy driver unless SDL_AUDIODRIVER says otherwise), in real time:
+//     from the key's arrival to the device being reset or closed; what the
+//     device already holds then is at most one buffer (256 frames at 11025 Hz,
+//     about 23 ms).
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "audio/wave_out.h"
+#include "bench/support/latency_samples.h"
+#include "bench/support/real_time_platform.h"
 #include "console/console.h"
 #include "console/screen_review.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/system_clock.h"
 #include "speech/front_end.h"
 #include "speech/screen_review_speech.h"
 #include "speech/sound_images/sound_images.h"
@@ -34,117 +34,85 @@
 namespace zb {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::LatencySamples;
 
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-void Report(const char* what, std::vector<double> samples) {
-  if (samples.empty()) {
-    std::printf("%-34s no samples\n", what);
-    return;
-  }
-  std::sort(samples.begin(), samples.end());
-  std::printf("%-34s median %7.3f ms   p95 %7.3f ms   max %7.3f ms   (%zu samples)\n", what,
-              samples[samples.size() / 2], samples[samples.size() * 95 / 100], samples.back(),
-              samples.size());
-}
-
-// The headless backend, noting when the program starts waiting for a key
-// (the script then releases the next one) and when a piece is queued.
+// The headless backend, starting the clock when the measured key is taken
+// from the queue and stopping it at the first piece queued after that.
 class TimedHeadless : public HeadlessPlatform {
  public:
-  TimedHeadless() {
+  explicit TimedHeadless(uint32_t measuredKey) : measuredKey_(measuredKey) {
     headlessAudio().onQueued = [this](size_t) {
-      if (waiting_) {
-        latencies.push_back(Milliseconds(Clock::now() - keyAt_));
-        waiting_ = false;
-      }
+      if (!waiting_) return;
+      latencies.Add(Clock::now() - keyAt_);
+      waiting_ = false;
     };
   }
-  void WaitEvent() override {
-    keyAt_ = Clock::now();
-    waiting_ = true;
-    HeadlessPlatform::WaitEvent();
+  bool PollEvent(Event& event) override {
+    if (!HeadlessPlatform::PollEvent(event)) return false;
+    if (event.type == EventType::KeyDown && event.key == measuredKey_) {
+      keyAt_ = Clock::now();
+      waiting_ = true;
+    }
+    return true;
   }
-  std::vector<double> latencies;
+  LatencySamples latencies;
 
  private:
+  uint32_t measuredKey_;
   Clock::time_point keyAt_;
   bool waiting_ = false;
 };
 
-// Real time, a blocking event queue and the SDL sound device whose resets
-// are timed; drawing and the clipboard go to the headless backend.
-class RealTimePlatform : public Platform, private AudioDevice {
+// The real-time platform whose device notes when the sound stops after each
+// key: the first reset (sound was queued) or close (the device had drained
+// between two words) that follows it.
+class StopTimingPlatform : public bench::RealTimePlatform, private AudioDevice {
  public:
-  RealTimePlatform() : device_(CreateSdlAudioDevice([this](const Event& e) { PostEvent(e); })) {}
-
-  Window& window() override { return drawing_.window(); }
   AudioDevice& audio() override { return *this; }
-  Clipboard& clipboard() override { return drawing_.clipboard(); }
-  zb::Clock& clock() override { return clock_; }
-  Modifiers modifiers() const override { return {}; }
-  void PostEvent(const Event& event) override {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(event);
-    ready_.notify_one();
-  }
-  bool PollEvent(Event& event) override {
-    std::lock_guard lock(mutex_);
-    if (queue_.empty()) return false;
-    event = queue_.front();
-    queue_.pop_front();
-    return true;
-  }
-  void WaitEvent() override {
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [this] { return !queue_.empty(); });
-  }
 
-  // Posts a key from another thread and notes when.
-  void PressKey(uint8_t character) {
+  void PressKeyNow(uint8_t character) {
     {
       std::lock_guard lock(mutex_);
       keyAt_ = Clock::now();
-      resetSeen_ = false;
+      stopSeen_ = false;
     }
-    Event key;
-    key.type = EventType::Char;
-    key.character = character;
-    PostEvent(key);
+    PressCharacter(character);
   }
-  std::vector<double> stops;
+  LatencySamples stops;
+  int queuedBeforeStop = 0;  // pieces queued after a key, before the stop
 
  private:
-  AudioOpenResult OpenStream(const AudioFormat& format) override { return device_->OpenStream(format); }
-  void CloseStream() override { device_->CloseStream(); }
-  bool StreamOpen() const override { return device_->StreamOpen(); }
+  AudioDevice& device() { return RealTimePlatform::audio(); }
+  void NoteStop() {
+    std::lock_guard lock(mutex_);
+    if (stopSeen_) return;
+    stops.Add(Clock::now() - keyAt_);
+    stopSeen_ = true;
+  }
+  AudioOpenResult OpenStream(const AudioFormat& format) override { return device().OpenStream(format); }
+  void CloseStream() override {
+    device().CloseStream();
+    NoteStop();
+  }
+  bool StreamOpen() const override {
+    return const_cast<StopTimingPlatform*>(this)->device().StreamOpen();
+  }
   void QueueSlot(const uint8_t* data, size_t length, uintptr_t slot) override {
-    device_->QueueSlot(data, length, slot);
+    device().QueueSlot(data, length, slot);
+    std::lock_guard lock(mutex_);
+    if (!stopSeen_) ++queuedBeforeStop;
   }
   void Reset() override {
-    {
-      std::lock_guard lock(mutex_);
-      if (!resetSeen_ && keyAt_ != Clock::time_point{}) {
-        stops.push_back(Milliseconds(Clock::now() - keyAt_));
-        resetSeen_ = true;
-      }
-    }
-    device_->Reset();
+    device().Reset();
+    NoteStop();
   }
-  void Beep() override { device_->Beep(); }
-  void PlayLoopingTone(uint32_t f, uint32_t ms) override { device_->PlayLoopingTone(f, ms); }
+  void Beep() override { device().Beep(); }
+  void PlayLoopingTone(uint32_t f, uint32_t ms) override { device().PlayLoopingTone(f, ms); }
 
-  HeadlessPlatform drawing_;
-  SystemClock clock_;
-  std::unique_ptr<AudioDevice> device_;
   std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<Event> queue_;
   Clock::time_point keyAt_{};
-  bool resetSeen_ = true;
+  bool stopSeen_ = true;
 };
 
 // Every module screen review speaks through, on the given platform, with the
@@ -184,7 +152,7 @@ struct ReviewStack {
 };
 
 void KeyToFirstSound(const char* name, uint32_t key, int rounds) {
-  TimedHeadless platform;
+  TimedHeadless platform(key);
   ReviewStack stack(platform);
   for (int i = 0; i < rounds; ++i) {
     stack.console.MoveCursor(1, 12);
@@ -192,27 +160,31 @@ void KeyToFirstSound(const char* name, uint32_t key, int rounds) {
     platform.ScriptKey(vk::Escape);
     stack.review.ScreenReview();
   }
-  // Each round gives two samples: the key's, then Escape's closing beep.
-  std::vector<double> ours;
-  for (size_t i = 0; i < platform.latencies.size(); i += 2) ours.push_back(platform.latencies[i]);
-  Report(name, ours);
+  platform.latencies.Print(name);
 }
 
+// Review drains keys typed ahead when it starts, so the command is typed from
+// another thread once review waits, and Escape follows at a random moment of
+// the reading (which lasts well over a minute).
 void KeyDuringFullReading(int rounds) {
-  RealTimePlatform platform;
+  StopTimingPlatform platform;
   ReviewStack stack(platform);
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<int> keyDelayMs(150, 2500);
   for (int i = 0; i < rounds; ++i) {
-    // T T, then Escape somewhere in the middle of the reading.
-    platform.PostEvent(Event{.type = EventType::Char, .character = 'T'});
-    platform.PostEvent(Event{.type = EventType::Char, .character = 'T'});
-    std::thread presser([&platform, i] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300 + 97 * (i % 10)));
-      platform.PressKey(27);
+    const int delay = keyDelayMs(random);
+    std::thread typist([&platform, delay] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      platform.PressCharacter('T');
+      platform.PressCharacter('T');
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      platform.PressKeyNow(27);
     });
     stack.review.ScreenReview();
-    presser.join();
+    typist.join();
   }
-  Report("key during TT -> device reset", platform.stops);
+  platform.stops.Print("Escape during TT -> device stopped");
+  std::printf("  pieces queued after a key and before the stop: %d\n", platform.queuedBeforeStop);
 }
 
 }  // namespace
@@ -222,7 +194,7 @@ int main() {
   zb::KeyToFirstSound("F1 -> first piece queued", zb::vk::F1, 200);
   zb::KeyToFirstSound("Up -> first piece queued", zb::vk::Up, 200);
   zb::KeyToFirstSound("Down -> first piece queued", zb::vk::Down, 200);
-  zb::KeyDuringFullReading(20);
+  zb::KeyDuringFullReading(40);
   std::printf("one device buffer: %u frames at 11025 Hz = %.1f ms\n", zb::kSdlBufferFrames,
               zb::kSdlBufferFrames * 1000.0 / 11025);
   return 0;
