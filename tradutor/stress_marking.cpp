@@ -2,6 +2,7 @@
 // from its last character towards the first through a small state machine
 // (Portuguese stress falls on the second-last syllable unless the ending says
 // otherwise).
+#include <algorithm>
 #include <cstring>
 
 #include "platform/char_classes.h"
@@ -77,7 +78,13 @@ bool StressNextInState6(const std::string& word, size_t i) {
 }  // namespace
 
 void LetterRules::MarkStressedVowel() {
-  if (explicitAccent) return;
+  // Words are read in lower case, so an upper-case vowel comes from an
+  // exception whose replacement marks its own stress ("nelson=nE'lson"):
+  // marking it again would give the word two stressed syllables.
+  if (explicitAccent || std::any_of(RuleWord.begin(), RuleWord.end(), [](char c) {
+        return chars::IsVowel(c) && c == chars::ToUpper(c);
+      }))
+    return;
   bool oneVowelEndingInL = vowelCount == 1 && !RuleWord.empty() && RuleWord.back() == 'l';
   if (vowelCount < 2 && !oneVowelEndingInL) return;
   std::string& word = RuleWord;

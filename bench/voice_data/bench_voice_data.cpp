@@ -11,6 +11,10 @@
 //       speaking time of a game sentence at each speed. OUT receives the
 //       disagreements of the tuning half and the list (never the held-out
 //       half's). --pronunciation measures the pronunciation alone.
+//   bench_voice_data --suggest-exceptions OUT
+//       writes exception entries that would mend the disagreements of the
+//       tuning half and the word list (stress marked in upper case), to be
+//       checked by ear.
 //   bench_voice_data [--data ROOT] --wav OUT.wav [--speed N] TEXT
 //       writes what the voice says for a UTF-8 text into a WAV file.
 #include <espeak-ng/speak_lib.h>
@@ -131,6 +135,9 @@ void MeasureCoverage(const std::string& root, const std::vector<std::string>& wo
 struct Agreement {
   size_t words = 0, merged = 0, strict = 0, stress = 0;
   double tokens = 0, strictTokens = 0;
+  // The words of Portuguese spelling alone (loan words and foreign names
+  // left out), and how many foreign-spelled words there were.
+  size_t nativeWords = 0, nativeStrict = 0, nativeStress = 0;
 };
 
 // Compares our phonemes with espeak-ng's for every word of `counts` (word ->
@@ -144,6 +151,8 @@ Agreement ComparePronunciation(zb::LetterRules& rules, const std::map<std::strin
     // A word the rules spell ("www", "http") is said letter by letter by both
     // voices: letter names, not a pronunciation to compare.
     if (ours.find("[ /_") != std::string::npos) continue;
+    // The speech front end spells "www" before the rules see it.
+    if (w == "www") continue;
     const std::string theirs = EspeakPhonemes(w);
     const auto x = zb::voicebench::FromOurPhonemeText(ours);
     const auto y = zb::voicebench::FromEspeak(theirs);
@@ -155,6 +164,11 @@ Agreement ComparePronunciation(zb::LetterRules& rules, const std::map<std::strin
     a.strict += strict;
     a.strictTokens += strict ? count : 0;
     a.stress += x.stressedSyllable == y.stressedSyllable;
+    if (!zb::voicebench::ForeignSpelling(w)) {
+      ++a.nativeWords;
+      a.nativeStrict += strict;
+      a.nativeStress += x.stressedSyllable == y.stressedSyllable;
+    }
     if (misses != nullptr && (!strict || x.stressedSyllable != y.stressedSyllable)) {
       std::string p, q;
       for (auto& t : x.phonemes) p += t + " ";
@@ -173,6 +187,10 @@ void PrintAgreement(const char* set, const Agreement& a) {
               set, a.words, pc(static_cast<double>(a.strict), static_cast<double>(a.words)),
               pc(static_cast<double>(a.merged), static_cast<double>(a.words)),
               pc(static_cast<double>(a.stress), static_cast<double>(a.words)), pc(a.strictTokens, a.tokens));
+  std::printf("  of which %zu words spelled as Portuguese: identical %.1f%%, same stressed syllable %.1f%%;"
+              " %zu foreign-spelled words\n",
+              a.nativeWords, pc(static_cast<double>(a.nativeStrict), static_cast<double>(a.nativeWords)),
+              pc(static_cast<double>(a.nativeStress), static_cast<double>(a.nativeWords)), a.words - a.nativeWords);
 }
 
 // The held-out half of the sayings is measured only: its disagreements are
@@ -197,6 +215,59 @@ void MeasurePronunciation(const std::string& root, const std::vector<std::string
   std::map<std::string, int> list;
   for (const std::string& w : words) list[w] = 1;
   PrintAgreement("word list", ComparePronunciation(rules, list, &misses, "list"));
+}
+
+// For the words of the tuning half that disagree with espeak-ng, tries
+// exception entries that mark the stress in upper case on each vowel in turn
+// (an e or o also with the open ' and closed ^ marks) and writes the best
+// entry that mends the word: phoneme for phoneme first, else the stress.
+// The entries are suggestions to be checked by ear before any is taken.
+void SuggestExceptions(const std::string& root, const std::vector<std::string>& sayings,
+                       const std::vector<std::string>& words, const char* outPath) {
+  zb::LetterRules rules, probe;
+  rules.LoadLetterRules(root + "som/difones/regras.rgr");
+  rules.LoadWordExceptions(root + "som/difones/portug.exc");
+  probe.LoadLetterRules(root + "som/difones/regras.rgr");
+  std::ofstream out(outPath);
+  auto tuning = zb::voicebench::WordCounts(zb::voicebench::SayingsOf(sayings, zb::voicebench::Half::Tuning));
+  for (const std::string& w : words) tuning.try_emplace(w, 0);  // the list's own words count 0
+  for (const auto& [w, count] : tuning) {
+    const std::string cp = zb::Utf8ToCp1252(w);
+    const std::string ours = rules.TextToPhonemes(cp);
+    if (ours.find("[ /_") != std::string::npos) continue;
+    const auto theirs = zb::voicebench::FromEspeak(EspeakPhonemes(w));
+    const auto now = zb::voicebench::FromOurPhonemeText(ours);
+    const bool stressOk = now.stressedSyllable == theirs.stressedSyllable;
+    if (stressOk && zb::voicebench::SamePhonemes(now, theirs, false)) continue;
+    size_t position = 0;
+    const std::string prepared = zb::LetterRules::PrepareText(cp);
+    if (!probe.NextRuleWord(prepared, position)) continue;
+    const std::string key = probe.RuleWord;
+    // A word with an accent mark carries its own stress: another one marked
+    // in upper case would be a second.
+    if (key.find_first_of("'^~`") != std::string::npos) continue;
+    std::string best;
+    int bestScore = stressOk ? 2 : 0;
+    for (size_t i = 0; i < key.size(); ++i) {
+      if (std::string_view("aeiou").find(key[i]) == std::string_view::npos) continue;
+      const bool marked = i + 1 < key.size() && std::string_view("'^~`\"").find(key[i + 1]) != std::string_view::npos;
+      std::vector<std::string> marks{""};
+      if (!marked && (key[i] == 'e' || key[i] == 'o')) marks = {"", "'", "^"};
+      for (const std::string& mark : marks) {
+        std::string candidate = key;
+        candidate[i] = static_cast<char>(candidate[i] - 32);
+        candidate.insert(i + 1, mark);
+        probe.LoadWordExceptionsFromText(key + "=" + candidate + "\n");
+        const auto p = zb::voicebench::FromOurPhonemeText(probe.TextToPhonemes(cp));
+        const bool stress = p.stressedSyllable == theirs.stressedSyllable;
+        const int score = stress ? (zb::voicebench::SamePhonemes(p, theirs, false) ? 3 : 2) : 0;
+        if (score > bestScore) { bestScore = score; best = candidate; }
+      }
+    }
+    if (!best.empty())
+      out << key << "=" << best << "\t" << count << "\t" << w << "\t" << (bestScore == 3 ? "same" : "stress")
+          << (zb::voicebench::ForeignSpelling(w) ? "\tforeign" : "\tnative") << "\n";
+  }
 }
 
 void MeasureSpeakingTime(const std::string& root) {
@@ -233,6 +304,7 @@ int main(int argc, char** argv) {
   std::string root = ZB_DATA_ROOT_FOR_BENCH, wordList = "/usr/share/dict/brazilian", wav;
   std::string fortunes = "/usr/share/games/fortunes/brasil";
   const char* misses = nullptr;
+  const char* suggest = nullptr;
   bool pronunciationOnly = false;
   int speed = 3;
   std::string text;
@@ -245,6 +317,7 @@ int main(int argc, char** argv) {
     else if (a == "--speed" && i + 1 < argc) speed = std::atoi(argv[++i]);
     else if (a == "--misses" && i + 1 < argc) misses = argv[++i];
     else if (a == "--pronunciation") pronunciationOnly = true;
+    else if (a == "--suggest-exceptions" && i + 1 < argc) suggest = argv[++i];
     else text += (text.empty() ? "" : " ") + a;
   }
   if (!wav.empty()) return WriteWave(root, wav, speed, text);
@@ -257,6 +330,10 @@ int main(int argc, char** argv) {
   if (sayings.empty()) std::printf("no sayings in %s (package fortunes-br)\n", fortunes.c_str());
   std::vector<std::string> all = words;
   for (const auto& [w, n] : zb::voicebench::WordCounts(sayings)) all.push_back(w);
+  if (suggest != nullptr) {
+    SuggestExceptions(root, sayings, words, suggest);
+    return 0;
+  }
   if (!pronunciationOnly) MeasureCoverage(root, all);
   MeasurePronunciation(root, words, sayings, misses);
   if (pronunciationOnly) return 0;

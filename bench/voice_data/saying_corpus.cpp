@@ -1,6 +1,7 @@
 #include "bench/voice_data/saying_corpus.h"
 
 #include <fstream>
+#include <string_view>
 
 #include "platform/text_encoding.h"
 
@@ -58,6 +59,24 @@ std::map<std::string, int> WordCounts(const std::vector<std::string>& texts) {
     flush();
   }
   return counts;
+}
+
+bool ForeignSpelling(const std::string& utf8Word) {
+  const std::string w = Utf8ToCp1252(utf8Word);
+  if (w.empty()) return false;
+  auto consonant = [](char c) { return c >= 'a' && c <= 'z' && std::string_view("aeiou").find(c) == std::string_view::npos; };
+  bool accented = false;
+  for (size_t i = 0; i < w.size(); ++i) {
+    const char c = w[i], before = i > 0 ? w[i - 1] : 0, after = i + 1 < w.size() ? w[i + 1] : 0;
+    if (static_cast<unsigned char>(c) >= 0xC0) accented = true;
+    if (c == 'k' || c == 'w' || c == 'y') return true;
+    if (consonant(c) && c == before && c != 'r' && c != 's') return true;
+    if (c == 'h' && before != 0 && std::string_view("cln").find(before) == std::string_view::npos) return true;
+    if (c == 'q' && after != 'u' && after != '\xFC') return true;
+  }
+  const char last = w.back();
+  if (consonant(last) && std::string_view("lmnrsxz").find(last) == std::string_view::npos) return true;
+  return last == 'n' && !accented;
 }
 
 }  // namespace zb::voicebench

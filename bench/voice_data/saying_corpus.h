@@ -21,4 +21,12 @@ std::vector<std::string> SayingsOf(const std::vector<std::string>& sayings, Half
 // says a lone letter by its name.
 std::map<std::string, int> WordCounts(const std::vector<std::string>& texts);
 
+// True when a lower-case UTF-8 word is spelled as no Portuguese word is, so
+// it is a loan word or a foreign name (most are authors' names in the
+// sayings' signatures): it holds k, w or y; a doubled consonant other than
+// rr and ss; an h after a letter other than c, l or n; a q not followed by
+// u; or it ends in a consonant other than l, m, r, s, x and z (or in n
+// without an accent mark anywhere in the word: hífen, pólen).
+bool ForeignSpelling(const std::string& utf8Word);
+
 }  // namespace zb::voicebench

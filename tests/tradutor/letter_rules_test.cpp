@@ -124,6 +124,21 @@ TEST(MarkStressedVowel, ExplicitAccentSkipsButDiaeresisDoesNot) {
   }
 }
 
+// An exception's replacement may carry its own stress in upper case; the
+// computed stress is then not added (it would be a second one).
+TEST(MarkStressedVowel, ReplacementMarkingItsStressKeepsOnlyThatOne) {
+  LetterRules rules;
+  rules.LoadWordExceptionsFromText("nelson=nE'lson\nmenina=menIna\n");
+  for (auto [text, marked] : {std::pair{"nelson", "nE'lson"}, {"nelsons", "nE'lsons"},
+                              {"menina", "menIna"}, {"menino", "menIno"}}) {
+    size_t position = 0;
+    ASSERT_TRUE(rules.NextRuleWord(text, position));
+    rules.LookupWordException();
+    rules.MarkStressedVowel();
+    EXPECT_EQ(rules.RuleWord, marked) << text;
+  }
+}
+
 struct ContextCase {
   const char* rules;
   const char* text;
