@@ -47,6 +47,10 @@ class AudioDevice {
   // (braille mode's tones); the samples are copied. No samples: stops it.
   // A device without a second stream ignores it.
   virtual void PlayLoop(const uint8_t* /*samples*/, size_t /*length*/, uint32_t /*sampleRate*/) {}
+
+  // Monotonic nanoseconds at which the device last took samples of the wave
+  // stream to play (0: never, or not known): when speech last reached it.
+  virtual uint64_t LastSampleTakenNs() const { return 0; }
 };
 
 }  // namespace zb

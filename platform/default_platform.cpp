@@ -1,3 +1,6 @@
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -14,11 +17,26 @@ bool DisplayAvailable() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
+// The window backend lives in a module of its own, with SDL and the window
+// system's libraries behind it; it is opened only here, and stays loaded for
+// the life of the program.
+std::unique_ptr<Platform> OpenWindowModule() {
+  void* module = dlopen(ZB_WINDOW_MODULE, RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    std::fprintf(stderr, "The window backend could not be loaded: %s\n", dlerror());
+    return nullptr;
+  }
+  using Create = Platform* (*)();
+  auto create = reinterpret_cast<Create>(dlsym(module, "zb_create_window_platform"));
+  if (create == nullptr) return nullptr;
+  return std::unique_ptr<Platform>(create());
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> CreateDefaultPlatform(bool preferTerminal) {
   if (!preferTerminal && DisplayAvailable()) {
-    if (std::unique_ptr<Platform> platform = CreateWindowPlatform()) return platform;
+    if (std::unique_ptr<Platform> platform = OpenWindowModule()) return platform;
   }
   return CreateTerminalPlatform();
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libasound2-dev
   libgtest-dev
   libespeak-ng-dev espeak-ng-data wbrazilian libsoxr-dev
   speech-dispatcher speech-dispatcher-espeak-ng libspeechd-dev

@@ -50,6 +50,7 @@ int main() {
   int keys[2];
   if (pipe(keys) != 0) return 1;
   zb::TerminalOptions options;
+  options.soundDevice = "";
   options.inputFd = keys[0];
   options.outputFd = open("/dev/null", O_WRONLY);
   options.colours = zb::ColourMode::Xterm256;

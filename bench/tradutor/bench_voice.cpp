@@ -1,7 +1,8 @@
 // The built-in voice against the espeak-ng library on the same 2 000-word
-// Portuguese text: letter rules + diphone synthesis into memory, real-time
-// factor of each, and the latency from a report line to its first piece of
-// samples. Uses the generated voice data when the build has it, else a
+// Portuguese text: letter rules + diphone synthesis into memory, compute per
+// word of each at the same speaking rate (espeak-ng is set to the words per
+// minute the built-in voice speaks), best of 5 on both sides, and the latency
+// from a report line to its first piece of samples. Uses the generated voice data when the build has it, else a
 // stand-in database with one 1 000-sample unit per unit name the text needs.
 #include <algorithm>
 #include <chrono>
@@ -117,8 +118,10 @@ int CountEspeakSamples(short*, int count, espeak_EVENT*) {
   return 0;
 }
 
-// Seconds of compute and of audio for the text through espeak-ng (pt-br).
-bool RunEspeak(const std::string& utf8, double& compute, double& audio) {
+// Seconds of compute (best of `runs`) and of audio for the text through
+// espeak-ng (pt-br) at `wordsPerMinute`.
+bool RunEspeak(const std::string& utf8, int wordsPerMinute, int runs, double& compute,
+               double& audio) {
   int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
   if (rate <= 0) return false;
   espeak_SetSynthCallback(CountEspeakSamples);
@@ -127,11 +130,16 @@ bool RunEspeak(const std::string& utf8, double& compute, double& audio) {
     voice.languages = "pt-br";
     if (espeak_SetVoiceByProperties(&voice) != EE_OK) return false;
   }
-  auto start = Clock::now();
-  espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-               nullptr);
-  espeak_Synchronize();
-  compute = Seconds(Clock::now() - start);
+  espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
+  compute = 1e9;
+  for (int run = 0; run < runs; ++run) {
+    espeakSamples = 0;
+    auto start = Clock::now();
+    espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                 nullptr);
+    espeak_Synchronize();
+    compute = std::min(compute, Seconds(Clock::now() - start));
+  }
   audio = static_cast<double>(espeakSamples) / rate;
   espeak_Terminate();
   return true;
@@ -158,9 +166,11 @@ int main() {
   std::printf("data: %s\n", realData ? "generated voice data" : "stand-in database");
 
   // Whole text, best of 5.
+  constexpr int kRuns = 5;
+  constexpr double kWords = 2000;
   double best = 1e9;
   size_t samples = 0;
-  for (int run = 0; run < 5; ++run) {
+  for (int run = 0; run < kRuns; ++run) {
     sink.samples = 0;
     auto start = Clock::now();
     voice.SynthesizeText(voice.letterRules().TextToPhonemes(text));
@@ -168,8 +178,10 @@ int main() {
     samples = sink.samples;
   }
   double audio = static_cast<double>(samples) / 11025.0;
-  std::printf("built-in voice: 2000 words, %.3f s compute, %.1f s audio, real-time factor %.5f\n",
-              best, audio, best / audio);
+  const int wordsPerMinute = static_cast<int>(kWords / audio * 60.0 + 0.5);
+  std::printf("built-in voice: 2000 words in %.1f s of audio (%d words/min), %.3f s compute "
+              "(best of %d), %.2f us per word\n",
+              audio, wordsPerMinute, best, kRuns, best / kWords * 1e6);
 
   // Latency: one report line to its first piece of samples, median of 1000.
   std::string line = zb::Utf8ToCp1252("A população é de 100 pessoas e a colheita foi boa.");
@@ -186,11 +198,11 @@ int main() {
 
 #ifdef ZB_HAVE_ESPEAK_NG
   double espeakCompute = 0, espeakAudio = 0;
-  if (RunEspeak(utf8, espeakCompute, espeakAudio) && espeakAudio > 0) {
-    std::printf("espeak-ng pt-br: %.3f s compute, %.1f s audio, real-time factor %.5f\n",
-                espeakCompute, espeakAudio, espeakCompute / espeakAudio);
-    std::printf("speed-up (real-time factors): %.1fx\n",
-                (espeakCompute / espeakAudio) / (best / audio));
+  if (RunEspeak(utf8, wordsPerMinute, kRuns, espeakCompute, espeakAudio) && espeakAudio > 0) {
+    std::printf("espeak-ng pt-br at %d words/min: 2000 words in %.1f s of audio, %.3f s compute "
+                "(best of %d), %.2f us per word\n",
+                wordsPerMinute, espeakAudio, espeakCompute, kRuns, espeakCompute / kWords * 1e6);
+    std::printf("speed-up per word (goal at least 100x): %.1fx\n", espeakCompute / best);
   } else {
     std::printf("espeak-ng: not available\n");
   }

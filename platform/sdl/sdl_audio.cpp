@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 
-#include "platform/sdl/sdl_tone.h"
+#include "platform/square_tone.h"
 
 namespace zb {
 namespace {
@@ -36,6 +38,7 @@ class SdlAudioDevice final : public AudioDevice {
   void Beep() override;
   void PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) override;
   void PlayLoop(const uint8_t* samples, size_t length, uint32_t sampleRate) override;
+  uint64_t LastSampleTakenNs() const override { return lastSampleNs_.load(); }
 
  private:
   static void Callback(void* self, Uint8* stream, int length);
@@ -60,6 +63,7 @@ class SdlAudioDevice final : public AudioDevice {
   std::deque<QueuedSlot> slots_;
   SquareTone tone_;
   LoopingSound loop_;
+  std::atomic<uint64_t> lastSampleNs_{0};
 };
 
 SdlAudioDevice::SdlAudioDevice(std::function<void(const Event&)> post) : post_(std::move(post)) {
@@ -115,6 +119,12 @@ void SdlAudioDevice::Fill(uint8_t* stream, size_t length) {
       PostDone(slot.slot);
       slots_.pop_front();
     }
+  }
+  if (at > 0) {
+    lastSampleNs_ = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count());
   }
   tone_.MixInto(stream, length, deviceFormat_);
   loop_.MixInto(stream, length, deviceFormat_);

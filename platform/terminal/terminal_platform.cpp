@@ -11,9 +11,9 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/sdl/sdl_audio.h"
-#include "platform/terminal/terminal_clipboard.h"
 #include "platform/system_clock.h"
+#include "platform/terminal/alsa_audio.h"
+#include "platform/terminal/terminal_clipboard.h"
 #include "platform/terminal/terminal_key_decoder.h"
 #include "platform/terminal/terminal_window.h"
 
@@ -62,7 +62,8 @@ struct TerminalPlatform::Impl {
       wakeRead = fds[0];
       wakeWrite = fds[1];
     }
-    audio = CreateSdlAudioDevice([&owner](const Event& e) { owner.PostEvent(e); });
+    audio = std::make_unique<AlsaAudioDevice>([&owner](const Event& e) { owner.PostEvent(e); },
+                                              options.soundDevice, options.inputFd);
   }
 
   ~Impl() {
@@ -111,6 +112,7 @@ struct TerminalPlatform::Impl {
       std::vector<DecodedKey> keys;
       decoder.Flush(keys);
       QueueKeys(keys);
+      audio->KeyDecoded(!keys.empty());
     }
   }
 
@@ -139,6 +141,13 @@ struct TerminalPlatform::Impl {
     std::vector<DecodedKey> keys;
     decoder.Feed(std::string_view(buffer, static_cast<size_t>(n)), keys);
     QueueKeys(keys);
+    // Any byte is a key on its way: the sound stops now, not when the key
+    // has been told from the start of a sequence (a lone Esc waits for that).
+    if (decoder.HasPending()) {
+      audio->HoldForKey();
+    } else {
+      audio->KeyDecoded(!keys.empty());
+    }
   }
 
   void QueueKeys(const std::vector<DecodedKey>& keys) {
@@ -194,7 +203,7 @@ struct TerminalPlatform::Impl {
   TerminalSession session;
   TerminalWindow window;
   TerminalClipboard clipboard;
-  std::unique_ptr<AudioDevice> audio;
+  std::unique_ptr<AlsaAudioDevice> audio;
 };
 
 TerminalPlatform::TerminalPlatform(const TerminalOptions& options)

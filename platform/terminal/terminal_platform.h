@@ -1,8 +1,9 @@
 #pragma once
 // The terminal backend: the console's 80 x 25 screen drawn in a text
 // terminal (for SSH and terminal screen readers), keys decoded from the
-// terminal's bytes, sound still through the SDL audio device.
+// terminal's bytes, sound through ALSA (no window system loaded).
 #include <memory>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/terminal/terminal_colours.h"
@@ -15,6 +16,8 @@ struct TerminalOptions {
   int outputFd = 1;
   ColourMode colours = ColourMode::Ansi16;
   TerminalFeatures features;
+  // The ALSA PCM the sound goes to; empty: none, the sound is only paced.
+  std::string soundDevice = "default";
 
   // Standard input and output, kind of terminal from TERM and COLORTERM.
   static TerminalOptions FromEnvironment();

@@ -47,6 +47,7 @@ struct PipedTerminal {
     EXPECT_EQ(pipe(screen), 0);
     fcntl(screen[0], F_SETFL, O_NONBLOCK);
     TerminalOptions options;
+    options.soundDevice = "";
     options.inputFd = keys[0];
     options.outputFd = screen[1];
     platform = std::make_unique<TerminalPlatform>(options);
@@ -191,6 +192,7 @@ struct PtyTerminal {
   }
   void Start() {
     TerminalOptions options;
+    options.soundDevice = "";
     options.inputFd = slave;
     options.outputFd = slave;
     platform = std::make_unique<TerminalPlatform>(options);

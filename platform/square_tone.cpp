@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_tone.h"
+#include "platform/square_tone.h"
 
 #include <algorithm>
 

@@ -1,0 +1,469 @@
+#include "platform/terminal/alsa_audio.h"
+
+#include <alsa/asoundlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/square_tone.h"
+
+namespace zb {
+namespace {
+
+// Tones without a wave stream play in this format.
+constexpr AudioFormat kToneFormat{22050, 16, 1};
+constexpr uint32_t kBeepHz = 1378;
+constexpr uint32_t kBeepMs = 46;
+constexpr snd_pcm_uframes_t kPeriodsPerBuffer = 3;
+
+using SteadyClock = std::chrono::steady_clock;
+
+uint64_t NowNs() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch())
+          .count());
+}
+
+size_t FrameBytes(const AudioFormat& format) {
+  return size_t{format.bitsPerSample} / 8 * format.channels;
+}
+
+struct QueuedSlot {
+  const uint8_t* data = nullptr;
+  size_t length = 0;
+  size_t offset = 0;
+  uintptr_t slot = 0;
+};
+
+// An ALSA playback PCM in one format, non-blocking, started by the first
+// period written.
+class Pcm {
+ public:
+  ~Pcm() { Close(); }
+
+  bool Open(const std::string& name, const AudioFormat& format) {
+    Close();
+    if (snd_pcm_open(&pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+      pcm_ = nullptr;
+      return false;
+    }
+    if (!Configure(format)) {
+      Close();
+      return false;
+    }
+    return true;
+  }
+
+  void Close() {
+    if (pcm_ != nullptr) snd_pcm_close(pcm_);
+    pcm_ = nullptr;
+  }
+
+  bool IsOpen() const { return pcm_ != nullptr; }
+
+  // Waits until one period fits, or until `wakeFd` or `inputFd` (when not
+  // -1) is readable; `woken` then names which. False on a PCM error.
+  bool WaitForRoom(int wakeFd, int inputFd, bool& woken) {
+    woken = false;
+    const int count = snd_pcm_poll_descriptors_count(pcm_);
+    if (count <= 0) return false;
+    std::vector<pollfd> fds(static_cast<size_t>(count) + 2);
+    snd_pcm_poll_descriptors(pcm_, fds.data(), static_cast<unsigned>(count));
+    fds[count] = {wakeFd, POLLIN, 0};
+    fds[count + 1] = {inputFd, POLLIN, 0};
+    const nfds_t watched = static_cast<nfds_t>(count) + (inputFd >= 0 ? 2 : 1);
+    for (;;) {
+      snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm_);
+      if (avail < 0) {
+        if (snd_pcm_recover(pcm_, static_cast<int>(avail), 1) < 0) return false;
+        continue;
+      }
+      if (static_cast<snd_pcm_uframes_t>(avail) >= periodFrames_) return true;
+      if (snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) snd_pcm_start(pcm_);
+      if (poll(fds.data(), watched, -1) < 0 && errno != EINTR) return false;
+      if (fds[count].revents != 0 || (inputFd >= 0 && fds[count + 1].revents != 0)) {
+        woken = true;
+        return true;
+      }
+      unsigned short revents = 0;
+      snd_pcm_poll_descriptors_revents(pcm_, fds.data(), static_cast<unsigned>(count), &revents);
+      if ((revents & POLLERR) != 0 &&
+          snd_pcm_recover(pcm_, snd_pcm_state(pcm_) == SND_PCM_STATE_XRUN ? -EPIPE : -EIO, 1) < 0)
+        return false;
+    }
+  }
+
+  bool Write(const uint8_t* bytes, snd_pcm_uframes_t frames, size_t frameBytes) {
+    while (frames > 0) {
+      snd_pcm_sframes_t written = snd_pcm_writei(pcm_, bytes, frames);
+      if (written == -EAGAIN) return true;  // no room after all: the rest is dropped
+      if (written < 0) {
+        if (snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) return false;
+        continue;
+      }
+      frames -= static_cast<snd_pcm_uframes_t>(written);
+      bytes += static_cast<size_t>(written) * frameBytes;
+    }
+    return true;
+  }
+
+  // Everything the PCM holds is discarded now; it is ready for more.
+  void Drop() {
+    snd_pcm_drop(pcm_);
+    snd_pcm_prepare(pcm_);
+  }
+
+ private:
+  bool Configure(const AudioFormat& format) {
+    snd_pcm_hw_params_t* hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    unsigned rate = format.sampleRate;
+    periodFrames_ = kAlsaPeriodFrames;
+    snd_pcm_uframes_t bufferFrames = kAlsaPeriodFrames * kPeriodsPerBuffer;
+    int dir = 0;
+    if (snd_pcm_hw_params_any(pcm_, hw) < 0 ||
+        snd_pcm_hw_params_set_rate_resample(pcm_, hw, 1) < 0 ||
+        snd_pcm_hw_params_set_access(pcm_, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
+        snd_pcm_hw_params_set_format(
+            pcm_, hw, format.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE) < 0 ||
+        snd_pcm_hw_params_set_channels(pcm_, hw, format.channels) < 0 ||
+        snd_pcm_hw_params_set_rate(pcm_, hw, rate, 0) < 0 ||
+        snd_pcm_hw_params_set_period_size_near(pcm_, hw, &periodFrames_, &dir) < 0 ||
+        snd_pcm_hw_params_set_buffer_size_near(pcm_, hw, &bufferFrames) < 0 ||
+        snd_pcm_hw_params(pcm_, hw) < 0)
+      return false;
+    snd_pcm_hw_params_get_period_size(hw, &periodFrames_, &dir);
+    snd_pcm_sw_params_t* sw = nullptr;
+    snd_pcm_sw_params_alloca(&sw);
+    // Playing starts with the first period, not once the buffer is full.
+    return snd_pcm_sw_params_current(pcm_, sw) == 0 &&
+           snd_pcm_sw_params_set_start_threshold(pcm_, sw, periodFrames_) == 0 &&
+           snd_pcm_sw_params_set_avail_min(pcm_, sw, periodFrames_) == 0 &&
+           snd_pcm_sw_params(pcm_, sw) == 0 && snd_pcm_prepare(pcm_) == 0;
+  }
+
+  snd_pcm_t* pcm_ = nullptr;
+  snd_pcm_uframes_t periodFrames_ = kAlsaPeriodFrames;
+};
+
+}  // namespace
+
+struct AlsaAudioDevice::Impl {
+  Impl(std::function<void(const Event&)> postEvent, std::string name, int watchedInput)
+      : post(std::move(postEvent)), pcmName(std::move(name)), inputFd(watchedInput) {
+    wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    thread = std::thread([this] { Run(); });
+  }
+
+  ~Impl() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      quit = true;
+    }
+    Wake();
+    thread.join();
+    if (wakeFd >= 0) close(wakeFd);
+  }
+
+  void Wake() {
+    const uint64_t one = 1;
+    if (write(wakeFd, &one, sizeof one) < 0) {
+      // The counter is full: a wake-up is pending already.
+    }
+  }
+
+  void DrainWake() {
+    uint64_t count = 0;
+    if (read(wakeFd, &count, sizeof count) < 0) {
+      // Nothing pending.
+    }
+  }
+
+  // Under the lock.
+  bool HasWork() const {
+    return !held && ((streamOpen && !slots.empty()) || tone.Active());
+  }
+  bool Urgent() const { return quit || dropRequested || reopen; }
+
+  // A sound handed over after a decoded key is wanted: the hold ends.
+  void EndHoldOnNewSound() {
+    if (releaseOnNextSound) held = releaseOnNextSound = false;
+  }
+
+  void SetFormat(const AudioFormat& wanted) {
+    if (format == wanted && !reopen) return;
+    const uint32_t oldRate = format.sampleRate;
+    format = wanted;
+    reopen = true;
+    slots.clear();
+    if (tone.Active() && oldRate != wanted.sampleRate) tone.Rescale(wanted.sampleRate);
+  }
+
+  void Run();
+  bool WaitForWork();
+  void Reopen();
+  void FillPeriod(std::vector<uint8_t>& period, std::vector<uintptr_t>& done);
+  void Deliver(const std::vector<uint8_t>& period);
+  void PostDone(uintptr_t device, uintptr_t slot) {
+    Event event;
+    event.type = EventType::WaveDone;
+    event.param1 = device;
+    event.param2 = slot;
+    post(event);
+  }
+
+  std::function<void(const Event&)> post;
+  const std::string pcmName;
+  const int inputFd;
+  int wakeFd = -1;
+  std::thread thread;
+
+  // Shared with the thread, under `mutex`.
+  mutable std::mutex mutex;
+  bool quit = false;
+  bool reopen = false;
+  bool dropRequested = false;
+  bool held = false;
+  bool releaseOnNextSound = false;
+  bool streamOpen = false;
+  AudioFormat format{0, 0, 0};
+  uintptr_t opening = 0;
+  std::deque<QueuedSlot> slots;
+  SquareTone tone;
+  uint64_t lastSampleNs = 0;
+
+  // The thread's own.
+  Pcm pcm;
+  bool pcmFailed = false;  // said once; from then on the sound is only paced
+  SteadyClock::time_point nextTake{};
+};
+
+// Sleeps until there is something to play, or something urgent to do; a
+// key's first byte on the watched input while sound plays holds it.
+bool AlsaAudioDevice::Impl::WaitForWork() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (quit) return false;
+      if (Urgent() || HasWork()) return true;
+    }
+    pollfd fds[1] = {{wakeFd, POLLIN, 0}};
+    poll(fds, 1, -1);
+    DrainWake();
+  }
+}
+
+void AlsaAudioDevice::Impl::Reopen() {
+  if (pcmName.empty()) return;
+  if (pcm.Open(pcmName, format)) return;
+  if (!pcmFailed) {
+    std::fprintf(stderr, "No sound device could be opened (%s); continuing without sound.\n",
+                 pcmName.c_str());
+  }
+  pcmFailed = true;
+}
+
+void AlsaAudioDevice::Impl::Run() {
+  std::vector<uint8_t> period;
+  std::vector<uintptr_t> done;
+  while (WaitForWork()) {
+    uintptr_t device = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (reopen) {
+        reopen = false;
+        pcm.Close();
+        if (!pcmFailed) Reopen();
+      }
+      if (dropRequested) {
+        dropRequested = false;
+        if (pcm.IsOpen()) pcm.Drop();
+      }
+      if (!HasWork()) continue;
+      FillPeriod(period, done);
+      device = opening;
+    }
+    for (uintptr_t slot : done) PostDone(device, slot);
+    done.clear();
+    Deliver(period);
+  }
+}
+
+// One period from the slots (silence after them) with the tone mixed in.
+void AlsaAudioDevice::Impl::FillPeriod(std::vector<uint8_t>& period,
+                                       std::vector<uintptr_t>& done) {
+  const size_t length = kAlsaPeriodFrames * FrameBytes(format);
+  period.assign(length, format.bitsPerSample == 8 ? 0x80 : 0);
+  size_t at = 0;
+  while (streamOpen && at < length && !slots.empty()) {
+    QueuedSlot& slot = slots.front();
+    const size_t n = std::min(length - at, slot.length - slot.offset);
+    std::memcpy(period.data() + at, slot.data + slot.offset, n);
+    at += n;
+    slot.offset += n;
+    if (slot.offset == slot.length) {
+      done.push_back(slot.slot);
+      slots.pop_front();
+    }
+  }
+  if (at > 0) lastSampleNs = NowNs();
+  tone.MixInto(period.data(), length, format);
+}
+
+// Hands the period to the PCM, or, without one, waits out its time. A drop,
+// a quit or a key's first byte cuts the wait short and the period is not
+// played.
+void AlsaAudioDevice::Impl::Deliver(const std::vector<uint8_t>& period) {
+  const auto periodTime = std::chrono::nanoseconds(uint64_t{kAlsaPeriodFrames} * 1000000000 /
+                                                   std::max<uint32_t>(format.sampleRate, 1));
+  for (;;) {
+    bool woken = false;
+    if (pcm.IsOpen()) {
+      if (!pcm.WaitForRoom(wakeFd, inputFd, woken)) {
+        pcm.Close();
+        return;
+      }
+    } else {
+      const auto now = SteadyClock::now();
+      if (nextTake < now - periodTime) nextTake = now;
+      nextTake += periodTime;
+      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextTake - now);
+      pollfd fds[2] = {{wakeFd, POLLIN, 0}, {inputFd, POLLIN, 0}};
+      const int waitMs = static_cast<int>(std::max<int64_t>(wait.count(), 0));
+      woken = poll(fds, inputFd >= 0 ? 2 : 1, waitMs) > 0;
+    }
+    if (!woken) break;
+    std::lock_guard<std::mutex> lock(mutex);
+    DrainWake();
+    // A key is arriving: nothing more plays until it has been handed on.
+    if (inputFd >= 0 && !held && !quit) {
+      pollfd input{inputFd, POLLIN, 0};
+      if (poll(&input, 1, 0) > 0) held = dropRequested = true;
+    }
+    if (Urgent()) return;
+    if (!pcm.IsOpen()) return;  // the paced period's time is over or cut short
+  }
+  if (pcm.IsOpen()) pcm.Write(period.data(), kAlsaPeriodFrames, FrameBytes(format));
+}
+
+AlsaAudioDevice::AlsaAudioDevice(std::function<void(const Event&)> post, std::string pcmName,
+                                 int inputFd)
+    : impl_(std::make_unique<Impl>(std::move(post), std::move(pcmName), inputFd)) {}
+
+AlsaAudioDevice::~AlsaAudioDevice() = default;
+
+AudioOpenResult AlsaAudioDevice::OpenStream(const AudioFormat& format) {
+  if (!IsPlayableFormat(format)) return AudioOpenResult::BadFormat;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!(impl_->format == format)) ++impl_->opening;
+    impl_->SetFormat(format);
+    impl_->streamOpen = true;
+    impl_->EndHoldOnNewSound();
+  }
+  impl_->Wake();
+  return AudioOpenResult::Ok;
+}
+
+// What the PCM holds plays out, so the end of a sound is not clipped.
+void AlsaAudioDevice::CloseStream() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->streamOpen = false;
+  impl_->slots.clear();
+  impl_->held = impl_->releaseOnNextSound = false;
+}
+
+bool AlsaAudioDevice::StreamOpen() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->streamOpen;
+}
+
+void AlsaAudioDevice::QueueSlot(const uint8_t* data, size_t length, uintptr_t slot) {
+  uintptr_t device = 0;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    device = impl_->opening;
+    if (impl_->streamOpen && length > 0) {
+      impl_->slots.push_back({data, length, 0, slot});
+      impl_->EndHoldOnNewSound();
+      slot = 0;
+    }
+  }
+  if (slot != 0) {
+    impl_->PostDone(device, slot);
+    return;
+  }
+  impl_->Wake();
+}
+
+// Silent at once: the slots come back and what the PCM holds is dropped.
+void AlsaAudioDevice::Reset() {
+  std::vector<uintptr_t> done;
+  uintptr_t device = 0;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    for (const QueuedSlot& slot : impl_->slots) done.push_back(slot.slot);
+    impl_->slots.clear();
+    impl_->dropRequested = true;
+    impl_->held = impl_->releaseOnNextSound = false;
+    device = impl_->opening;
+  }
+  impl_->Wake();
+  for (uintptr_t slot : done) impl_->PostDone(device, slot);
+}
+
+void AlsaAudioDevice::Beep() { PlayLoopingTone(kBeepHz, kBeepMs); }
+
+void AlsaAudioDevice::PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) {
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (frequencyHz == 0) {
+      impl_->tone.Stop();
+      return;
+    }
+    if (!impl_->streamOpen && impl_->format.sampleRate == 0) impl_->SetFormat(kToneFormat);
+    const uint32_t rate = impl_->format.sampleRate;
+    const uint64_t frames = uint64_t{durationMs} * rate / 1000;
+    impl_->tone.Start(frequencyHz, durationMs == 0 ? 0 : std::max<uint64_t>(frames, 1), rate);
+    impl_->EndHoldOnNewSound();
+  }
+  impl_->Wake();
+}
+
+void AlsaAudioDevice::HoldForKey() {
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->held = impl_->dropRequested = true;
+    impl_->releaseOnNextSound = false;
+  }
+  impl_->Wake();
+}
+
+void AlsaAudioDevice::KeyDecoded(bool gaveKey) {
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->held) return;
+    if (gaveKey) {
+      impl_->releaseOnNextSound = true;
+    } else {
+      impl_->held = false;
+    }
+  }
+  impl_->Wake();
+}
+
+uint64_t AlsaAudioDevice::LastSampleTakenNs() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->lastSampleNs;
+}
+
+}  // namespace zb

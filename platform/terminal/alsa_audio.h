@@ -1,0 +1,58 @@
+#pragma once
+// The terminal backend's sound device on ALSA (the system's default PCM,
+// which a sound server, when there is one, takes over), with nothing of a
+// window system loaded. One thread of its own feeds the PCM a period of
+// 256 frames at a time from the queued slots, with the tones mixed in. When
+// no PCM opens, the same thread takes the sound at the device's pace without
+// playing it (said once on standard error), so the program keeps its timing.
+//
+// A key silences the sound at once: the terminal backend calls `HoldForKey`
+// on the first byte of a key, before the key is decoded; what the PCM holds
+// is dropped and nothing more plays until the key has been handed on.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/audio_device.h"
+#include "platform/event.h"
+
+namespace zb {
+
+// Frames per period: 256 at 11025 Hz is about 23 ms, so a key silences
+// speech within one period.
+constexpr uint32_t kAlsaPeriodFrames = 256;
+
+class AlsaAudioDevice final : public AudioDevice {
+ public:
+  // `pcmName` empty: no PCM at all, the sound is only paced (tests). While
+  // sound plays, a byte becoming readable on `inputFd` (the terminal's input,
+  // -1 for none) holds it at once, before the program has read the key.
+  AlsaAudioDevice(std::function<void(const Event&)> post, std::string pcmName = "default",
+                  int inputFd = -1);
+  ~AlsaAudioDevice() override;
+  AlsaAudioDevice(const AlsaAudioDevice&) = delete;
+  AlsaAudioDevice& operator=(const AlsaAudioDevice&) = delete;
+
+  AudioOpenResult OpenStream(const AudioFormat& format) override;
+  void CloseStream() override;
+  bool StreamOpen() const override;
+  void QueueSlot(const uint8_t* data, size_t length, uintptr_t slot) override;
+  void Reset() override;
+  void Beep() override;
+  void PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) override;
+
+  // A key has begun to arrive: silence now, keep what is queued.
+  void HoldForKey();
+  // The key's bytes have been decoded. Without a key the sound goes on at
+  // once; with one, at the next sound handed over (a stop or a reset ends
+  // the hold as well).
+  void KeyDecoded(bool gaveKey);
+
+  uint64_t LastSampleTakenNs() const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zb
