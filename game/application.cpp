@@ -11,7 +11,6 @@
 #include "console/standard_streams.h"
 #include "game/game.h"
 #include "game/spoken_console_io.h"
-#include "platform/message_box.h"
 #include "platform/program_exit.h"
 #include "platform/text_encoding.h"
 #include "quiva/mbrola_loader.h"
@@ -106,7 +105,7 @@ Application::~Application() {
 // screen, and a key acknowledges it.
 void Application::ShowEngineMessage(std::string_view text) {
   voice_->SynthesizeText(voice_->letterRules().TextToPhonemes(text));
-  if (ShowMessageBox(*platform_, "Quiva", text)) return;
+  if (platform_->ShowMessageBox("Quiva", text)) return;
   console_->WriteText(std::string(text) + "\r\n");
   sounds_->WaitWhileBusy();
   console_->ReadKeyCode();

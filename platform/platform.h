@@ -116,6 +116,13 @@ class Platform {
   // then follows its key-down at once).
   virtual bool ReportsKeyReleases() const { return true; }
 
+  // A message with an OK button. The window shows a modal box and returns
+  // true once OK is pressed. Where there is no box (terminal, headless, or a
+  // window system that refuses it) the text is a line on standard error
+  // (held while the terminal shows the game): false, and the caller has the
+  // user acknowledge it in the console.
+  virtual bool ShowMessageBox(std::string_view cp1252Title, std::string_view cp1252Text);
+
   // Who the pump hands each WaveDone event to (null: nobody). Set and used
   // on the main thread only.
   void SetWaveDoneListener(WaveDoneListener* listener) { waveDoneListener_ = listener; }

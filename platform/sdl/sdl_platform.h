@@ -31,6 +31,7 @@ class SdlPlatform : public Platform {
   bool PollEvent(Event& event) override;
   void WaitEvent() override;
   Modifiers modifiers() const override;
+  bool ShowMessageBox(std::string_view cp1252Title, std::string_view cp1252Text) override;
 
   SdlWindow& sdlWindow();
 
