@@ -54,8 +54,14 @@ bool IsSilentU(const std::string& word, size_t i) {
 // of gu/qu is tested on the character itself, as state 6 does: testing the
 // character before it would stress the silent u of "aqui" (aqUi) and the
 // glide of "uruguai" (uruguaI) instead of aquI and uruguAi.
+// The diaeresis of gü/qü ("pingu\"im", "tranqu\"ilo") belongs to a u that is
+// a glide: the vowel after it takes the stress, as after a silent u.
+bool IsGlideDiaeresis(const std::string& word, size_t i) {
+  return word[i] == '"' && i >= 2 && word[i - 1] == 'u' && chars::IsGOrQ(word[i - 2]);
+}
+
 bool StressHereAfterFinalIOrU(const std::string& word, size_t i) {
-  return !chars::IsConsonant(word[i]) && !IsSilentU(word, i);
+  return !chars::IsConsonant(word[i]) && !IsSilentU(word, i) && !IsGlideDiaeresis(word, i);
 }
 
 // "que", "gue", "quem" at the end: the u is silent, so the ending is one
@@ -67,7 +73,7 @@ bool BeginsSilentUEnding(const std::string& word, size_t i) {
 
 // State 6: p (at i) stands before i or u (q), which stands before r1 and r2.
 bool StressNextInState6(const std::string& word, size_t i) {
-  if (chars::IsConsonant(word[i]) || IsSilentU(word, i)) return true;
+  if (chars::IsConsonant(word[i]) || IsSilentU(word, i) || IsGlideDiaeresis(word, i)) return true;
   char r1 = At(word, i + 2);
   char r2 = At(word, i + 3);
   if (r1 == '\0' || std::strchr("lmnrz", r1) == nullptr) return false;

@@ -182,11 +182,11 @@ Agreement ComparePronunciation(zb::LetterRules& rules, const std::map<std::strin
 
 void PrintAgreement(const char* set, const Agreement& a) {
   auto pc = [](double n, double d) { return d > 0 ? 100.0 * n / d : 0.0; };
-  std::printf("pronunciation, %s: %zu words; identical %.1f%% (e/E, o/O distinguished), %.1f%% (merged);"
-              " same stressed syllable %.1f%%; identical weighted by occurrences %.1f%%\n",
-              set, a.words, pc(static_cast<double>(a.strict), static_cast<double>(a.words)),
+  std::printf("pronunciation, %s: %zu words; identical %.1f%% (e/E, o/O distinguished; %zu words), %.1f%% (merged);"
+              " same stressed syllable %.1f%% (%zu words); identical weighted by occurrences %.1f%%\n",
+              set, a.words, pc(static_cast<double>(a.strict), static_cast<double>(a.words)), a.strict,
               pc(static_cast<double>(a.merged), static_cast<double>(a.words)),
-              pc(static_cast<double>(a.stress), static_cast<double>(a.words)), pc(a.strictTokens, a.tokens));
+              pc(static_cast<double>(a.stress), static_cast<double>(a.words)), a.stress, pc(a.strictTokens, a.tokens));
   std::printf("  of which %zu words spelled as Portuguese: identical %.1f%%, same stressed syllable %.1f%%;"
               " %zu foreign-spelled words\n",
               a.nativeWords, pc(static_cast<double>(a.nativeStrict), static_cast<double>(a.nativeWords)),

@@ -102,6 +102,8 @@ TEST(MarkStressedVowel, StateTableExamples) {
       // A silent u never takes the stress: the vowel before the ending does.
       {"ataque", "atAque"},   {"sangue", "sAngue"},   {"parques", "pArques"},
       {"que", "que"},         {"averiguo", "averigUo"},
+      // The u of gü/qü is a glide: the i after it takes the stress.
+      {"tranqu\"ilo", "tranqu\"Ilo"}, {"pingu\"im", "pingu\"Im"},
   };
   LetterRules rules;
   for (const auto& c : cases) {
