@@ -100,6 +100,7 @@ Rule LetterRules::ParseRule(std::string_view line) {
 
 void LetterRules::FreeRules() {
   for (auto& list : rules_) list.clear();
+  for (auto& index : index_) index.Clear();
 }
 
 void LetterRules::ParseRules(std::string_view contents) {
@@ -114,6 +115,7 @@ void LetterRules::ParseRules(std::string_view contents) {
     rules_[first].push_back(std::move(rule));
     ++count;
   });
+  for (size_t first = 0; first < rules_.size(); ++first) index_[first].Build(rules_[first]);
 }
 
 bool LetterRules::LoadRules(const std::string& fileName) {
@@ -184,10 +186,14 @@ std::string LetterRules::LookupException(std::string_view word) const {
 }
 
 const Rule* LetterRules::FindRule(std::string_view word, size_t p) const {
-  for (const Rule& rule : rules_[static_cast<uint8_t>(word[p])])
+  const auto first = static_cast<uint8_t>(word[p]);
+  const int previous = p == 0 ? -1 : static_cast<uint8_t>(UpperAscii(word[p - 1]));
+  for (const uint32_t i : index_[first].Candidates(previous)) {
+    const Rule& rule = rules_[first][i];
     if (MatchLetters(rule, word, p) && MatchLeftContext(rule, word, p) &&
         MatchRightContext(rule, word, p))
       return &rule;
+  }
   return nullptr;
 }
 

@@ -8,15 +8,10 @@
 #include <string_view>
 #include <vector>
 
-namespace zb::quiva {
+#include "quiva/rule.h"
+#include "quiva/rule_index.h"
 
-// left(match)right=output|
-struct Rule {
-  std::string left;    // at most 5 characters, matched leftwards
-  std::string match;   // at most 5 characters
-  std::string right;   // at most 5 characters, matched rightwards
-  std::string output;  // at most 20 characters; "&" separates items
-};
+namespace zb::quiva {
 
 struct WordException {
   std::string word;
@@ -63,6 +58,7 @@ class LetterRules {
   // with an empty match are set aside: they would match without reading a
   // letter.
   std::array<std::vector<Rule>, 256> rules_;
+  std::array<RuleIndex, 256> index_;  // per first match character
   std::vector<WordException> exceptions_;  // sorted by word, byte order
 };
 

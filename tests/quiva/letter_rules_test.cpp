@@ -86,6 +86,24 @@ TEST(LetterRulesTest, Contexts) {
   }
 }
 
+// The first rule in file order that matches wins, whether or not its left
+// context names the letter before the match (rules are looked up by that
+// letter).
+TEST(LetterRulesTest, FirstMatchingRuleInFileOrder) {
+  LetterRules rules;
+  rules.ParseRules(Cp("A(B)=1|\n(B)C=2|\nC(B)=3|\nA(B)=4|\nÁ(B)=5|\n(B)=6|\nX(B)=7|\n"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"AB", "1"}, {"ABC", "1"}, {"aB", "1"}, {"CBC", "2"}, {"CB", "3"},
+      {"ÁB", "5"}, {"B", "6"},   {"XB", "6"}, {"ÉB", "6"},
+  };
+  for (const auto& [word, output] : cases) {
+    const std::string text = Cp(word);
+    const std::vector<std::string> items = Apply(rules, text, 0);
+    ASSERT_GE(items.size(), 2u) << word;
+    EXPECT_EQ(items[items.size() - 2], output) << word;
+  }
+}
+
 TEST(LetterRulesTest, ExceptionsPeelFinalSAndM) {
   LetterRules rules;
   rules.ParseExceptions(Cp("casa=caza\nzebra=ZEBRA|ignored\nsem igual\nsons=sonz\n=VAZIO\n"));
