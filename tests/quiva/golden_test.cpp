@@ -10,6 +10,7 @@
 #include "platform/file_contents.h"
 #include "quiva/quiva_engine.h"
 #include "quiva/quiva_tts.h"
+#include "quiva/transcriber.h"
 #include "tests/quiva/quiva_test_support.h"
 #include "tradutor/text_file.h"
 
@@ -53,6 +54,41 @@ TEST(GoldenTest, GameTextsToPhonemeLines) {
     ASSERT_EQ(actualLine, expectedLine) << "line " << number << " of " << text;
   }
   EXPECT_FALSE(std::getline(a, actualLine)) << "more output than the golden file";
+}
+
+// The shipped rules on words whose reading depends on what the letters
+// around a vowel say about its stress and quality: the ending after a
+// stressed e or o, a vowel after an accented syllable, ê as a front vowel,
+// glides, and nasal vowels. "'" marks the stressed phoneme.
+TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
+  const RegistryStore registry("");
+  QuivaEngine engine(nullptr, {}, registry, {});
+  const std::string folder = test::SourceDataFolder();
+  ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
+                                       folder + "portug.abr", folder + "portug.pro", ""));
+  const std::pair<const char*, const char*> cases[] = {
+      {"janela", "j a n 'ee l a"},        {"famosa", "f a m 'oo z a"},
+      {"famoso", "f a m 'o z w"},         {"famosos", "f a m 'oo z w s2"},
+      {"panela", "p a n 'ee l a"},        {"tivesse", "t y i v 'ee s y"},
+      {"número", "n 'un m e r w"},        {"época", "'ee p o k a"},
+      {"falávamos", "f a l 'a v a m w s2"}, {"você", "v o s 'e"},
+      {"agência", "a j 'en s y a"},       {"primeiro", "p r i m 'e y r w"},
+      {"junho", "j 'un nh w"},            {"hífen", "'i f en y"},
+      {"ciência", "s y 'en s y a"},       {"pelo", "p 'e l w"},
+  };
+  for (const auto& [word, expected] : cases) {
+    const std::string text = test::Cp(word);
+    const auto items = TranscribeWords(
+        engine.prosody.AssignProsodyCodes(engine.prosody.SplitPhrases(text)), engine.letterRules);
+    std::string phonemes;
+    for (std::string item : items) {
+      if (item.empty() || item[0] == ';' || item[0] == '_') continue;
+      if (item[0] == '>') item[0] = '\'';
+      std::erase(item, '\xA8');
+      phonemes += (phonemes.empty() ? "" : " ") + item;
+    }
+    EXPECT_EQ(test::Utf8(phonemes), expected) << word;
+  }
 }
 
 // Every phoneme the shipped rules write is a name of the br4 alphabet.
