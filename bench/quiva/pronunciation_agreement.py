@@ -8,10 +8,14 @@ the share whose stressed vowel is the same one.
 
   pronunciation_agreement.py ZEMBRA_QUIVA LANGUAGE_DIR [--list dict|tuning|heldout] [--show N]
 
+Words where espeak-ng itself is wrong by one of the rules in ESPEAK_ERRORS
+are counted per rule (they stay disagreements in the main figure).
+
 dict: /usr/share/dict/brazilian; tuning / heldout: the words of the even /
 odd sayings of the fortunes-br package (the held-out half is never used to
 tune the language files)."""
 import argparse
+import json
 import re
 import subprocess
 import sys
@@ -121,10 +125,15 @@ def from_ours(text):
 
 
 def fold(phonemes):
-    """Differences of notation only: word-final r and s, the nasal closure."""
+    """Differences of notation only: word-final r and s, the nasal closure, l + glide."""
     out = []
     for i, p in enumerate(phonemes):
         last = i == len(phonemes) - 1
+        # espeak-ng writes [lj] for lh as well (filho, família), so l + glide
+        # before a vowel and lh are one sound to the comparison
+        if p == "y" and out and out[-1] == "l" and not last and phonemes[i + 1] in FULL_VOWELS:
+            out[-1] = "lh"
+            continue
         if p == "s" and last:
             p = "s2"
         if p == "r" and last:
@@ -137,6 +146,67 @@ def fold(phonemes):
             p = "m2"
         out.append(p)
     return out
+
+
+# Where espeak-ng pt-br is wrong by a rule of Brazilian Portuguese: each test
+# looks at the word and both transcriptions (br4, after folding).
+def _final_plosive_epenthesis(word, ours, theirs):
+    # A final plosive is followed by an epenthetic [i] (David, Ford, Alfred);
+    # espeak-ng stops on the bare consonant except after t.
+    return (len(theirs) >= 1 and theirs[-1] in ("b", "d", "g", "k", "p") and
+            ours == theirs + ["y"])
+
+
+def _coda_l(word, ours, theirs):
+    # Every l closing a syllable is [w] (sol, espanhol, revolta, Carl);
+    # espeak-ng vocalises it in most words and in mil, but keeps [l] at the
+    # end of some words and before a consonant in others.
+    if len(ours) != len(theirs):
+        return False
+    diffs = [i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b]
+    return bool(diffs) and all(
+        ours[i] == "w" and theirs[i] == "l" and (i + 1 == len(theirs) or theirs[i + 1] not in FULL_VOWELS)
+        for i in diffs)
+
+
+def _diaeresis(word, ours, theirs):
+    # ü is a sounded [w] (agüentar, lingüiça); espeak-ng reads it as a
+    # syllable of its own or not at all.
+    return "ü" in word and [p for p in ours if p != "w"] == [p for p in theirs if p not in ("w", "u")]
+
+
+def _muito(word, ours, theirs):
+    # muito, muita: [ˈmũjtu], a nasal falling diphthong stressed on the u;
+    # espeak-ng says [mwĩtu].
+    return re.fullmatch("muit[oa]s?", word) is not None
+
+
+def _open_o_of_come(word, ours, theirs):
+    # The present of comer has an open o in come, comes, comem ([ˈkɔmi]);
+    # espeak-ng closes it.
+    return word in ("come", "comes", "comem") and [p.replace("oo", "o") for p in ours] == theirs
+
+
+def _maximo(word, ours, theirs):
+    # The x of máximo and próximo is [s]; espeak-ng says [ks].
+    return re.fullmatch("m[aá]xim[oa]s?", word) is not None and "s" in ours
+
+
+ESPEAK_ERRORS = {
+    "final plosive without its [i]": _final_plosive_epenthesis,
+    "syllable-final l kept as [l]": _coda_l,
+    "ü not read as [w]": _diaeresis,
+    "muito without its nasal diphthong": _muito,
+    "come closed": _open_o_of_come,
+    "máximo with [ks]": _maximo,
+}
+
+
+def espeak_error(word, ours, theirs):
+    for name, test in ESPEAK_ERRORS.items():
+        if test(word, ours, theirs):
+            return name
+    return None
 
 
 def stressed_vowel(phonemes, index):
@@ -163,24 +233,45 @@ def espeak_lines(words):
     return lines
 
 
+def cached_espeak_lines(words, cache):
+    if cache:
+        try:
+            with open(cache, encoding="utf-8") as f:
+                kept = json.load(f)
+            if kept.get("words") == words:
+                return kept["lines"]
+        except (OSError, ValueError):
+            pass
+    lines = espeak_lines(words)
+    if cache:
+        with open(cache, "w", encoding="utf-8") as f:
+            json.dump({"words": words, "lines": lines}, f)
+    return lines
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("tool")
     parser.add_argument("language_dir")
     parser.add_argument("--list", default="dict", choices=["dict", "tuning", "heldout"])
     parser.add_argument("--show", type=int, default=0)
+    parser.add_argument("--espeak-cache", help="file keeping espeak-ng's transcriptions of the list "
+                        "between runs (espeak-ng takes minutes over the word list)")
     args = parser.parse_args()
     words = read_word_list() if args.list == "dict" else read_sayings_words(args.list)
     ours = run([args.tool, "-l", args.language_dir, "-x"], words)
-    theirs = espeak_lines(words)
+    theirs = cached_espeak_lines(words, args.espeak_cache)
     same = same_stress = 0
     misses = Counter()
+    espeak_wrong = Counter()
     shown = 0
     for word, our_text, their_text in zip(words, ours, theirs):
         a, a_stress = from_ours(our_text)
         b, b_stress = from_espeak(their_text)
         if a == b:
             same += 1
+        elif (error := espeak_error(word, a, b)) is not None:
+            espeak_wrong[error] += 1
         elif shown < args.show:
             print(f"{word:20} ours {' '.join(a):30} espeak {' '.join(b):30} ({their_text.strip()})")
             shown += 1
@@ -192,6 +283,11 @@ def main():
     n = len(words)
     print(f"{args.list}: {n} words, identical {100.0 * same / n:.2f}%, "
           f"same stressed vowel {100.0 * same_stress / n:.2f}%")
+    wrong = sum(espeak_wrong.values())
+    print(f"  espeak-ng wrong by a rule: {wrong} words ({100.0 * wrong / n:.2f}%); identical or "
+          f"espeak-ng wrong {100.0 * (same + wrong) / n:.2f}%")
+    for name, count in espeak_wrong.most_common():
+        print(f"    {name}: {count}")
 
 
 if __name__ == "__main__":
