@@ -215,6 +215,29 @@ def stressed_vowel(phonemes, index):
     return sum(1 for p in phonemes[:index] if p in FULL_VOWELS)
 
 
+def foreign_spelling(word):
+    """A loan word or foreign name by its letters (the same test as the
+    built-in voice's measure): k, w, y; a doubled consonant but rr, ss; h
+    after other than c, l, n; q without u; a final consonant but l m n r s x z;
+    a final n without an accent in the word."""
+    consonant = lambda c: "a" <= c <= "z" and c not in "aeiou"
+    for i, c in enumerate(word):
+        before = word[i - 1] if i else ""
+        after = word[i + 1] if i + 1 < len(word) else ""
+        if c in "kwy":
+            return True
+        if consonant(c) and c == before and c not in "rs":
+            return True
+        if c == "h" and before and before not in "cln":
+            return True
+        if c == "q" and after not in ("u", "ü"):
+            return True
+    last = word[-1]
+    if consonant(last) and last not in "lmnrsxz":
+        return True
+    return last == "n" and not any(c >= "\u00c0" for c in word)
+
+
 def run(command, words):
     result = subprocess.run(command, input="\n".join(words) + "\n", capture_output=True,
                             text=True, check=True)
@@ -264,6 +287,7 @@ def main():
     same = same_stress = 0
     misses = Counter()
     espeak_wrong = Counter()
+    native = native_same = native_stress = 0
     shown = 0
     for word, our_text, their_text in zip(words, ours, theirs):
         a, a_stress = from_ours(our_text)
@@ -278,11 +302,17 @@ def main():
         # a word of one syllable (our function words carry no mark) has its
         # stress on that syllable whatever the marks say
         one_syllable = sum(1 for p in b if p in FULL_VOWELS) <= 1
-        if one_syllable or a_stress == b_stress:
-            same_stress += 1
+        stress_agrees = one_syllable or a_stress == b_stress
+        same_stress += stress_agrees
+        if not foreign_spelling(word):
+            native += 1
+            native_same += a == b
+            native_stress += stress_agrees
     n = len(words)
     print(f"{args.list}: {n} words, identical {100.0 * same / n:.2f}%, "
           f"same stressed vowel {100.0 * same_stress / n:.2f}%")
+    print(f"  words of Portuguese spelling: {native}, identical {100.0 * native_same / max(native, 1):.2f}%, "
+          f"same stressed vowel {100.0 * native_stress / max(native, 1):.2f}%")
     wrong = sum(espeak_wrong.values())
     print(f"  espeak-ng wrong by a rule: {wrong} words ({100.0 * wrong / n:.2f}%); identical or "
           f"espeak-ng wrong {100.0 * (same + wrong) / n:.2f}%")
