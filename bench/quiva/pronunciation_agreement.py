@@ -131,7 +131,8 @@ def fold(phonemes):
         last = i == len(phonemes) - 1
         # espeak-ng writes [lj] for lh as well (filho, família), so l + glide
         # before a vowel and lh are one sound to the comparison
-        if p == "y" and out and out[-1] == "l" and not last and phonemes[i + 1] in FULL_VOWELS:
+        if p == "y" and out and out[-1] == "l" and not last and (
+                phonemes[i + 1] in FULL_VOWELS or (phonemes[i + 1] == "w" and i + 2 >= len(phonemes) - 1)):
             out[-1] = "lh"
             continue
         if p == "s" and last:
