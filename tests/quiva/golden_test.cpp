@@ -75,6 +75,8 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
       {"agência", "a j 'en s y a"},       {"primeiro", "p r i m 'e y r w"},
       {"junho", "j 'un nh w"},            {"hífen", "'i f en y"},
       {"ciência", "s y 'en s y a"},       {"pelo", "p 'e l w"},
+      {"aguenta", "a g w 'en t a"},       {"tranqüilo", "t r @ k w 'i l w"},
+      {"reflexo", "rr e f l 'ee k s w"},  {"trânsito", "t r '@ z i t w"},
   };
   for (const auto& [word, expected] : cases) {
     const std::string text = test::Cp(word);
