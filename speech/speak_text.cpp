@@ -69,6 +69,7 @@ void SpeechFrontEnd::SpeakWithEngine(std::string_view text) {
   WaitWhileBusy();
   if (console_.KeyWaiting()) return;
   engine.speak(text);
+  Log("engine", text);
   sounds_.pendingEngineSpeech = true;
 }
 

@@ -111,9 +111,14 @@ TEST(EspeakEngine, AKeyStopsTheEngineAndStaysQueued) {
   rig.platform.headlessAudio().HoldSlots(true);
   rig.frontEnd.SpeakText(Cp(longText));
   while (rig.EngineBytesPlayed() == 0) rig.console.WaitMessage();
+  rig.console.Pause(300);  // every slot filled, more samples waiting
+  // Counted before the key: the stop silences the device first and then asks
+  // the engine whether it is busy, which must not feed it the samples that
+  // were still waiting.
+  const size_t playedAtKey = rig.platform.headlessAudio().pieces().size();
   rig.platform.InjectText("a");
   EXPECT_FALSE(rig.sounds.SpeechBusy());
-  const size_t playedAtKey = rig.platform.headlessAudio().pieces().size();
+  EXPECT_EQ(rig.platform.headlessAudio().pieces().size(), playedAtKey);
   rig.platform.headlessAudio().HoldSlots(false);
   EXPECT_FALSE(rig.engines.EngineBusy(false));
   EXPECT_TRUE(rig.console.KeyWaiting());

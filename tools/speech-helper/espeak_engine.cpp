@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/speech-helper/engine_record.h"
 #include "tools/speech-helper/engines.h"
 
 namespace zb::helper {
@@ -66,14 +67,16 @@ void ApplySettings(const SettingsInfo& settings) {
 }
 
 // False when the program has gone.
-bool SpeakText(Channel& channel, uint32_t id, const std::string& text) {
+bool SpeakText(Channel& channel, EngineRecord& record, uint32_t id, const std::string& text) {
   if (!channel.Send(FrameType::Begin, id)) return false;
+  record.Line("begin", id, text);
   SynthContext context{&channel, id};
   current = &context;
   espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                nullptr);
   current = nullptr;
   if (context.lost) return false;
+  record.Line(context.cancelled ? "cancelled" : "end", id);
   return channel.Send(FrameType::End, id);
 }
 
@@ -91,6 +94,7 @@ int RunEspeak(Channel& channel) {
   ready.voices = ListVoices();
   if (!channel.Send(FrameType::Ready, 0, EncodeReady(ready))) return 1;
 
+  EngineRecord record;
   Frame frame;
   while (true) {
     while (!channel.Take(frame)) {
@@ -103,11 +107,14 @@ int RunEspeak(Channel& channel) {
         break;
       }
       case FrameType::Speak:
-        if (!SpeakText(channel, frame.id, frame.payload)) return 0;
+        if (!SpeakText(channel, record, frame.id, frame.payload)) return 0;
+        break;
+      case FrameType::Cancel:  // nothing in progress: our audio output holds the rest
+        record.Line("cancel", frame.id);
         break;
       case FrameType::Quit:
         return 0;
-      default:  // a Cancel with nothing in progress
+      default:
         break;
     }
   }

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 
+#include "tools/speech-helper/engine_record.h"
 #include "tools/speech-helper/engines.h"
 
 namespace zb::helper {
@@ -66,12 +67,17 @@ class Session {
       }
       case FrameType::Speak: {
         int messageId = spd_say(connection_, SPD_TEXT, frame.payload.c_str());
-        if (messageId < 0) return channel_.Send(FrameType::End, frame.id);
+        record_.Line("sent", frame.id, frame.payload);
+        if (messageId < 0) {
+          record_.Line("refused", frame.id);
+          return channel_.Send(FrameType::End, frame.id);
+        }
         auto allowance = kEndAllowanceBase + kEndAllowancePerByte * frame.payload.size();
         byMessage_[static_cast<uint32_t>(messageId)] = {frame.id, Clock::now() + allowance};
         return true;
       }
       case FrameType::Cancel:
+        record_.Line("cancel", frame.id);
         spd_cancel(connection_);
         return true;
       case FrameType::Quit:
@@ -85,8 +91,12 @@ class Session {
     auto found = byMessage_.find(notice.messageId);
     if (found == byMessage_.end()) return true;
     const uint32_t id = found->second.id;
-    if (notice.state == SPD_EVENT_BEGIN) return channel_.Send(FrameType::Begin, id);
+    if (notice.state == SPD_EVENT_BEGIN) {
+      record_.Line("begin", id);
+      return channel_.Send(FrameType::Begin, id);
+    }
     if (notice.state != SPD_EVENT_END && notice.state != SPD_EVENT_CANCEL) return true;
+    record_.Line(notice.state == SPD_EVENT_END ? "end" : "cancelled", id);
     byMessage_.erase(found);
     return channel_.Send(FrameType::End, id);
   }
@@ -99,6 +109,7 @@ class Session {
         ++it;
         continue;
       }
+      record_.Line("timeout", it->second.id);
       if (!channel_.Send(FrameType::End, it->second.id)) return false;
       it = byMessage_.erase(it);
     }
@@ -109,6 +120,7 @@ class Session {
  private:
   Channel& channel_;
   SPDConnection* connection_;
+  EngineRecord record_;
   std::map<uint32_t, Outstanding> byMessage_;
 };
 
