@@ -74,6 +74,9 @@ class WaveOut : public WaveDoneListener {
   // closes the device as soon as nothing is queued.
   bool SoundPlaying();
   void StopSound();
+  // True when a waiting key stops playback (stopOnKey and a key queued):
+  // whoever feeds the device queues nothing more then.
+  bool KeyStops();
   int32_t SetWaveFormat(uint32_t sampleRate, uint16_t bitsPerSample, uint16_t channels);
   int32_t OpenWaveDevice();
   bool QueueWaveBuffer(const uint8_t* samples, size_t length);
@@ -99,7 +102,6 @@ class WaveOut : public WaveDoneListener {
   const AudioFormat& currentFormat() const { return currentFormat_; }
 
  private:
-  bool KeyStops();
   int32_t PlayWaveStream(ByteSource& source, const PlaybackOptions& options);
   // How many slots may be with the device at once (maxQueued within 1..4).
   int32_t SlotLimit() const;

@@ -269,9 +269,12 @@ void HelperVoice::DropSamples() {
 }
 
 // Fills free slots of the audio output with what has arrived, as long as no
-// other sound holds the device. Called on every engine message and every
+// other sound holds the device and no key waits to stop it. Called on every engine message and every
 // returned slot, so the audio stays fed while any wait pumps messages.
 void HelperVoice::FeedAudio() {
+  // A key is about to stop this speech: the stop silences the device first
+  // and asks the engine afterwards, and nothing may be queued in between.
+  if (!samples_.empty() && waveOut_.KeyStops()) return;
   const int32_t limit = std::clamp(waveOut_.maxQueued, 1, WaveOut::kSlotCount);
   const AudioFormat format{ready_.sampleRate, kSampleBits, 1};
   while (!samples_.empty() && waveOut_.queued() < limit) {
