@@ -70,6 +70,12 @@ PrivateSpeechDispatcher::PrivateSpeechDispatcher() {
 
 PrivateSpeechDispatcher::~PrivateSpeechDispatcher() {
   ::unsetenv("SPEECHD_ADDRESS");
+  Stop();
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+void PrivateSpeechDispatcher::Stop() {
   if (pid_ > 0) {
     ::kill(pid_, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -81,9 +87,8 @@ PrivateSpeechDispatcher::~PrivateSpeechDispatcher() {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    pid_ = -1;
   }
-  std::error_code ignored;
-  fs::remove_all(folder_, ignored);
 }
 
 }  // namespace zb::test

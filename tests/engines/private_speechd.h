@@ -16,6 +16,9 @@ class PrivateSpeechDispatcher {
   ~PrivateSpeechDispatcher();
   // False when speech-dispatcher is not installed or did not come up.
   bool running() const { return pid_ > 0; }
+  // Ends the daemon (SIGTERM, then SIGKILL after 3 s), as a crash or a
+  // user's stop would.
+  void Stop();
   const std::string& folder() const { return folder_; }
 
  private:

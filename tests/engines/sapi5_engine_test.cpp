@@ -84,6 +84,28 @@ TEST_F(SpeechDispatcherEngine, TheFrontEndSpeaksAGameLineThroughTheDaemon) {
   EXPECT_FALSE(rig.frontEnd.engineInUse);
 }
 
+TEST_F(SpeechDispatcherEngine, ADaemonThatDiesLeavesTheBuiltInVoiceSpeaking) {
+  EngineRig rig("[TRADUTOR]\nSAPI=sim\n[SERVFALA]\nTIPOSAPI=5\n");
+  rig.frontEnd.StartSpeech(0, "");
+  ASSERT_TRUE(rig.frontEnd.engineInUse);
+  rig.frontEnd.SpeakText(Cp("Bom dia."));
+  ASSERT_TRUE(rig.WaitUntilSilent());
+  // A new helper's connection would start a daemon of the system's own
+  // configuration again (libspeechd's autospawn); here none may come back.
+  ::setenv("SPEECHD_CMD", "/bin/false", 1);
+  daemon.Stop();
+  // Each text now costs a helper; after a few the built-in voice takes over.
+  for (int i = 0; i < 2 * HelperVoice::kMaxFailures && !Adapter(rig, 5).voice().failed(); ++i) {
+    rig.frontEnd.SpeakText(Cp("A população é de 100."));
+    EXPECT_TRUE(rig.WaitUntilSilent());
+  }
+  ::unsetenv("SPEECHD_CMD");
+  EXPECT_TRUE(Adapter(rig, 5).voice().failed());
+  rig.frontEnd.SpeakText(Cp("casa"));
+  EXPECT_TRUE(rig.WaitUntilSilent());
+  EXPECT_FALSE(rig.platform.headlessAudio().pieces().empty());
+}
+
 TEST(SpeechDispatcherMissing, NoDaemonMeansTheStartFailsAndTheBuiltInVoiceSpeaks) {
   ::setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/zb-no-daemon.sock", 1);
   EngineRig rig("[TRADUTOR]\nSAPI=sim\n[SERVFALA]\nTIPOSAPI=5\n");

@@ -68,9 +68,13 @@ class Session {
       case FrameType::Speak: {
         int messageId = spd_say(connection_, SPD_TEXT, frame.payload.c_str());
         record_.Line("sent", frame.id, frame.payload);
+        // A refused text means the daemon has gone: this helper ends, so
+        // the program counts a failure and starts a new one for the next
+        // text, which reaches a daemon again or, failing repeatedly, hands
+        // speech to the built-in voice.
         if (messageId < 0) {
           record_.Line("refused", frame.id);
-          return channel_.Send(FrameType::End, frame.id);
+          return false;
         }
         auto allowance = kEndAllowanceBase + kEndAllowancePerByte * frame.payload.size();
         byMessage_[static_cast<uint32_t>(messageId)] = {frame.id, Clock::now() + allowance};
