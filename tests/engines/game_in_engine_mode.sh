@@ -3,7 +3,9 @@
 # terminal (a detached 80 x 25 tmux session) with a real engine of the given
 # kind: 4 and 54 espeak-ng in our helper, 5 a private Speech Dispatcher
 # (the system's configuration with libao's null output, so no sound card is
-# needed), 3 the Quiva engine. Sound goes to SDL's dummy driver.
+# needed), 3 the Quiva engine. The terminal's sound goes to ALSA's default
+# device; without a sound card it is only paced in real time. HOME is the
+# test's own folder, so no user settings take part.
 #
 # Checks: the screen shows each step; every text the game speaks is handed
 # to the engine (the speech log's "engine" lines) and, for the helper's
@@ -134,7 +136,8 @@ printf '[TRADUTOR]\r\nSAPI=S\r\n[SERVFALA]\r\nTIPOSAPI=%s\r\nVOZ=1\r\nVELOCIDADE
   "$kind" "$rate" >"$work/sys/ZEMBRA.INI"
 export LC_ALL=C.UTF-8
 tmuxc new-session -d -s game -x 80 -y 25 -c "$work" \
-  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ZEMBRA_SYSDIR='$work/sys' \
+  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_CONFIG_HOME HOME='$work' \
+   ZEMBRA_SYSDIR='$work/sys' \
    ZEMBRA_SPEECHLOG='$said' ZEMBRA_SPEECH_HELPER_RECORD='$record' \
    SPEECHD_ADDRESS='unix_socket:$work/speechd/sock' SDL_AUDIODRIVER=dummy \
    '$valdorim' 2>'$work/stderr.log'; echo \"valdorim ended: \$?\"; sleep 60"
