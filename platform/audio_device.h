@@ -48,9 +48,10 @@ class AudioDevice {
   // A device without a second stream ignores it.
   virtual void PlayLoop(const uint8_t* /*samples*/, size_t /*length*/, uint32_t /*sampleRate*/) {}
 
-  // Monotonic nanoseconds at which the device last took samples of the wave
-  // stream to play (0: never, or not known): when speech last reached it.
-  virtual uint64_t LastSampleTakenNs() const { return 0; }
+  // Monotonic nanoseconds at which the last samples of the wave stream the
+  // device took stop sounding: played out, or cut off by a drop (0: nothing
+  // taken yet, or not known). Lies in the future while sound plays.
+  virtual uint64_t SoundEndNs() const { return 0; }
 };
 
 }  // namespace zb

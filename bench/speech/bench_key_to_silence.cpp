@@ -1,25 +1,36 @@
 // Key to silence, as a player hears it: the built-in voice speaks a long text
 // through the real speech path and a real backend; at a random moment a key
-// arrives through that backend's own key decoding (bytes on a terminal's
-// input, an SDL key event for the window); the figure is the time from the
-// key to the end of the last period of speech the device took. Without a
-// sound card both devices consume their periods at the card's pace (the
-// terminal's paced device, SDL's dummy driver), so a period taken at t is
-// counted as sounding until t + one period.
+// arrives through that backend's own key decoding (bytes on a pseudo-
+// terminal for the terminal; for the window, a key pressed on the X server
+// with XTest, decoded by SDL and our key map); the figure is the time from
+// the key to the moment the device's last samples of speech stop sounding,
+// as the device reports it (played out, or cut off by a drop).
 //
-// Prints, per backend and key, the median and the maximum over 40 random key
-// times. Goal: at most 25 ms (one device buffer) for every key.
+// Without a sound card the terminal's device consumes its periods at the
+// card's pace without playing them, and the window's SDL device runs on its
+// dummy driver, which does the same. Without DISPLAY an Xvfb of our own is
+// started when there is one; without X the window's keys are pushed into
+// SDL's queue (SDL's decoding of X events is then skipped, said so).
+//
+// Prints, per backend and key, the median, 95th percentile and maximum over
+// 40 random key times. Every trial and the whole run have a time limit: a
+// key that does not silence speech is reported, not waited for.
+#include <X11/keysym.h>
+#include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -27,6 +38,8 @@
 #include <vector>
 
 #include "audio/wave_out.h"
+#include "bench/speech/x_keyboard.h"
+#include "bench/support/latency_samples.h"
 #include "console/console.h"
 #include "platform/paths.h"
 #include "platform/random.h"
@@ -37,11 +50,15 @@
 #include "tradutor/diphone_voice.h"
 #include "tradutor/number_speaker.h"
 
+extern char** environ;
+
 namespace zb {
 namespace {
 
 constexpr int kTrials = 40;
-constexpr double kPeriodMs = 256 * 1000.0 / 11025;
+// A trial whose speech is not silent this long after its key has failed.
+constexpr auto kTrialLimit = std::chrono::seconds(10);
+constexpr auto kRunLimit = std::chrono::minutes(8);
 
 uint64_t NowNs() {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -49,19 +66,57 @@ uint64_t NowNs() {
                                    .count());
 }
 
+// Ends the process with a message when a trial or the whole run overstays.
+class Watchdog {
+ public:
+  Watchdog() : runDeadline_(std::chrono::steady_clock::now() + kRunLimit) {
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto now = std::chrono::steady_clock::now();
+        const auto trialDeadline = std::chrono::steady_clock::time_point(
+            std::chrono::steady_clock::duration(trialDeadline_.load()));
+        if (now > runDeadline_ || (trialDeadline_.load() != 0 && now > trialDeadline)) {
+          std::printf("bench_key_to_silence: %s (%s) overstayed its time; stopped\n",
+                      now > runDeadline_ ? "the run" : "a trial", what_.load());
+          std::fflush(stdout);
+          _exit(2);
+        }
+      }
+    });
+  }
+  ~Watchdog() {
+    stop_ = true;
+    thread_.join();
+  }
+  void StartTrial(const char* what) {
+    what_ = what;
+    trialDeadline_ = (std::chrono::steady_clock::now() + kTrialLimit).time_since_epoch().count();
+  }
+  void EndTrial() { trialDeadline_ = 0; }
+
+ private:
+  const std::chrono::steady_clock::time_point runDeadline_;
+  std::atomic<int64_t> trialDeadline_{0};
+  std::atomic<const char*> what_{"setting up"};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 struct Key {
   const char* name;
   const char* terminalBytes;
+  unsigned long xKey;  // X key symbol
   SDL_Keycode sdlKey;
   SDL_Scancode sdlScancode;
   const char* text;  // the SDL text event a letter also gives
 };
 
 constexpr Key kKeys[] = {
-    {"Esc", "\x1b", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, nullptr},
-    {"Enter", "\r", SDLK_RETURN, SDL_SCANCODE_RETURN, nullptr},
-    {"letter", "a", SDLK_a, SDL_SCANCODE_A, "a"},
-    {"arrow", "\x1b[B", SDLK_DOWN, SDL_SCANCODE_DOWN, nullptr},
+    {"Esc", "\x1b", XK_Escape, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, nullptr},
+    {"Enter", "\r", XK_Return, SDLK_RETURN, SDL_SCANCODE_RETURN, nullptr},
+    {"letter", "a", XK_a, SDLK_a, SDL_SCANCODE_A, "a"},
+    {"arrow", "\x1b[B", XK_Down, SDLK_DOWN, SDL_SCANCODE_DOWN, nullptr},
 };
 
 // The speech path on one platform, as the program builds it.
@@ -77,10 +132,19 @@ struct SpeechStack {
     frontEnd.StartSpeech(0, "");
   }
 
-  // Reads every key the trial left, the late ones (a lone Esc) included.
-  void DrainKeys() {
-    console.ReadKeyCode();
-    while (console.KeyWaiting()) console.ReadKeyCode();
+  // Reads the keys the trial left, the late ones (a lone Esc is decoded 50 ms
+  // after its byte) included; never waits for a key that does not come.
+  int DrainKeys() {
+    int read = 0;
+    for (int i = 0; i < 30; ++i) {
+      while (console.KeyWaiting()) {
+        console.ReadKeyCode();
+        ++read;
+      }
+      if (read > 0 && i >= 10) break;
+      console.Pause(10);
+    }
+    return read;
   }
 
   RandomGenerator random;
@@ -99,15 +163,18 @@ std::string LongText() {
   return text;
 }
 
-// Times `kTrials` keys sent by `send` at random moments of the speech.
-std::vector<double> Measure(SpeechStack& stack, Platform& platform,
-                            const std::function<void()>& send, std::mt19937& random) {
+// Times keys sent by `send` at random moments of the speech until `kTrials`
+// of them came while speech sounded.
+void Measure(const char* backend, const Key& key, SpeechStack& stack, Platform& platform,
+             const std::function<void()>& send, std::mt19937& random, Watchdog& watchdog) {
   const std::string text = LongText();
-  std::uniform_int_distribution<int> delayMs(300, 1500);
-  std::vector<double> latencies;
-  for (int trial = 0; trial < kTrials; ++trial) {
-    uint64_t keyNs = 0;
+  std::uniform_int_distribution<int> delayMs(200, 700);
+  bench::LatencySamples latencies;
+  int inPause = 0, noKey = 0;
+  for (int trial = 0; trial < 2 * kTrials && static_cast<int>(latencies.size()) < kTrials; ++trial) {
+    std::atomic<uint64_t> keyNs{0};
     const int delay = delayMs(random);
+    watchdog.StartTrial(key.name);
     std::thread sender([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       keyNs = NowNs();
@@ -115,18 +182,22 @@ std::vector<double> Measure(SpeechStack& stack, Platform& platform,
     });
     stack.frontEnd.SpeakText(text);
     sender.join();
-    stack.DrainKeys();
-    const uint64_t last = platform.audio().LastSampleTakenNs();
-    latencies.push_back(std::max(0.0, (static_cast<double>(last) - static_cast<double>(keyNs)) / 1e6 +
-                                          kPeriodMs));
+    if (stack.DrainKeys() == 0) ++noKey;
+    // Whatever the device still took after the key counts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    watchdog.EndTrial();
+    const uint64_t end = platform.audio().SoundEndNs();
+    if (end < keyNs) {
+      ++inPause;  // silent already when the key came (between phrases): no measure
+      continue;
+    }
+    latencies.Add(static_cast<double>(end - keyNs) / 1e6);
   }
-  return latencies;
-}
-
-void Report(const char* backend, const char* key, std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  std::printf("%-9s %-7s median %5.1f ms   max %5.1f ms   (%zu random key times)\n", backend, key,
-              ms[ms.size() / 2], ms.back(), ms.size());
+  const std::string label = std::string(backend) + " " + key.name;
+  latencies.Print(label.c_str());
+  if (inPause > 0) std::printf("  %d keys came in a pause of the speech (not counted)\n", inPause);
+  if (noKey > 0) std::printf("  %d keys were never read by the program\n", noKey);
+  std::fflush(stdout);
 }
 
 Paths BenchPaths(const std::filesystem::path& work) {
@@ -138,16 +209,16 @@ Paths BenchPaths(const std::filesystem::path& work) {
   return paths;
 }
 
-void TerminalBackend(const Paths& paths, std::mt19937& random) {
+void TerminalBackend(const Paths& paths, std::mt19937& random, Watchdog& watchdog) {
   int master = -1, slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+  winsize size{25, 80, 0, 0};
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
     std::perror("bench_key_to_silence: openpty");
     return;
   }
   TerminalOptions options;
   options.inputFd = slave;
   options.outputFd = slave;
-  options.soundDevice = "";  // paced: consumed at the card's pace, not played
   // The screen the program draws is read and thrown away.
   std::thread reader([master] {
     char bytes[4096];
@@ -155,6 +226,7 @@ void TerminalBackend(const Paths& paths, std::mt19937& random) {
     }
   });
   {
+    // ALSA's default PCM; without a card the device paces itself.
     TerminalPlatform platform(options);
     SpeechStack stack(platform, paths);
     for (const Key& key : kKeys) {
@@ -162,7 +234,7 @@ void TerminalBackend(const Paths& paths, std::mt19937& random) {
         if (write(master, key.terminalBytes, std::strlen(key.terminalBytes)) < 0)
           std::perror("bench_key_to_silence: write");
       };
-      Report("terminal", key.name, Measure(stack, platform, send, random));
+      Measure("terminal", key, stack, platform, send, random, watchdog);
     }
   }
   close(slave);
@@ -170,31 +242,91 @@ void TerminalBackend(const Paths& paths, std::mt19937& random) {
   close(master);
 }
 
-void WindowBackend(const Paths& paths, std::mt19937& random) {
+// An X server of our own when none is named and Xvfb is there; stopped at
+// the end of the run.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    if (std::getenv("DISPLAY") != nullptr) return;
+    int number = 140;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+      ++number;
+    const std::string display = ":" + std::to_string(number);
+    const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1024x768x24",
+                          "-nolisten", "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int failed = posix_spawnp(&pid_, "Xvfb", &actions, nullptr,
+                                    const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+      pid_ = 0;
+      return;
+    }
+    for (int i = 0; i < 100; ++i) {
+      if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+        setenv("DISPLAY", display.c_str(), 1);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~OwnXServer() {
+    if (pid_ == 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+// The key as SDL would queue it from a keyboard (no window system decoding).
+void PushSdlKey(const Key& key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key.sdlKey;
+  event.key.keysym.scancode = key.sdlScancode;
+  SDL_PushEvent(&event);
+  if (key.text != nullptr) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strncpy(text.text.text, key.text, sizeof text.text.text - 1);
+    SDL_PushEvent(&text);
+  }
+  event.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+void WindowBackend(const Paths& paths, std::mt19937& random, Watchdog& watchdog) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+  OwnXServer server;
+  if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create();
-  if (!platform) return;
+  if (!platform) {
+    std::printf("window: no window could be opened\n");
+    return;
+  }
   SpeechStack stack(*platform, paths);
+  stack.console.KeyWaiting();  // opens the window
+  XKeyboard keyboard;
+  const bool viaX = std::getenv("DISPLAY") != nullptr && keyboard.Ready() &&
+                    (stack.console.Pause(200), keyboard.FocusTopWindow());
+  if (!viaX) std::printf("window: no X server with XTest; keys go straight into SDL's queue\n");
+  const char* backend = viaX ? "window(X)" : "window(SDL queue)";
   for (const Key& key : kKeys) {
     auto send = [&] {
-      SDL_Event event{};
-      event.type = SDL_KEYDOWN;
-      event.key.state = SDL_PRESSED;
-      event.key.keysym.sym = key.sdlKey;
-      event.key.keysym.scancode = key.sdlScancode;
-      SDL_PushEvent(&event);
-      if (key.text != nullptr) {
-        SDL_Event text{};
-        text.type = SDL_TEXTINPUT;
-        std::strncpy(text.text.text, key.text, sizeof text.text.text - 1);
-        SDL_PushEvent(&text);
+      if (viaX) {
+        keyboard.Press(key.xKey);
+      } else {
+        PushSdlKey(key);
       }
-      event.type = SDL_KEYUP;
-      event.key.state = SDL_RELEASED;
-      SDL_PushEvent(&event);
     };
-    Report("window", key.name, Measure(stack, *platform, send, random));
+    Measure(backend, key, stack, *platform, send, random, watchdog);
   }
 }
 
@@ -202,6 +334,7 @@ void WindowBackend(const Paths& paths, std::mt19937& random) {
 }  // namespace zb
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (!std::filesystem::exists(ZB_DATA_ROOT "/som/difones/DIFONES3.IND")) {
     std::fprintf(stderr, "bench_key_to_silence: no voice data in %s\n", ZB_DATA_ROOT);
     return 1;
@@ -210,8 +343,13 @@ int main() {
                                      ("bench_key_" + std::to_string(getpid()));
   const zb::Paths paths = zb::BenchPaths(work);
   std::mt19937 random(std::random_device{}());
-  zb::TerminalBackend(paths, random);
-  zb::WindowBackend(paths, random);
+  std::printf("key to the end of the last sound the device took; %d random key times each\n",
+              zb::kTrials);
+  {
+    zb::Watchdog watchdog;
+    zb::TerminalBackend(paths, random, watchdog);
+    zb::WindowBackend(paths, random, watchdog);
+  }
   std::error_code ignored;
   std::filesystem::remove_all(work, ignored);
   return 0;

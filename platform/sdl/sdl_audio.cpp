@@ -38,7 +38,7 @@ class SdlAudioDevice final : public AudioDevice {
   void Beep() override;
   void PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) override;
   void PlayLoop(const uint8_t* samples, size_t length, uint32_t sampleRate) override;
-  uint64_t LastSampleTakenNs() const override { return lastSampleNs_.load(); }
+  uint64_t SoundEndNs() const override { return soundEndNs_.load(); }
 
  private:
   static void Callback(void* self, Uint8* stream, int length);
@@ -63,7 +63,7 @@ class SdlAudioDevice final : public AudioDevice {
   std::deque<QueuedSlot> slots_;
   SquareTone tone_;
   LoopingSound loop_;
-  std::atomic<uint64_t> lastSampleNs_{0};
+  std::atomic<uint64_t> soundEndNs_{0};
 };
 
 SdlAudioDevice::SdlAudioDevice(std::function<void(const Event&)> post) : post_(std::move(post)) {
@@ -120,11 +120,14 @@ void SdlAudioDevice::Fill(uint8_t* stream, size_t length) {
       slots_.pop_front();
     }
   }
+  // The buffer handed back now sounds for its own length; a reset cannot
+  // take it back.
   if (at > 0) {
-    lastSampleNs_ = static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    const uint64_t frames = length / (deviceFormat_.bitsPerSample / 8 * deviceFormat_.channels);
+    soundEndNs_ = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::steady_clock::now().time_since_epoch())
+                                            .count()) +
+                  frames * 1000000000 / deviceFormat_.sampleRate;
   }
   tone_.MixInto(stream, length, deviceFormat_);
   loop_.MixInto(stream, length, deviceFormat_);

@@ -3,6 +3,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/key_translation.h"
 #include "platform/sdl/sdl_audio.h"
@@ -14,13 +16,37 @@ namespace {
 
 constexpr uint32_t kF4 = vk::F1 + 3;
 
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Starts SDL on the window system the environment names: X11 for DISPLAY,
+// Wayland for WAYLAND_DISPLAY, or whatever SDL_VIDEODRIVER asks for (tests
+// use offscreen and dummy). Left to itself SDL falls back to an invisible
+// offscreen window when the display named cannot be reached (a stale
+// DISPLAY over SSH); the program then belongs in the terminal instead.
+bool StartVideo() {
+  constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  if (EnvironmentSet("SDL_VIDEODRIVER")) return SDL_Init(kSubsystems) == 0;
+  const std::pair<const char*, const char*> kSystems[] = {{"DISPLAY", "x11"},
+                                                          {"WAYLAND_DISPLAY", "wayland"}};
+  for (const auto& [variable, driver] : kSystems) {
+    if (!EnvironmentSet(variable)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_Init(kSubsystems) == 0) return true;
+  }
+  if (SDL_GetError()[0] == '\0') SDL_SetError("no display is named");
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
   // SDL's own handlers would turn a signal into a quit event only this
   // backend reads; the platform's watcher posts the close request instead.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!StartVideo()) {
     std::fprintf(stderr, "The window system could not start: %s\n", SDL_GetError());
     return nullptr;
   }

@@ -27,6 +27,11 @@ constexpr snd_pcm_uframes_t kPeriodsPerBuffer = 3;
 
 using SteadyClock = std::chrono::steady_clock;
 
+// ALSA's own messages (a missing card, a missing sound server) would be
+// written over the game's screen; the device says once, in its own words,
+// that it plays without sound.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
 uint64_t NowNs() {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch())
@@ -116,6 +121,9 @@ class Pcm {
     return true;
   }
 
+  // Frames written but not yet played; false when the PCM cannot tell.
+  bool Delay(snd_pcm_sframes_t& frames) { return snd_pcm_delay(pcm_, &frames) == 0; }
+
   // Everything the PCM holds is discarded now; it is ready for more.
   void Drop() {
     snd_pcm_drop(pcm_);
@@ -161,6 +169,7 @@ struct AlsaAudioDevice::Impl {
   Impl(std::function<void(const Event&)> postEvent, std::string name, int watchedInput)
       : post(std::move(postEvent)), pcmName(std::move(name)), inputFd(watchedInput) {
     wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    snd_lib_error_set_handler(&IgnoreAlsaMessage);
     thread = std::thread([this] { Run(); });
   }
 
@@ -213,6 +222,13 @@ struct AlsaAudioDevice::Impl {
   void Reopen();
   void FillPeriod(std::vector<uint8_t>& period, std::vector<uintptr_t>& done);
   void Deliver(const std::vector<uint8_t>& period);
+  void Pace(std::chrono::nanoseconds periodTime);
+  bool MustGiveWay();
+  void NoteSoundEnd(uint64_t endNs) {
+    std::lock_guard<std::mutex> lock(mutex);
+    soundEndNs = endNs;
+  }
+  void CutSoundAt(uint64_t nowNs) { soundEndNs = std::min(soundEndNs, nowNs); }
   void PostDone(uintptr_t device, uintptr_t slot) {
     Event event;
     event.type = EventType::WaveDone;
@@ -239,11 +255,12 @@ struct AlsaAudioDevice::Impl {
   uintptr_t opening = 0;
   std::deque<QueuedSlot> slots;
   SquareTone tone;
-  uint64_t lastSampleNs = 0;
+  uint64_t soundEndNs = 0;
 
   // The thread's own.
   Pcm pcm;
   bool pcmFailed = false;  // said once; from then on the sound is only paced
+  bool periodHasSound = false;  // the period being delivered holds wave samples
   SteadyClock::time_point nextTake{};
 };
 
@@ -287,6 +304,7 @@ void AlsaAudioDevice::Impl::Run() {
       if (dropRequested) {
         dropRequested = false;
         if (pcm.IsOpen()) pcm.Drop();
+        CutSoundAt(NowNs());
       }
       if (!HasWork()) continue;
       FillPeriod(period, done);
@@ -315,7 +333,7 @@ void AlsaAudioDevice::Impl::FillPeriod(std::vector<uint8_t>& period,
       slots.pop_front();
     }
   }
-  if (at > 0) lastSampleNs = NowNs();
+  periodHasSound = at > 0;
   tone.MixInto(period.data(), length, format);
 }
 
@@ -325,34 +343,60 @@ void AlsaAudioDevice::Impl::FillPeriod(std::vector<uint8_t>& period,
 void AlsaAudioDevice::Impl::Deliver(const std::vector<uint8_t>& period) {
   const auto periodTime = std::chrono::nanoseconds(uint64_t{kAlsaPeriodFrames} * 1000000000 /
                                                    std::max<uint32_t>(format.sampleRate, 1));
+  if (!pcm.IsOpen()) {
+    Pace(periodTime);
+    return;
+  }
   for (;;) {
     bool woken = false;
-    if (pcm.IsOpen()) {
-      if (!pcm.WaitForRoom(wakeFd, inputFd, woken)) {
-        pcm.Close();
-        return;
-      }
-    } else {
-      const auto now = SteadyClock::now();
-      if (nextTake < now - periodTime) nextTake = now;
-      nextTake += periodTime;
-      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextTake - now);
-      pollfd fds[2] = {{wakeFd, POLLIN, 0}, {inputFd, POLLIN, 0}};
-      const int waitMs = static_cast<int>(std::max<int64_t>(wait.count(), 0));
-      woken = poll(fds, inputFd >= 0 ? 2 : 1, waitMs) > 0;
+    if (!pcm.WaitForRoom(wakeFd, inputFd, woken)) {
+      pcm.Close();
+      return;
     }
     if (!woken) break;
-    std::lock_guard<std::mutex> lock(mutex);
-    DrainWake();
-    // A key is arriving: nothing more plays until it has been handed on.
-    if (inputFd >= 0 && !held && !quit) {
-      pollfd input{inputFd, POLLIN, 0};
-      if (poll(&input, 1, 0) > 0) held = dropRequested = true;
-    }
-    if (Urgent()) return;
-    if (!pcm.IsOpen()) return;  // the paced period's time is over or cut short
+    if (MustGiveWay()) return;
   }
-  if (pcm.IsOpen()) pcm.Write(period.data(), kAlsaPeriodFrames, FrameBytes(format));
+  pcm.Write(period.data(), kAlsaPeriodFrames, FrameBytes(format));
+  // The period sounds once what the PCM already holds has played.
+  snd_pcm_sframes_t delay = 0;
+  if (periodHasSound && pcm.Delay(delay)) {
+    NoteSoundEnd(NowNs() + static_cast<uint64_t>(std::max<snd_pcm_sframes_t>(delay, 0)) *
+                               1000000000 / std::max<uint32_t>(format.sampleRate, 1));
+  }
+}
+
+// Without a PCM the period takes its own time, as a card would take it; only
+// something urgent (a drop, a quit, a key's first byte) cuts it short.
+void AlsaAudioDevice::Impl::Pace(std::chrono::nanoseconds periodTime) {
+  const auto start = SteadyClock::now();
+  if (nextTake < start - periodTime) nextTake = start;
+  nextTake += periodTime;
+  if (periodHasSound) {
+    NoteSoundEnd(static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(nextTake.time_since_epoch())
+            .count()));
+  }
+  for (;;) {
+    const auto now = SteadyClock::now();
+    if (now >= nextTake) return;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextTake - now);
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {inputFd, POLLIN, 0}};
+    if (poll(fds, inputFd >= 0 ? 2 : 1, static_cast<int>(left.count())) > 0 && MustGiveWay())
+      return;
+  }
+}
+
+// Woken while a period waits: takes the wake-up and holds the sound if a
+// key's first byte is there. True when the period must give way.
+bool AlsaAudioDevice::Impl::MustGiveWay() {
+  std::lock_guard<std::mutex> lock(mutex);
+  DrainWake();
+  // A key is arriving: nothing more plays until it has been handed on.
+  if (inputFd >= 0 && !held && !quit) {
+    pollfd input{inputFd, POLLIN, 0};
+    if (poll(&input, 1, 0) > 0) held = dropRequested = true;
+  }
+  return Urgent();
 }
 
 AlsaAudioDevice::AlsaAudioDevice(std::function<void(const Event&)> post, std::string pcmName,
@@ -461,9 +505,9 @@ void AlsaAudioDevice::KeyDecoded(bool gaveKey) {
   impl_->Wake();
 }
 
-uint64_t AlsaAudioDevice::LastSampleTakenNs() const {
+uint64_t AlsaAudioDevice::SoundEndNs() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->lastSampleNs;
+  return impl_->soundEndNs;
 }
 
 }  // namespace zb

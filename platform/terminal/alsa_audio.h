@@ -48,7 +48,7 @@ class AlsaAudioDevice final : public AudioDevice {
   // the hold as well).
   void KeyDecoded(bool gaveKey);
 
-  uint64_t LastSampleTakenNs() const override;
+  uint64_t SoundEndNs() const override;
 
  private:
   struct Impl;

@@ -19,6 +19,18 @@ constexpr int32_t kCellWidth = 10, kCellHeight = 20;
 
 uint32_t Argb(Rgb colour) { return 0xFF000000u | colour.r << 16 | colour.g << 8 | colour.b; }
 
+// A display that is named but cannot be reached, or none named, is no window:
+// the program starts in the terminal instead of an invisible window.
+TEST(SdlPlatformStart, NoWindowWithoutAReachableDisplay) {
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("WAYLAND_DISPLAY");
+  for (const char* display : {":9999", ""}) {
+    SCOPED_TRACE(display);
+    setenv("DISPLAY", display, 1);
+    EXPECT_EQ(SdlPlatform::Create(), nullptr);
+  }
+}
+
 class SdlPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -36,17 +36,17 @@ struct PacedDevice {
   }
   // Waits (at most 5 s) until the device takes no more samples.
   uint64_t WaitUntilStill() {
-    uint64_t last = device->LastSampleTakenNs();
+    uint64_t last = device->SoundEndNs();
     for (int i = 0; i < 100; ++i) {
       std::this_thread::sleep_for(50ms);
-      const uint64_t now = device->LastSampleTakenNs();
+      const uint64_t now = device->SoundEndNs();
       if (now == last) return now;
       last = now;
     }
     return 0;
   }
   void WaitUntilPlaying() {
-    for (int i = 0; i < 500 && device->LastSampleTakenNs() == 0; ++i)
+    for (int i = 0; i < 500 && device->SoundEndNs() == 0; ++i)
       std::this_thread::sleep_for(10ms);
   }
 
@@ -75,7 +75,7 @@ TEST(TerminalSound, AByteOnTheInputHoldsTheSoundUntilTheKeyIsHandedOn) {
   paced.device->OpenStream({11025, 8, 1});
   paced.device->QueueSlot(paced.tenSeconds.data(), paced.tenSeconds.size(), 1);
   paced.WaitUntilPlaying();
-  ASSERT_NE(paced.device->LastSampleTakenNs(), 0u);
+  ASSERT_NE(paced.device->SoundEndNs(), 0u);
   ASSERT_EQ(write(paced.input[1], "\x1b", 1), 1);
   const uint64_t held = paced.WaitUntilStill();
   ASSERT_NE(held, 0u) << "the sound went on after the key's byte";
@@ -85,9 +85,9 @@ TEST(TerminalSound, AByteOnTheInputHoldsTheSoundUntilTheKeyIsHandedOn) {
   char byte = 0;
   ASSERT_EQ(read(paced.input[0], &byte, 1), 1);
   paced.device->KeyDecoded(false);
-  for (int i = 0; i < 200 && paced.device->LastSampleTakenNs() == held; ++i)
+  for (int i = 0; i < 200 && paced.device->SoundEndNs() == held; ++i)
     std::this_thread::sleep_for(10ms);
-  EXPECT_NE(paced.device->LastSampleTakenNs(), held);
+  EXPECT_NE(paced.device->SoundEndNs(), held);
 
   // A key held from the program's side ends with the reset that stops it.
   paced.device->HoldForKey();
