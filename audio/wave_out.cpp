@@ -41,6 +41,14 @@ int32_t WaveOut::PlayWaveFile(const std::string& path, const PlaybackOptions& op
   return result;
 }
 
+int32_t WaveOut::PlayWaveBytes(std::string_view file) {
+  if (KeyStops()) return 0;
+  MemoryByteSource source(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+  const int32_t result = PlayWaveStream(source, playback_);
+  while (SoundPlaying()) pump_.WaitMessage();
+  return result;
+}
+
 int32_t WaveOut::PlayWaveStream(ByteSource& source, const PlaybackOptions& options) {
   WaveFileReader reader(source, stagingBuffer_.data(), stagingBuffer_.size());
   if (!reader.ReadHeaders()) return wave_error::kUnreadable;

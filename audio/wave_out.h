@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/drop_periods.h"
@@ -62,6 +63,8 @@ class WaveOut : public WaveDoneListener {
   // to play, or stopped by a key; -1: unreadable; >0: the device's error.
   int32_t PlayWaveFile(const std::string& path);
   int32_t PlayWaveFile(const std::string& path, const PlaybackOptions& options);
+  // The same for a WAV file's bytes already in memory.
+  int32_t PlayWaveBytes(std::string_view file);
   // Queues an image and returns without waiting; the samples are copied, so
   // the caller may reuse the image at once.
   void PlayWaveImage(const uint8_t* image, size_t size);

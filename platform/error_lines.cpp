@@ -12,11 +12,16 @@
 namespace zb {
 namespace {
 
+// Lines remembered (and so written) at most: a flood of distinct problems,
+// as damaged data can raise, must not fill memory or bury the screen.
+constexpr size_t kMaxRememberedLines = 1000;
+
 struct ErrorLines {
   std::mutex mutex;
   std::set<std::string, std::less<>> written;
   std::vector<std::string> held;
   bool holding = false;
+  bool overflowSaid = false;
 };
 
 ErrorLines& Lines() {
@@ -58,14 +63,20 @@ bool SameTerminal(int a, int b) {
 void WriteErrorLine(std::string_view line) {
   ErrorLines& lines = Lines();
   std::lock_guard lock(lines.mutex);
-  lines.written.emplace(line);
+  if (lines.written.size() < kMaxRememberedLines) lines.written.emplace(line);
   Emit(lines, line);
 }
 
 void WriteErrorLineOnce(std::string_view line) {
   ErrorLines& lines = Lines();
   std::lock_guard lock(lines.mutex);
-  if (!lines.written.emplace(line).second) return;
+  if (lines.written.contains(line)) return;
+  if (lines.written.size() >= kMaxRememberedLines) {
+    if (!lines.overflowSaid) Emit(lines, "more problems were found; they are not shown");
+    lines.overflowSaid = true;
+    return;
+  }
+  lines.written.emplace(line);
   Emit(lines, line);
 }
 

@@ -195,6 +195,7 @@ void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundF
 
   sounds_.soundFolder = WithTrailingSeparator(std::string(soundFolder));
   sounds_.lettersFolder = ReadLettersFolder();
+  sounds_.ForgetRecordings();
   LoadVoiceSettings(voiceSpeed);
   StartEngineMode();
 }

@@ -112,9 +112,23 @@ int32_t DiphoneVoice::OpenDiphoneVoice() {
     CloseDiphoneVoice();
     return code;
   }
+  StartOutput();
+  return 0;
+}
+
+void DiphoneVoice::OpenDiphoneVoiceFromBytes(std::string_view indexBytes,
+                                             std::string_view sampleBytes) {
+  CloseDiphoneVoice();
+  const std::string indexName = databaseName + ".IND";
+  const uint64_t referencedEnd = UseIndex(indexBytes, indexName);
+  UseSamples(std::string(sampleBytes.substr(0, std::min<uint64_t>(referencedEnd, sampleBytes.size()))),
+             sampleBytes.size(), indexName, databaseName + ".DIF");
+  StartOutput();
+}
+
+void DiphoneVoice::StartOutput() {
   outputImage.assign(kOutputImageSize, kSilence);
   outputLength = kWaveHeaderSize;
-  return 0;
 }
 
 // Folders, index and sample file, each read once.
@@ -127,18 +141,10 @@ int32_t DiphoneVoice::OpenDatabase() {
   const std::string samplePath = diphoneFolder + databaseName + ".DIF";
   FileRead index = ReadRegularFile(indexPath, kMaxIndexFileBytes);
   if (!index.contents) {
-    ReportUnreadable(indexPath, index, kMaxIndexFileBytes);
+    ReportUnreadable(indexPath, index.problem, index.error, kMaxIndexFileBytes);
     return 1;
   }
-  const std::string& bytes = *index.contents;
-  size_t count = bytes.size() / sizeof(DiphoneIndexEntry);
-  if (bytes.size() % sizeof(DiphoneIndexEntry) != 0) {
-    WriteErrorLineOnce(indexPath + ": damaged unit index: " + std::to_string(bytes.size()) +
-                       " bytes are not a whole number of " +
-                       std::to_string(sizeof(DiphoneIndexEntry)) + "-byte entries");
-  }
-  diphoneIndex.resize(count);
-  if (count > 0) std::memcpy(diphoneIndex.data(), bytes.data(), count * sizeof(DiphoneIndexEntry));
+  const uint64_t referencedEnd = UseIndex(*index.contents, indexPath);
 
   // The samples are read once, up to the end of the last unit the index
   // names: every unit is then a copy from memory, and a sample file changed
@@ -146,26 +152,48 @@ int32_t DiphoneVoice::OpenDatabase() {
   FileProblem sampleProblem = FileProblem::None;
   std::FILE* sampleFile = OpenRegularFile(samplePath, &sampleProblem);
   if (!sampleFile) {
-    FileRead failed;
-    failed.problem = sampleProblem;
-    ReportUnreadable(samplePath, failed, 0);
+    ReportUnreadable(samplePath, sampleProblem, 0, 0);
     return 1;
   }
+  uint64_t sampleFileSize = 0;
+  std::string samples = ReadFileStart(sampleFile, referencedEnd, sampleFileSize);
+  std::fclose(sampleFile);
+  UseSamples(std::move(samples), sampleFileSize, indexPath, samplePath);
+  return 0;
+}
+
+// Takes the whole entries of an index file's bytes; returns the end of the
+// last unit they name in the sample file.
+uint64_t DiphoneVoice::UseIndex(std::string_view bytes, const std::string& indexName) {
+  const size_t count = bytes.size() / sizeof(DiphoneIndexEntry);
+  if (bytes.size() % sizeof(DiphoneIndexEntry) != 0) {
+    WriteErrorLineOnce(indexName + ": damaged unit index: " + std::to_string(bytes.size()) +
+                       " bytes are not a whole number of " +
+                       std::to_string(sizeof(DiphoneIndexEntry)) + "-byte entries");
+  }
+  diphoneIndex.resize(count);
+  if (count > 0) std::memcpy(diphoneIndex.data(), bytes.data(), count * sizeof(DiphoneIndexEntry));
   uint64_t referencedEnd = 0;
   for (const DiphoneIndexEntry& e : diphoneIndex)
     referencedEnd = std::max(referencedEnd, uint64_t{e.offset} + e.sampleCount);
-  uint64_t sampleFileSize = 0;
-  samples_ = ReadFileStart(sampleFile, referencedEnd, sampleFileSize);
-  std::fclose(sampleFile);
-  // Entries whose samples lie outside the sample file are dropped: their
-  // units then count as missing and take their fallbacks.
+  return referencedEnd;
+}
+
+// Keeps the samples the index refers to (`samples` holds the start of a
+// sample file of `sampleFileSize` bytes). Entries whose samples lie outside
+// them are dropped: their units then count as missing and take their
+// fallbacks.
+void DiphoneVoice::UseSamples(std::string samples, uint64_t sampleFileSize,
+                              const std::string& indexName, const std::string& sampleName) {
+  samples_ = std::move(samples);
+  const size_t count = diphoneIndex.size();
   size_t dropped = std::erase_if(diphoneIndex, [this](const DiphoneIndexEntry& e) {
     return uint64_t{e.offset} + e.sampleCount > samples_.size();
   });
   if (dropped > 0) {
-    WriteErrorLineOnce(indexPath + ": damaged unit index or sample file: " +
+    WriteErrorLineOnce(indexName + ": damaged unit index or sample file: " +
                        std::to_string(dropped) + " of " + std::to_string(count) +
-                       " units lie beyond the end of " + samplePath + " (" +
+                       " units lie beyond the end of " + sampleName + " (" +
                        std::to_string(sampleFileSize) + " bytes)");
   }
   // The file is sorted already; sorting again keeps the search right on a
@@ -174,14 +202,16 @@ int32_t DiphoneVoice::OpenDatabase() {
                    [](const DiphoneIndexEntry& a, const DiphoneIndexEntry& b) {
                      return EntryName(a) < EntryName(b);
                    });
-  return 0;
 }
 
 // A missing file is an ordinary outcome (the fallbacks take over); a file
 // that is there but cannot be used is said once on standard error.
-void DiphoneVoice::ReportUnreadable(const std::string& path, const FileRead& read,
+void DiphoneVoice::ReportUnreadable(const std::string& path, FileProblem problem, int error,
                                     size_t maxBytes) {
-  if (read.problem == FileProblem::Missing || read.problem == FileProblem::None) return;
+  if (problem == FileProblem::Missing || problem == FileProblem::None) return;
+  FileRead read;
+  read.problem = problem;
+  read.error = error;
   WriteErrorLineOnce(path + ": skipped, " + DescribeFileProblem(read, maxBytes));
 }
 
@@ -193,6 +223,7 @@ void DiphoneVoice::CloseDiphoneVoice() {
   samples_.clear();
   samples_.shrink_to_fit();
   diphoneIndex.clear();
+  recordings_.Clear();
 }
 
 // Negative cuts and minimums mean nothing; they are taken as 0.
@@ -287,27 +318,23 @@ bool DiphoneVoice::AppendDiphone(std::string_view name, int32_t mode, double fac
   return true;
 }
 
+// Each recorded sound is read once per open, so spelling does not open a
+// file for every letter.
 bool DiphoneVoice::AppendLetterSound(std::string_view name) {
   name = name.substr(0, kMaxUnitName);
   if (!IsPlainFileName(name)) return false;
   const std::string path = voiceLettersFolder + std::string(name) + ".wav";
-  FileProblem problem = FileProblem::None;
-  std::FILE* file = OpenRegularFile(path, &problem);
-  if (!file) {
-    FileRead failed;
-    failed.problem = problem;
-    ReportUnreadable(path, failed, 0);
+  const CachedFile file = recordings_.Read(path);
+  if (!file.contents) {
+    ReportUnreadable(path, file.problem, file.error, kMaxRecordingBytes);
     return false;
   }
-  uint32_t count = FindWaveData(file);
-  std::vector<uint8_t> samples(count);
-  if (count > 0) samples.resize(std::fread(samples.data(), 1, count, file));
-  std::fclose(file);
+  const std::string_view samples = WaveSamples(*file.contents);
   if (samples.empty()) {
     WriteErrorLineOnce(path + ": damaged recording: no WAV sample data found");
     return false;
   }
-  AppendBytes(samples.data(), samples.size());
+  AppendBytes(reinterpret_cast<const uint8_t*>(samples.data()), samples.size());
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_cache.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "tradutor/letter_rules.h"
@@ -22,8 +23,6 @@
 #include "tradutor/unit_splitter.h"
 
 namespace zb {
-
-struct FileRead;
 
 #pragma pack(push, 1)
 // One index entry, 15 bytes on disk and in memory, little-endian.
@@ -61,6 +60,11 @@ class DiphoneVoice : public UnitTarget {
   // 0 on success; 1 when a folder or the database cannot be opened; 2 when
   // the rule file or the exceptions file cannot be opened.
   int32_t OpenDiphoneVoice();
+  // Opens the voice on a database already in memory: an index file's and a
+  // sample file's bytes, checked as the files are (entries that lie are
+  // dropped). No folder, rule or exceptions file is read; the letter rules
+  // stay empty until loaded.
+  void OpenDiphoneVoiceFromBytes(std::string_view indexBytes, std::string_view sampleBytes);
   // Releases everything; safe when closed or when opening failed.
   void CloseDiphoneVoice();
   bool IsOpen() const { return !outputImage.empty(); }
@@ -71,6 +75,8 @@ class DiphoneVoice : public UnitTarget {
   void SynthesizeText(std::string_view phonemeText, uint8_t spellPunctuation = 0);
 
   LetterRules& letterRules() { return rules_; }
+  // The recorded letter and word sounds, each read once per open.
+  FileCache& recordedSounds() { return recordings_; }
 
   // The output image and the unit operations, public for tests and tools.
   void EnsureRoom(size_t n);
@@ -106,13 +112,19 @@ class DiphoneVoice : public UnitTarget {
   void SpeakFallbacks(std::string_view name, int32_t mode, double factor);
   void WaitWhileBusy();
   int32_t OpenDatabase();
-  static void ReportUnreadable(const std::string& path, const FileRead& read, size_t maxBytes);
+  uint64_t UseIndex(std::string_view bytes, const std::string& indexName);
+  void UseSamples(std::string samples, uint64_t sampleFileSize, const std::string& indexName,
+                  const std::string& sampleName);
+  void StartOutput();
+  static void ReportUnreadable(const std::string& path, FileProblem problem, int error,
+                               size_t maxBytes);
 
   SoundSink& sink_;
   RandomGenerator& random_;
   const Paths& paths_;
   LetterRules rules_;
   std::string samples_;  // the sample file's bytes that the index refers to
+  FileCache recordings_;
   int32_t traceDepth_ = 0;
 };
 

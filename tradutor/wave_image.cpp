@@ -1,5 +1,6 @@
 #include "tradutor/wave_image.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -21,11 +22,6 @@ bool SameIdIgnoringCase(const uint8_t* id, const char* expected) {
   for (int i = 0; i < 4; ++i)
     if (std::tolower(id[i]) != std::tolower(static_cast<unsigned char>(expected[i]))) return false;
   return true;
-}
-
-// RIFF chunks are padded to an even size.
-bool SkipChunk(std::FILE* file, uint32_t size) {
-  return std::fseek(file, static_cast<long>(size) + (size & 1), SEEK_CUR) == 0;
 }
 
 // The header every in-memory sound starts from: 8-bit mono at 11025 Hz, with
@@ -60,25 +56,25 @@ int64_t FileSize(std::FILE* file) {
   return size;
 }
 
-uint32_t FindWaveData(std::FILE* file) {
-  int64_t size = FileSize(file);
-  uint8_t header[12];
-  if (size < 0 || std::fread(header, 1, 12, file) != 12 || std::memcmp(header, "RIFF", 4) != 0)
-    return 0;
-  uint8_t chunk[8];
-  if (std::fread(chunk, 1, 8, file) != 8 || !SameIdIgnoringCase(chunk, "fmt ") ||
-      !SkipChunk(file, Get32(chunk + 4)))
-    return 0;
-  while (std::fread(chunk, 1, 8, file) == 8) {
-    uint32_t chunkSize = Get32(chunk + 4);
-    if (std::memcmp(chunk, "data", 4) == 0) {
-      int64_t left = size - std::ftell(file);
-      if (left <= 0) return 0;
-      return chunkSize < left ? chunkSize : static_cast<uint32_t>(left);
+std::string_view WaveSamples(std::string_view file) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+  const uint64_t size = file.size();
+  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0) return {};
+  uint64_t at = 12;
+  // Each chunk: an 8-byte head, then its size padded to even. Positions are
+  // 64-bit, so no chunk size can wrap them.
+  auto skipChunk = [&](uint32_t chunkSize) { at += 8 + uint64_t{chunkSize} + (chunkSize & 1); };
+  if (at + 8 > size || !SameIdIgnoringCase(bytes + at, "fmt ")) return {};
+  skipChunk(Get32(bytes + at + 4));
+  while (at + 8 <= size) {
+    const uint32_t chunkSize = Get32(bytes + at + 4);
+    if (std::memcmp(bytes + at, "data", 4) == 0) {
+      const uint64_t first = at + 8;
+      return file.substr(first, std::min<uint64_t>(chunkSize, size - first));
     }
-    if (!SkipChunk(file, chunkSize)) return 0;
+    skipChunk(chunkSize);
   }
-  return 0;
+  return {};
 }
 
 }  // namespace zb

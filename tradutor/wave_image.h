@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace zb {
 
@@ -21,11 +22,10 @@ inline void WriteVoiceWaveHeader(uint8_t* image, uint32_t dataLength) {
   MakeWaveHeader(image, dataLength, kVoiceSampleRate, 8, 1);
 }
 
-// Finds the sample data of a RIFF WAV file: "RIFF" header, a "fmt " chunk
-// first (any case), then chunks up to "data". Leaves the file at the first
-// sample and returns the sample count, cut to what the file really holds;
-// 0 when the file is not such a WAV file.
-uint32_t FindWaveData(std::FILE* file);
+// The sample data of a RIFF WAV file's bytes: "RIFF" header, a "fmt "
+// chunk first (any case), then chunks up to "data". The samples are cut to
+// what the file really holds; empty when the file is not such a WAV file.
+std::string_view WaveSamples(std::string_view file);
 
 // File size in bytes, or -1; leaves the position at the start.
 int64_t FileSize(std::FILE* file);

@@ -17,6 +17,7 @@ void SoundImages::PlayWaveAndWait(const uint8_t* image, size_t size) {
 }
 
 // "_" names are recorded letters and words; other names are plain sounds.
+// A missing or unusable file plays nothing.
 void SoundImages::PlaySoundName(std::string_view name) {
   if (name.empty()) return;
   WaitPendingSpeech();
@@ -24,7 +25,8 @@ void SoundImages::PlaySoundName(std::string_view name) {
   std::string path = folder;
   path.append(name);
   path.append(".wav");
-  waveOut_.PlayWaveFile(NormalizeSeparators(path));
+  const CachedFile file = recordings_.Read(NormalizeSeparators(path));
+  if (file.contents) waveOut_.PlayWaveBytes(*file.contents);
 }
 
 // A key that arrives while a sound plays stops everything; the key stays

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_cache.h"
 #include "speech/sound_images/device_error_prompt.h"
 #include "tradutor/sound_sink.h"
 #include "tradutor/wave_image.h"  // MakeWaveHeader
@@ -32,6 +33,9 @@ class SoundImages : public SoundSink {
   void WaitWhileBusy();
   void StopSpeech();
   void WaitPendingSpeech();
+  // Named sounds are read once and kept (spelling plays one per letter);
+  // this lets go of them, so that the next plays read the files again.
+  void ForgetRecordings() { recordings_.Clear(); }
 
   std::string lettersFolder;  // with a trailing separator once set
   std::string soundFolder;
@@ -47,6 +51,7 @@ class SoundImages : public SoundSink {
   Console& console_;
   WaveOut& waveOut_;
   DeviceErrorPrompt errorPrompt_;
+  FileCache recordings_;
 };
 
 }  // namespace zb

@@ -262,18 +262,30 @@ TEST_F(VoiceFixture, LyingIndexEntriesAreSkipped) {
     auto* p = reinterpret_cast<uint8_t*>(&e);
     index.insert(index.end(), p, p + sizeof e);
   };
+  add("$D", 10, 190);            // out of order: found all the same
   add("$A", 100, 0);
   add("$B", 100, 0xFFFFFFF0u);  // offset beyond the file
   add("$C", 60000, 50);         // runs past the end
-  add("$D", 10, 190);
   index.push_back(0xFF);  // a partial entry is ignored
+  const std::vector<uint8_t> samples(200, 7);
   test::WriteBytes(diphones / "DIFONES2.IND", index);
-  test::WriteBytes(diphones / "DIFONES2.DIF", std::vector<uint8_t>(200, 7));
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
-  EXPECT_EQ(voice.diphoneIndex.size(), 2u);
-  EXPECT_FALSE(voice.AppendDiphone("$B", 2, 1.0));
-  EXPECT_FALSE(voice.AppendDiphone("$C", 2, 1.0));
-  EXPECT_TRUE(voice.AppendDiphone("$D", 2, 1.0));
+  test::WriteBytes(diphones / "DIFONES2.DIF", samples);
+  // The same checks whether the database comes from its files or from memory.
+  for (bool fromFiles : {true, false}) {
+    SCOPED_TRACE(fromFiles ? "files" : "memory");
+    if (fromFiles) {
+      ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+    } else {
+      voice.OpenDiphoneVoiceFromBytes(
+          std::string_view(reinterpret_cast<const char*>(index.data()), index.size()),
+          std::string_view(reinterpret_cast<const char*>(samples.data()), samples.size()));
+    }
+    EXPECT_EQ(voice.diphoneIndex.size(), 2u);
+    EXPECT_FALSE(voice.AppendDiphone("$B", 2, 1.0));
+    EXPECT_FALSE(voice.AppendDiphone("$C", 2, 1.0));
+    EXPECT_TRUE(voice.AppendDiphone("$D", 2, 1.0));
+    EXPECT_TRUE(voice.AppendDiphone("$A", 2, 1.0));
+  }
 }
 
 // The samples are read at open: a sample file cut short or rewritten while
@@ -286,6 +298,17 @@ TEST_F(VoiceFixture, SampleFileChangedWhileOpenIsNotRead) {
   EXPECT_EQ(Speak("[ka]"), before);
   std::filesystem::remove(diphones / "DIFONES2.DIF");
   EXPECT_EQ(Speak("[ka]"), before);
+}
+
+// Spelling plays a recorded sound per letter: each is read once per open,
+// a changed file is read again at the next open.
+TEST_F(VoiceFixture, RecordedSoundsAreReadOncePerOpen) {
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  EXPECT_EQ(Speak("[ /_,]", 1), "44x50");
+  test::WriteBytes(letters / "_44.wav", test::MakeWav(std::vector<uint8_t>(20, 46)));
+  EXPECT_EQ(Speak("[ /_,]", 1), "44x50");
+  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  EXPECT_EQ(Speak("[ /_,]", 1), "46x20");
 }
 
 TEST_F(VoiceFixture, MalformedLetterSoundsAreSilent) {
