@@ -13,9 +13,13 @@ namespace zb {
 
 // Caps of the whole-file reads, far above any real file of each kind.
 inline constexpr size_t kMaxConfigFileBytes = size_t{1} << 20;   // ZEMBRA.INI
-inline constexpr size_t kMaxTextDataBytes = size_t{8} << 20;     // rules, exceptions
+// Rules, exceptions, abbreviations, prosody and diphone lists of both voices.
+inline constexpr size_t kMaxTextDataBytes = size_t{8} << 20;
 inline constexpr size_t kMaxIndexFileBytes = size_t{16} << 20;   // unit indexes
 inline constexpr size_t kMaxRecordingBytes = size_t{16} << 20;   // one recorded sound
+// The synthesiser's diphone database, read whole (the generated voice is
+// about 6 MB; this holds hours of 16-bit sound).
+inline constexpr size_t kMaxDiphoneDatabaseBytes = size_t{512} << 20;
 
 // Why a file was not read. `Missing` is the ordinary case of an optional
 // file; the others deserve a word to the user.

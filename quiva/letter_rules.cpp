@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/data_file.h"
 #include "platform/file_contents.h"
 #include "quiva/quiva_chars.h"
 #include "tradutor/text_file.h"
@@ -120,7 +121,7 @@ void LetterRules::ParseRules(std::string_view contents) {
 
 bool LetterRules::LoadRules(const std::string& fileName) {
   FreeRules();
-  const auto contents = ReadWholeFile(fileName, kMaxTextDataBytes);
+  const auto contents = ReadDataFile(fileName, kMaxTextDataBytes);
   if (!contents) return false;
   ParseRules(*contents);
   return true;
@@ -151,7 +152,7 @@ void LetterRules::ParseExceptions(std::string_view contents) {
 
 bool LetterRules::LoadExceptions(const std::string& fileName) {
   exceptions_.clear();
-  const auto contents = ReadWholeFile(fileName, kMaxTextDataBytes);
+  const auto contents = ReadDataFile(fileName, kMaxTextDataBytes);
   if (!contents) return false;
   ParseExceptions(*contents);
   return true;

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 
+#include "platform/file_contents.h"
 #include "quiva/mbrola/database_format.h"
 
 namespace {
@@ -81,11 +81,12 @@ bool MbrolaProgramOnPath(const std::string& programPath) {
 // An installed MBROLA voice: an existing file that is not one of our own
 // generated databases (those are read by our library directly).
 bool IsInstalledMbrolaVoice(const std::string& databasePath) {
-  if (!IsRegularFile(databasePath)) return false;
-  std::ifstream file(databasePath, std::ios::binary);
+  std::FILE* file = zb::OpenRegularFile(databasePath);
+  if (file == nullptr) return false;
   char magic[sizeof(zb::mbrola::kDatabaseMagic)] = {};
-  file.read(magic, sizeof(magic));
-  return std::memcmp(magic, zb::mbrola::kDatabaseMagic, sizeof(magic)) != 0;
+  const size_t read = std::fread(magic, 1, sizeof(magic), file);
+  std::fclose(file);
+  return read < sizeof(magic) || std::memcmp(magic, zb::mbrola::kDatabaseMagic, sizeof(magic)) != 0;
 }
 
 std::string OwnLibraryPath(const MbrolaSearch& search, const char* fileName) {

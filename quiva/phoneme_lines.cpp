@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/data_file.h"
 #include "platform/file_contents.h"
 #include "quiva/prosody.h"
 #include "quiva/quiva_chars.h"
@@ -55,7 +56,7 @@ int WholeNumberAfterBlank(std::string_view item) {
 
 bool DiphoneList::LoadDiphoneList(const std::string& fileName) {
   pairs_.clear();
-  const auto contents = ReadWholeFile(fileName, kMaxTextDataBytes);
+  const auto contents = ReadDataFile(fileName, kMaxTextDataBytes);
   if (!contents) return false;
   ParseDiphoneList(*contents);
   return true;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "game/cp1252_literal.h"
+#include "platform/data_file.h"
 #include "platform/file_contents.h"
 #include "quiva/quiva_chars.h"
 #include "tradutor/text_file.h"
@@ -82,7 +83,7 @@ void Prosody::Clear() {
 
 bool Prosody::LoadProsody(const std::string& fileName, const MessageBoxHook& showMessage) {
   Clear();
-  const auto contents = ReadWholeFile(fileName, kMaxTextDataBytes);
+  const auto contents = ReadDataFile(fileName, kMaxTextDataBytes);
   if (!contents) {
     if (showMessage) showMessage("Configuração da prosódia não foi achada"_cp);
     return false;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/cp1252_literal.h"
+#include "platform/error_lines.h"
 #include "quiva/quiva_chars.h"
 #include "quiva/transcriber.h"
 
@@ -86,6 +87,16 @@ bool QuivaEngine::LoadLanguageFiles(const std::string& rulesFile,
   return true;
 }
 
+// Why the synthesiser refused its database (missing, not a regular file,
+// too large, damaged), said once on standard error.
+void QuivaEngine::ReportDatabaseError() {
+  char text[kErrorTextCapacity + 1] = {};
+  if (library_.lastErrorStr_MBR == nullptr ||
+      library_.lastErrorStr_MBR(text, static_cast<int>(sizeof text)) <= 0)
+    return;
+  WriteErrorLineOnce(std::string("Quiva: ") + text);
+}
+
 // The database name is looked up before the library is loaded (the lookup
 // has no effects), so that the loader knows which database it will serve.
 bool QuivaEngine::QuivaOpen(std::string database, std::string rulesFile,
@@ -104,6 +115,7 @@ bool QuivaEngine::QuivaOpen(std::string database, std::string rulesFile,
   search.databasePath = database;
   if (!loader_.load || !loader_.load(library_, search)) return false;
   if (library_.init_MBR(database.data()) < 0) {
+    ReportDatabaseError();
     loader_.unload(library_);
     return false;
   }

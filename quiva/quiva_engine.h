@@ -88,6 +88,7 @@ class QuivaEngine {
 
  private:
   void SetError(std::string_view text);
+  void ReportDatabaseError();
   void ReleaseSynthesizer();
   // Reads every sample the synthesiser has ready and plays or writes it.
   bool DrainSamples(size_t& collected);

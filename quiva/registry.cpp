@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/data_file.h"
 #include "platform/file_contents.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
@@ -53,7 +54,7 @@ std::optional<std::string> RegistryStore::ReadRegistryString(RegistryRoot,
 std::optional<std::string> RegistryStore::FromFile(std::string_view key,
                                                    std::string_view value) const {
   if (systemDir_.empty()) return std::nullopt;
-  const auto contents = ReadWholeFile(JoinPath(systemDir_, "REGISTRY.INI"), kMaxConfigFileBytes);
+  const auto contents = ReadDataFile(JoinPath(systemDir_, "REGISTRY.INI"), kMaxConfigFileBytes);
   if (!contents) return std::nullopt;
   const std::string entry = value.empty() ? "@" : std::string(value);
   if (!ProfileKeyPresent(*contents, key, entry)) return std::nullopt;

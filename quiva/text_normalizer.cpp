@@ -1,6 +1,7 @@
 #include "quiva/text_normalizer.h"
 
 #include "game/cp1252_literal.h"
+#include "platform/data_file.h"
 #include "platform/file_contents.h"
 #include "quiva/quiva_chars.h"
 #include "tradutor/text_file.h"
@@ -37,7 +38,7 @@ bool StartsAt(std::string_view text, size_t i, std::string_view part) {
 
 bool TextNormalizer::LoadAbbreviations(const std::string& fileName) {
   abbreviations_.clear();
-  const auto contents = ReadWholeFile(fileName, kMaxTextDataBytes);
+  const auto contents = ReadDataFile(fileName, kMaxTextDataBytes);
   if (!contents) return false;
   ParseAbbreviations(*contents);
   return true;

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
+#include "platform/file_contents.h"
 #include "quiva/mbrola/database_format.h"
 
 namespace zb::mbrola {
 namespace {
-
-// Largest database file read into memory.
-constexpr std::streamoff kMaxFileBytes = 512LL << 20;
 
 uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -76,15 +73,16 @@ bool DiphoneDatabase::Parse(std::span<const uint8_t> bytes) {
   return true;
 }
 
-bool DiphoneDatabase::LoadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return false;
-  const std::streamoff size = file.tellg();
-  if (size <= 0 || size > kMaxFileBytes) return false;
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
-  return Parse(bytes);
+bool DiphoneDatabase::LoadFile(const std::string& path, std::string* problem) {
+  FileRead read = ReadRegularFile(path, kMaxDiphoneDatabaseBytes);
+  if (!read.contents) {
+    if (problem != nullptr) *problem = DescribeFileProblem(read, kMaxDiphoneDatabaseBytes);
+    return false;
+  }
+  const std::string& bytes = *read.contents;
+  if (Parse({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) return true;
+  if (problem != nullptr) *problem = "damaged database";
+  return false;
 }
 
 const Diphone* DiphoneDatabase::Find(std::string_view left, std::string_view right) const {

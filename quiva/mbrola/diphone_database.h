@@ -21,7 +21,9 @@ class DiphoneDatabase {
   // False (and an empty database) when the bytes are not a complete,
   // consistent database.
   bool Parse(std::span<const uint8_t> bytes);
-  bool LoadFile(const std::string& path);
+  // Reads a regular file of at most kMaxDiphoneDatabaseBytes and parses it;
+  // false with `problem` (when given) saying why not.
+  bool LoadFile(const std::string& path, std::string* problem = nullptr);
 
   int sampleRate() const { return sampleRate_; }
   int period() const { return period_; }

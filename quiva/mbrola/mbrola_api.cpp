@@ -59,8 +59,9 @@ int InitDatabase(const char* database) {
   const std::string requested = database != nullptr ? database : "";
   const std::string path = zb::mbrola::ResolveDatabase(requested, zb::mbrola::DefaultVoiceFolders());
   auto db = std::make_shared<zb::mbrola::DiphoneDatabase>();
-  if (path.empty() || !db->LoadFile(path)) {
-    SetError(zb::mbrola::kErrorNoDatabase, "cannot read database " + requested);
+  std::string problem = "no such voice";
+  if (path.empty() || !db->LoadFile(path, &problem)) {
+    SetError(zb::mbrola::kErrorNoDatabase, "cannot read database " + requested + ": " + problem);
     return zb::mbrola::kErrorNoDatabase;
   }
   state.synthesiser = std::make_unique<Synthesiser>(std::move(db));

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
+#include "platform/file_contents.h"
 #include "quiva/mbrola/database_format.h"
 
 namespace zb::mbrola {
@@ -34,10 +34,12 @@ std::string FolderOfThisLibrary() {
 }  // namespace
 
 bool IsMbrolaVoiceFile(const std::string& path) {
-  if (!IsRegularFile(path)) return false;
-  std::ifstream file(path, std::ios::binary);
+  std::FILE* file = path.empty() ? nullptr : OpenRegularFile(path);
+  if (file == nullptr) return false;
   char magic[6] = {};
-  return file.read(magic, sizeof(magic)) && std::memcmp(magic, "MBROLA", sizeof(magic)) == 0;
+  const bool read = std::fread(magic, 1, sizeof(magic), file) == sizeof(magic);
+  std::fclose(file);
+  return read && std::memcmp(magic, "MBROLA", sizeof(magic)) == 0;
 }
 
 std::string ResolveDatabase(const std::string& database, const std::vector<std::string>& voiceFolders) {

@@ -1,6 +1,9 @@
 #include "quiva/mbrola/phoneme_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "quiva/mbrola/database_writer.h"
 #include "quiva/mbrola/diphone_database.h"
@@ -89,6 +92,34 @@ TEST(DiphoneDatabaseTest, RejectsDamagedFiles) {
   EXPECT_TRUE(damaged([&](auto& b) { b[index] = 'z'; }));             // order
   EXPECT_TRUE(damaged([&](auto& b) { std::fill_n(b.begin() + long(index), 8, 'x'); }));  // name
   EXPECT_TRUE(damaged([](auto& b) { b.resize(10); }));
+}
+
+// The file is read only when it is a regular file; each refusal says why.
+TEST(DiphoneDatabaseTest, LoadFileSaysWhyItRefused) {
+  const std::string folder = ::testing::TempDir() + "/diphone_database_load";
+  std::filesystem::remove_all(folder);
+  const std::string good = testing::WriteSyntheticDatabase(folder, "voz");
+  const std::string cut = folder + "/cut";
+  std::filesystem::copy_file(good, cut);
+  std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 1);
+  const std::string fifo = folder + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    const char* problem;  // null: loads
+  } cases[] = {{good, nullptr},
+               {cut, "damaged database"},
+               {fifo, "not a regular file"},
+               {"/dev/zero", "not a regular file"},
+               {folder, "not a regular file"},
+               {folder + "/missing", "missing"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    DiphoneDatabase db;
+    std::string problem;
+    EXPECT_EQ(db.LoadFile(c.path, &problem), c.problem == nullptr);
+    if (c.problem != nullptr) EXPECT_EQ(problem, c.problem);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // what is written for a text, how samples become pieces or a WAV file; and
 // the settings, the registry store and the rates.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include <cstring>
 #include <fstream>
@@ -165,6 +168,47 @@ TEST_F(EngineTest, OpenAndItsFailures) {
     engine.QuivaClose();
   }
   EXPECT_EQ(messages, std::vector<std::string>{Cp("Configuração da prosódia não foi achada")});
+}
+
+// A FIFO in place of a language file fails the start as a missing one does,
+// at once, and is said on standard error; so is the synthesiser's own
+// reason for refusing its database.
+TEST_F(EngineTest, SpecialFilesAreSkippedWithAMessage) {
+  int n = 0;
+  for (std::string* file : {&rules, &exceptions, &abbreviations, &prosody, &diphones}) {
+    // Each its own FIFO: a message is said once per file.
+    const std::string fifo = dir.Path("fifo" + std::to_string(++n));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string saved = *file;
+    *file = fifo;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Open(engine));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(fifo + ": skipped, not a regular file"),
+              std::string::npos);
+    EXPECT_NE(engine.LastErrorText(), "");
+    *file = saved;
+    engine.QuivaClose();
+  }
+  ASSERT_TRUE(Open(engine));
+  engine.QuivaClose();
+
+  synth.initResult = -40;
+  MbrolaLoader loader = FakeLoader(&loaded, &unloads);
+  MbrolaLoader withErrorText{[&loader](MbrolaLibrary& library, const MbrolaSearch& search) {
+                               if (!loader.load(library, search)) return false;
+                               library.lastErrorStr_MBR = [](char* buffer, int length) {
+                                 return std::snprintf(buffer, size_t(length), "%s",
+                                                      "cannot read database br4: not a regular file");
+                               };
+                               return true;
+                             },
+                             loader.unload};
+  QuivaEngine refused{&audio, withErrorText, registry, {}};
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(refused.QuivaOpen("", rules, exceptions, abbreviations, prosody, diphones));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "Quiva: cannot read database br4: not a regular file"),
+            std::string::npos);
 }
 
 TEST_F(EngineTest, LinesAreWrittenThenFlushed) {
