@@ -65,21 +65,39 @@ class TimedHeadless : public HeadlessPlatform {
 };
 
 // The real-time platform whose device notes when the sound stops after each
-// key: the first reset (sound was queued) or close (the device had drained
-// between two words) that follows it.
+// key: the first reset or close that follows it. A key that comes while the
+// device holds nothing (in a pause between words or after punctuation) finds
+// silence already and counts as 0.
 class StopTimingPlatform : public bench::RealTimePlatform, private AudioDevice {
  public:
+  StopTimingPlatform() {
+    onPost = [this](const Event& event) {
+      if (event.type != EventType::WaveDone) return;
+      std::lock_guard lock(mutex_);
+      if (outstanding_ > 0) --outstanding_;
+    };
+  }
   AudioDevice& audio() override { return *this; }
 
   void PressKeyNow(uint8_t character) {
     {
       std::lock_guard lock(mutex_);
       keyAt_ = Clock::now();
-      stopSeen_ = false;
+      stopSeen_ = outstanding_ == 0;
+      if (stopSeen_) {
+        stops.Add(0.0);
+        ++silentAtKey;
+        watchingSilentKey_ = true;
+      }
     }
     PressCharacter(character);
   }
+  void EndRound() {
+    std::lock_guard lock(mutex_);
+    watchingSilentKey_ = false;
+  }
   LatencySamples stops;
+  int silentAtKey = 0;       // keys that came while the device held nothing
   int queuedBeforeStop = 0;  // pieces queued after a key, before the stop
 
  private:
@@ -94,6 +112,8 @@ class StopTimingPlatform : public bench::RealTimePlatform, private AudioDevice {
   void CloseStream() override {
     device().CloseStream();
     NoteStop();
+    std::lock_guard lock(mutex_);
+    outstanding_ = 0;
   }
   bool StreamOpen() const override {
     return const_cast<StopTimingPlatform*>(this)->device().StreamOpen();
@@ -101,7 +121,8 @@ class StopTimingPlatform : public bench::RealTimePlatform, private AudioDevice {
   void QueueSlot(const uint8_t* data, size_t length, uintptr_t slot) override {
     device().QueueSlot(data, length, slot);
     std::lock_guard lock(mutex_);
-    if (!stopSeen_) ++queuedBeforeStop;
+    ++outstanding_;
+    if (!stopSeen_ || watchingSilentKey_) ++queuedBeforeStop;
   }
   void Reset() override {
     device().Reset();
@@ -113,6 +134,8 @@ class StopTimingPlatform : public bench::RealTimePlatform, private AudioDevice {
   std::mutex mutex_;
   Clock::time_point keyAt_{};
   bool stopSeen_ = true;
+  int outstanding_ = 0;  // slots queued and not yet given back
+  bool watchingSilentKey_ = false;
 };
 
 // Every module screen review speaks through, on the given platform, with the
@@ -182,9 +205,14 @@ void KeyDuringFullReading(int rounds) {
     });
     stack.review.ScreenReview();
     typist.join();
+    platform.EndRound();
   }
   platform.stops.Print("Escape during TT -> device stopped");
-  std::printf("  pieces queued after a key and before the stop: %d\n", platform.queuedBeforeStop);
+  // Leaving review plays two beeps after the Escape; a key that found the
+  // device silent sees those two and nothing else when the reading stopped.
+  std::printf("  keys that found the device silent: %d; pieces queued after a key and before "
+              "the stop: %d, of which Escape's own beeps: %d\n",
+              platform.silentAtKey, platform.queuedBeforeStop, 2 * platform.silentAtKey);
 }
 
 }  // namespace
