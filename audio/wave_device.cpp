@@ -54,7 +54,7 @@ int32_t WaveOut::OpenWaveDevice() {
 }
 
 // The next free slot after the one used last, 1-based; 0 when none is free.
-int32_t WaveOut::SlotLimit() const { return std::clamp(maxQueued, 1, kSlotCount); }
+int32_t WaveOut::SlotLimit() const { return std::clamp(settings_.maxQueued, 1, kSlotCount); }
 
 int32_t WaveOut::SlotToUse() const {
   const int32_t limit = SlotLimit();

@@ -24,7 +24,7 @@ WaveOut::~WaveOut() {
   if (platform_.waveDoneListener() == this) platform_.SetWaveDoneListener(nullptr);
 }
 
-bool WaveOut::KeyStops() { return stopOnKey && pump_.KeyWaiting(); }
+bool WaveOut::KeyStops() { return settings_.stopOnKey && pump_.KeyWaiting(); }
 
 int32_t WaveOut::PlayWaveFile(const std::string& path) { return PlayWaveFile(path, playback_); }
 
@@ -118,7 +118,7 @@ int32_t WaveOut::PlayPcm(const uint8_t* samples, size_t length, uint32_t sampleR
 
 size_t WaveOut::DropPeriods(uint8_t* samples, size_t length, uint16_t bitsPerSample,
                             uint32_t sampleRate) const {
-  const PeriodCut& cut = sampleRate == 11025 ? cutAt11025 : cutOtherRates;
+  const PeriodCut& cut = sampleRate == 11025 ? settings_.cutAt11025 : settings_.cutOtherRates;
   return zb::DropPeriods(samples, length, bitsPerSample, cut);
 }
 

@@ -49,6 +49,15 @@ class DeviceErrorListener {
   ~DeviceErrorListener() = default;
 };
 
+// What stays the same from one sound to the next.
+struct WaveOutSettings {
+  bool stopOnKey = true;  // a key waiting in the queue stops the sound
+  int32_t maxQueued = 4;  // slots with the device at once (1..4)
+  // Period cutting at 11025 samples per second and at every other rate.
+  PeriodCut cutAt11025{200, 80, 50};
+  PeriodCut cutOtherRates{800, 320, 200};
+};
+
 class WaveOut : public WaveDoneListener {
  public:
   static constexpr int32_t kSlotCount = 4;
@@ -94,11 +103,8 @@ class WaveOut : public WaveDoneListener {
   void SetPlaybackOptions(const PlaybackOptions& options) { playback_ = options; }
   const PlaybackOptions& playbackOptions() const { return playback_; }
 
-  bool stopOnKey = true;
-  int32_t maxQueued = kSlotCount;
-  // Period cutting at 11025 samples per second and at every other rate.
-  PeriodCut cutAt11025{200, 80, 50};
-  PeriodCut cutOtherRates{800, 320, 200};
+  void SetSettings(const WaveOutSettings& settings) { settings_ = settings; }
+  const WaveOutSettings& settings() const { return settings_; }
 
   bool deviceOpen() const { return deviceOpen_; }
   int32_t queued() const { return queued_; }
@@ -114,6 +120,7 @@ class WaveOut : public WaveDoneListener {
   Platform& platform_;
   EventPump& pump_;
   DeviceErrorListener* errorListener_ = nullptr;
+  WaveOutSettings settings_;
   PlaybackOptions playback_;
   bool deviceOpen_ = false;
   AudioFormat currentFormat_{0, 0, 0};

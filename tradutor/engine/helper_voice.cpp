@@ -275,7 +275,7 @@ void HelperVoice::FeedAudio() {
   // A key is about to stop this speech: the stop silences the device first
   // and asks the engine afterwards, and nothing may be queued in between.
   if (!samples_.empty() && waveOut_.KeyStops()) return;
-  const int32_t limit = std::clamp(waveOut_.maxQueued, 1, WaveOut::kSlotCount);
+  const int32_t limit = std::clamp(waveOut_.settings().maxQueued, 1, WaveOut::kSlotCount);
   const AudioFormat format{ready_.sampleRate, kSampleBits, 1};
   while (!samples_.empty() && waveOut_.queued() < limit) {
     if (!waveOut_.deviceOpen() || !(waveOut_.currentFormat() == format)) {

@@ -58,7 +58,7 @@ void Sapi4Adapter::Speak(std::string_view text) {
     utf8 = EngineUtf8(CutToEngineBuffer(trimmed));
   }
   if (!voice_.started()) return;
-  if (waveOut_.stopOnKey && console_.KeyWaiting()) return;
+  if (waveOut_.settings().stopOnKey && console_.KeyWaiting()) return;
   if (pendingText > 0) console_.Pause(kPendingTextPauseMs);
   if (!voice_.Speak(utf8)) Stop();
 }
