@@ -75,9 +75,8 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& wa
       config_(std::make_unique<ConfigFiles>()),
       log_(SpeechLog::FromEnvironment()) {
   echoTyped = true;
-  sounds_.pendingEngineSpeech = true;
-  sounds_.engineBusy = [this] { return EngineSpeaking(false); };
-  sounds_.engineStop = [this] { StopEngine(); };
+  sounds_.MarkSpeechPending();
+  sounds_.SetEngineHooks({[this] { return EngineSpeaking(false); }, [this] { StopEngine(); }});
   MakeClick();
   startDir = WithoutTrailingSeparator(paths_.startDir);
   // Numbers, the time and the date are recorded words: the log names them.
@@ -85,8 +84,7 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& wa
 }
 
 SpeechFrontEnd::~SpeechFrontEnd() {
-  sounds_.engineBusy = nullptr;
-  sounds_.engineStop = nullptr;
+  sounds_.SetEngineHooks({});
 }
 
 void SpeechFrontEnd::OpenSpeechLog(const std::string& path) {
@@ -193,8 +191,7 @@ void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundF
   int32_t code = diphoneVoice_.OpenDiphoneVoice();
   if (code != 0) ReportVoiceFailure(code);
 
-  sounds_.soundFolder = WithTrailingSeparator(std::string(soundFolder));
-  sounds_.lettersFolder = ReadLettersFolder();
+  sounds_.SetSoundFolders(ReadLettersFolder(), WithTrailingSeparator(std::string(soundFolder)));
   sounds_.ForgetRecordings();
   LoadVoiceSettings(voiceSpeed);
   StartEngineMode();

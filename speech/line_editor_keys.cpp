@@ -193,7 +193,7 @@ void LineEditor::ChangeSpeed(Field&) {
     key = frontEnd_.ReadKeySpoken();
   } while (console_.KeyWaiting());
   if (key == kEsc || key == kEnter) return;
-  std::string soundFolder = sounds_.soundFolder;
+  std::string soundFolder = sounds_.soundFolder();
   frontEnd_.ShutDownSpeech();
   frontEnd_.StartSpeech(static_cast<int32_t>(key) - '0', soundFolder);
 }

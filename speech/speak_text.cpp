@@ -70,7 +70,7 @@ void SpeechFrontEnd::SpeakWithEngine(std::string_view text) {
   if (console_.KeyWaiting()) return;
   engine.speak(text);
   Log("engine", text);
-  sounds_.pendingEngineSpeech = true;
+  sounds_.MarkSpeechPending();
 }
 
 void SpeechFrontEnd::SpeakWithBuiltInVoice(std::string_view text) {
@@ -78,8 +78,8 @@ void SpeechFrontEnd::SpeakWithBuiltInVoice(std::string_view text) {
   buffer += ' ';
   std::string_view rest(buffer);
   PieceState state;
-  sounds_.stopRequested = false;
-  while (!sounds_.stopRequested && !rest.empty()) {
+  sounds_.ClearStopRequest();
+  while (!sounds_.stopRequested() && !rest.empty()) {
     if (console_.KeyWaiting()) {
       sounds_.StopSpeech();
       return;

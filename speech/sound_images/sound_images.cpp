@@ -10,6 +10,11 @@ namespace zb {
 SoundImages::SoundImages(Console& console, WaveOut& waveOut)
     : console_(console), waveOut_(waveOut), errorPrompt_(console, waveOut) {}
 
+void SoundImages::SetSoundFolders(std::string lettersFolder, std::string soundFolder) {
+  lettersFolder_ = std::move(lettersFolder);
+  soundFolder_ = std::move(soundFolder);
+}
+
 void SoundImages::PlayWaveAndWait(const uint8_t* image, size_t size) {
   WaitPendingSpeech();
   waveOut_.PlayWaveImage(image, size);
@@ -21,7 +26,7 @@ void SoundImages::PlayWaveAndWait(const uint8_t* image, size_t size) {
 void SoundImages::PlaySoundName(std::string_view name) {
   if (name.empty()) return;
   WaitPendingSpeech();
-  const std::string& folder = name.front() == '_' ? lettersFolder : soundFolder;
+  const std::string& folder = name.front() == '_' ? lettersFolder_ : soundFolder_;
   std::string path = folder;
   path.append(name);
   path.append(".wav");
@@ -37,7 +42,7 @@ bool SoundImages::SpeechBusy() {
     return false;
   }
   const bool playing = waveOut_.SoundPlaying();
-  const bool engineSpeaking = engineBusy && engineBusy();
+  const bool engineSpeaking = engine_.busy && engine_.busy();
   return playing || engineSpeaking;
 }
 
@@ -51,8 +56,8 @@ void SoundImages::WaitWhileBusy() {
 
 void SoundImages::StopSpeech() {
   waveOut_.StopSound();
-  stopRequested = true;
-  if (engineStop) engineStop();
+  stopRequested_ = true;
+  if (engine_.stop) engine_.stop();
   // No handler gives this message a meaning: it wakes a loop that waits.
   Event wake;
   wake.type = EventType::Message;
@@ -61,9 +66,9 @@ void SoundImages::StopSpeech() {
 }
 
 void SoundImages::WaitPendingSpeech() {
-  if (!pendingEngineSpeech) return;
+  if (!pendingEngineSpeech_) return;
   WaitWhileBusy();
-  pendingEngineSpeech = false;
+  pendingEngineSpeech_ = false;
 }
 
 }  // namespace zb

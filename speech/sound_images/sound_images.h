@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/file_cache.h"
 #include "speech/sound_images/device_error_prompt.h"
@@ -37,21 +38,39 @@ class SoundImages : public SoundSink {
   // this lets go of them, so that the next plays read the files again.
   void ForgetRecordings() { recordings_.Clear(); }
 
-  std::string lettersFolder;  // with a trailing separator once set
-  std::string soundFolder;
-  bool pendingEngineSpeech = true;
-  bool stopRequested = false;
+  // Where "_" names (recorded letters and words) and other names are found;
+  // each with a trailing separator.
+  void SetSoundFolders(std::string lettersFolder, std::string soundFolder);
+  const std::string& lettersFolder() const { return lettersFolder_; }
+  const std::string& soundFolder() const { return soundFolder_; }
+
+  // Speech was handed over without a wait: the next sound waits for its end
+  // first (WaitPendingSpeech).
+  void MarkSpeechPending() { pendingEngineSpeech_ = true; }
+  bool speechPending() const { return pendingEngineSpeech_; }
+  // Set by StopSpeech; a speaking loop clears it before it starts and ends
+  // when it is set.
+  bool stopRequested() const { return stopRequested_; }
+  void ClearStopRequest() { stopRequested_ = false; }
 
   // Engine mode plugs in here (the engine dispatcher): its own busy test and
-  // stop. Unset while no external engine is in use.
-  std::function<bool()> engineBusy;
-  std::function<void()> engineStop;
+  // stop. Unset members mean no external engine is in use.
+  struct EngineHooks {
+    std::function<bool()> busy;
+    std::function<void()> stop;
+  };
+  void SetEngineHooks(EngineHooks hooks) { engine_ = std::move(hooks); }
 
  private:
   Console& console_;
   WaveOut& waveOut_;
   DeviceErrorPrompt errorPrompt_;
   FileCache recordings_;
+  std::string lettersFolder_;
+  std::string soundFolder_;
+  bool pendingEngineSpeech_ = true;
+  bool stopRequested_ = false;
+  EngineHooks engine_;
 };
 
 }  // namespace zb

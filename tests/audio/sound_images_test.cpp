@@ -47,7 +47,9 @@ TEST_F(SoundImagesTest, MakeWaveHeaderFillsTheTemplate) {
 
 TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
   int engineStops = 0;
-  sounds.engineStop = [&] { ++engineStops; };
+  SoundImages::EngineHooks engine;
+  engine.stop = [&] { ++engineStops; };
+  sounds.SetEngineHooks(engine);
   device().HoldSlots(true);
   const auto image = Image(300, 1);
   waveOut.PlayWaveImage(image.data(), image.size());
@@ -57,7 +59,7 @@ TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
   EXPECT_FALSE(sounds.SpeechBusy());
   EXPECT_EQ(device().resets(), 1);
   EXPECT_FALSE(waveOut.deviceOpen());
-  EXPECT_TRUE(sounds.stopRequested);
+  EXPECT_TRUE(sounds.stopRequested());
   EXPECT_EQ(engineStops, 1);
   // The wake-up message is in the platform's queue, ahead of anything else.
   Event posted;
@@ -69,7 +71,9 @@ TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
 
 TEST_F(SoundImagesTest, EngineSpeechCountsAsBusy) {
   bool engineSpeaking = true;
-  sounds.engineBusy = [&] { return engineSpeaking; };
+  SoundImages::EngineHooks engine;
+  engine.busy = [&] { return engineSpeaking; };
+  sounds.SetEngineHooks(engine);
   EXPECT_TRUE(sounds.SpeechBusy());
   engineSpeaking = false;
   EXPECT_FALSE(sounds.SpeechBusy());
@@ -95,8 +99,8 @@ TEST_F(SoundImagesTest, VoiceWaitsSleepUntilTheNextMessage) {
 }
 
 TEST_F(SoundImagesTest, NamedSoundsComeFromTheirFolders) {
-  sounds.lettersFolder = folder.path() + "\\letras\\";  // "\" from the configuration
-  sounds.soundFolder = folder.path() + "/";
+  sounds.SetSoundFolders(folder.path() + "\\letras\\",  // "\" from the configuration
+                         folder.path() + "/");
   std::filesystem::create_directory(folder.path() + "/letras");
   folder.Write("letras/_DEL.wav", BuildWave(SpecOf(Ramp(300, 10))));
   folder.Write("sino.wav", BuildWave(SpecOf(Ramp(300, 20))));
@@ -120,7 +124,7 @@ TEST_F(SoundImagesTest, FirstSoundWaitsForSilenceLaterOnesQueueBehind) {
   device().HoldSlots(false);
   const auto first = Image(300, 2);
   sounds.PlayWaveAndWait(first.data(), first.size());
-  EXPECT_FALSE(sounds.pendingEngineSpeech);
+  EXPECT_FALSE(sounds.speechPending());
   EXPECT_EQ(platform.ScriptStepsLeft(), 0u);
   EXPECT_EQ(device().opens(), 2) << "the running sound ended and the device closed first";
   EXPECT_EQ(waveOut.queued(), 0) << "PlayWaveAndWait returns at the end of its sound";

@@ -231,8 +231,8 @@ TEST(ReadEngineSettings, EngineRateAboveTenOnlyForKindFour) {
 TEST(StartSpeech, SetsTheSoundFolders) {
   SpeechRig rig;
   rig.frontEnd.StartSpeech(3, "/sons\\extra");
-  EXPECT_EQ(rig.sounds.soundFolder, "/sons/extra/");
-  EXPECT_EQ(rig.sounds.lettersFolder, rig.data.root + "letras/");
+  EXPECT_EQ(rig.sounds.soundFolder(), "/sons/extra/");
+  EXPECT_EQ(rig.sounds.lettersFolder(), rig.data.root + "letras/");
   EXPECT_EQ(rig.voice.voiceLettersFolder, rig.data.root + "letras/");
   EXPECT_TRUE(rig.voice.IsOpen());
 }

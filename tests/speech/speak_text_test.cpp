@@ -111,10 +111,10 @@ TEST(SpeakText, WithAnEngineTheWholeTextGoesToIt) {
   rig.frontEnd.engine.speak = [&](std::string_view text) { spoken.emplace_back(text); };
   rig.frontEnd.StartSpeech(3, "");
   ASSERT_TRUE(rig.frontEnd.engineInUse);
-  rig.sounds.pendingEngineSpeech = false;
+  rig.sounds.WaitPendingSpeech();
   rig.frontEnd.SpeakText(Cp("Há 2800 almudes."));
   EXPECT_EQ(spoken, std::vector<std::string>{Cp("Há 2800 almudes.")});
-  EXPECT_TRUE(rig.sounds.pendingEngineSpeech);
+  EXPECT_TRUE(rig.sounds.speechPending());
 }
 
 TEST(WriteSpoken, WritesThenSpeaks) {
