@@ -5,7 +5,7 @@
 namespace zb {
 
 void RandomGenerator::SeedRandomFromClock(const LocalDateTime& utc) {
-  RandomSeed = ((utc.hour * 60u + utc.minute) * 60u + utc.second) * 1000u + utc.millisecond;
+  seed_ = ((utc.hour * 60u + utc.minute) * 60u + utc.second) * 1000u + utc.millisecond;
 }
 
 }  // namespace zb

@@ -60,10 +60,10 @@ struct ProgramRun {
 // before the game's own. buy 0, sell 0, food 2000, sow 1000; then no food.
 TEST(Program, FirstYearFromSeedZeroThroughTheRealStartUp) {
   ProgramRun run;
-  EXPECT_EQ(run.application->random().RandomSeed, [] {
+  EXPECT_EQ(run.application->random().RandomSeed(), [] {
     RandomGenerator expected;
     for (int i = 0; i < 65; ++i) expected.NextRandom(60);
-    return expected.RandomSeed;
+    return expected.RandomSeed();
   }());
   run.platform->InjectText("n0\r0\r2000\r1000\r0\r0\r0\r\r");
   EXPECT_EQ(run.application->Run(), 0);

@@ -103,7 +103,7 @@ TEST(GameFlow, OnlyAFirstArgumentOfROrLowerRSeeds) {
     fixture.game.StartGame();
     const uint32_t clockSeed = ((1 * 60 + 2) * 60 + 3) * 1000 + 456;
     EXPECT_EQ(fixture.game.state().age, 21);
-    EXPECT_EQ(fixture.random.RandomSeed, c.seeds ? clockSeed : 0u)
+    EXPECT_EQ(fixture.random.RandomSeed(), c.seeds ? clockSeed : 0u)
         << (c.arguments.empty() ? "" : c.arguments.front());
   }
 }
@@ -138,7 +138,7 @@ TEST(GameFlow, PromotionAboveTwoHundredFifty) {
     return test::NextYearIs(r, {1, 1, 1, false});
   });
   ASSERT_TRUE(seed);
-  fixture.random.RandomSeed = *seed;
+  fixture.random.SetRandomSeed(*seed);
   fixture.io.keys = {'n'};
   fixture.io.answers = {"0", "0", "2000"};
   fixture.io.player = [&](std::string_view prompt) {

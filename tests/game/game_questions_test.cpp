@@ -36,7 +36,7 @@ class Questions : public ::testing::Test {
   void SetPriceForNextTrade(uint32_t price) {
     auto seed = test::FindSeed([&](RandomGenerator& r) { return r.NextRandom(17) + 9 == price; });
     ASSERT_TRUE(seed);
-    fixture.random.RandomSeed = *seed;
+    fixture.random.SetRandomSeed(*seed);
   }
 
   test::GameFixture fixture;

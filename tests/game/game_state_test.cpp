@@ -20,7 +20,7 @@ RandomGenerator SeededFor(const test::YearDraws& draws) {
   auto seed = test::FindSeed([&](RandomGenerator& r) { return test::NextYearIs(r, draws); });
   EXPECT_TRUE(seed.has_value());
   RandomGenerator random;
-  random.RandomSeed = seed.value_or(0);
+  random.SetRandomSeed(seed.value_or(0));
   return random;
 }
 

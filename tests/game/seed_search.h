@@ -12,7 +12,7 @@ namespace zb::test {
 inline std::optional<uint32_t> FindSeed(const std::function<bool(RandomGenerator&)>& wanted) {
   for (uint32_t seed = 0; seed < 10'000'000; ++seed) {
     RandomGenerator probe;
-    probe.RandomSeed = seed;
+    probe.SetRandomSeed(seed);
     if (wanted(probe)) return seed;
   }
   return std::nullopt;

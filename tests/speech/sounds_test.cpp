@@ -17,7 +17,7 @@ TEST(Click, NoiseDrawnOnceAtStartUp) {
   SpeechRig rig;
   RandomGenerator replay;
   for (int i = 0; i < 65; ++i) replay.NextRandom(60);
-  EXPECT_EQ(rig.random.RandomSeed, replay.RandomSeed);  // 65 draws, no more
+  EXPECT_EQ(rig.random.RandomSeed(), replay.RandomSeed());  // 65 draws, no more
 
   const auto& image = rig.frontEnd.clickImage();
   for (size_t i = 44; i < 44 + 64; ++i) {

@@ -214,14 +214,14 @@ TEST_F(VoiceFixture, FallbacksForMissingUnits) {
 
 TEST_F(VoiceFixture, MissingSinglePhoneIsNoiseFromTheSharedGenerator) {
   ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
-  random.RandomSeed = 1234;
+  random.SetRandomSeed(1234);
   RandomGenerator replay;
-  replay.RandomSeed = 1234;
+  replay.SetRandomSeed(1234);
   std::string runs = Speak("[b]");
   auto samples = AllSamples();
   ASSERT_EQ(samples.size(), 300u);
   for (uint8_t s : samples) EXPECT_EQ(s, 88 + replay.NextRandom(80));
-  EXPECT_EQ(random.RandomSeed, replay.RandomSeed);
+  EXPECT_EQ(random.RandomSeed(), replay.RandomSeed());
 }
 
 TEST_F(VoiceFixture, PausesAndRecordedSounds) {
