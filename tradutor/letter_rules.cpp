@@ -92,6 +92,12 @@ void LetterRules::FreeLetterRules() {
   for (auto& chain : LetterRuleHeads) chain.clear();
 }
 
+const std::vector<LetterRule>& LetterRules::RuleChain(char first) const {
+  static const std::vector<LetterRule> kNone;
+  if (first < kFirstChainChar || first > kLastChainChar) return kNone;
+  return LetterRuleHeads[first - kFirstChainChar];
+}
+
 size_t LetterRules::RuleCount() const {
   size_t count = 0;
   for (const auto& chain : LetterRuleHeads) count += chain.size();
@@ -160,26 +166,24 @@ std::string LetterRules::PrepareText(std::string_view text) {
 
 // A run of word characters longer than the word buffer is cut into words of
 // at most 256 characters; the rest is read as the next word.
-bool LetterRules::NextRuleWord(std::string_view prepared, size_t& position) {
+bool LetterRules::NextRuleWord(std::string_view prepared, size_t& position, RuleWord& word) {
   while (position < prepared.size() && prepared[position] == ' ') ++position;
   if (position >= prepared.size()) return false;
-  RuleWord.clear();
-  vowelCount = 0;
-  explicitAccent = false;
+  word = RuleWord{};
   char first = chars::ToLower(prepared[position]);
   if (!chars::IsRuleLetter(first)) {
-    RuleWord += first;
+    word.text += first;
     ++position;
     return true;
   }
-  while (position < prepared.size() && RuleWord.size() < kRuleWordMax &&
+  while (position < prepared.size() && word.text.size() < kRuleWordMax &&
          chars::IsWordCharacter(prepared[position])) {
     char c = chars::ToLower(prepared[position++]);
-    RuleWord += c;
-    if (chars::IsVowel(c)) ++vowelCount;
+    word.text += c;
+    if (chars::IsVowel(c)) ++word.vowelCount;
     if (position < prepared.size() && chars::IsAccentMark(prepared[position]) &&
         prepared[position] != '"')
-      explicitAccent = true;
+      word.explicitAccent = true;
   }
   return true;
 }
@@ -193,8 +197,8 @@ const std::string* LetterRules::FindException(std::string_view word) const {
 }
 
 // "casas" finds the entry for "casa" and keeps its "s".
-void LetterRules::LookupWordException() {
-  std::string word = RuleWord;
+void LetterRules::LookupWordException(RuleWord& ruleWord) const {
+  std::string word = ruleWord.text;
   std::string suffix;
   const std::string* found = FindException(word);
   while (!found && !word.empty() && (word.back() == 's' || word.back() == 'm')) {
@@ -202,36 +206,38 @@ void LetterRules::LookupWordException() {
     word.pop_back();
     found = FindException(word);
   }
-  RuleWord = (found ? *found : word) + suffix;
+  ruleWord.text = (found ? *found : word) + suffix;
 }
 
 // A word replaced by nothing (an empty exception) counts as spelled, so it
 // writes no group at all rather than an empty "[]" that would add a pause.
-bool LetterRules::IsSpelledWord() const {
-  if (!RuleWord.empty() && RuleWord.front() == kUnknownMarker) return true;
-  return std::all_of(RuleWord.begin(), RuleWord.end(),
+bool LetterRules::IsSpelledWord(const RuleWord& word) {
+  const std::string& text = word.text;
+  if (!text.empty() && text.front() == kUnknownMarker) return true;
+  return std::all_of(text.begin(), text.end(),
                      [](char c) { return chars::IsConsonant(c) || chars::IsPunctuation(c); });
 }
 
-void LetterRules::SpellRuleWord(std::string& out) const {
-  for (char c : RuleWord) {
+void LetterRules::SpellRuleWord(const RuleWord& word, std::string& out) {
+  for (char c : word.text) {
     out += "[ /_";
     out += c;
     out += ']';
   }
 }
 
-std::string LetterRules::TextToPhonemes(std::string_view text) {
+std::string LetterRules::TextToPhonemes(std::string_view text) const {
   std::string result;
   std::string prepared = PrepareText(text);
   size_t position = 0;
-  while (NextRuleWord(prepared, position)) {
-    LookupWordException();
-    MarkStressedVowel();
-    if (IsSpelledWord())
-      SpellRuleWord(result);
+  RuleWord word;
+  while (NextRuleWord(prepared, position, word)) {
+    LookupWordException(word);
+    MarkStressedVowel(word);
+    if (IsSpelledWord(word))
+      SpellRuleWord(word, result);
     else
-      ApplyLetterRules(result);
+      ApplyLetterRules(word, result);
   }
   return result;
 }

@@ -27,6 +27,16 @@ struct palavra_alias {
   std::string alias;
 };
 
+// The word being converted, with what reading it found out. Characters
+// only; positions 0 and size() + 1 of the rule matcher are its boundaries.
+struct RuleWord {
+  std::string text;
+  int32_t vowelCount = 0;
+  bool explicitAccent = false;  // an accent mark other than the diaeresis
+};
+
+// The loaded rule file and exceptions list. Converting a text changes
+// nothing here: each call keeps its word in a RuleWord of its own.
 class LetterRules {
  public:
   static constexpr size_t kRuleFieldMax = 5;
@@ -50,38 +60,36 @@ class LetterRules {
   void FreeLetterRules();
 
   // The phoneme text of a whole text; never fails.
-  std::string TextToPhonemes(std::string_view cp1252Text);
+  std::string TextToPhonemes(std::string_view cp1252Text) const;
 
   // The steps of TextToPhonemes, public for tests.
   static std::string PrepareText(std::string_view cp1252Text);
-  // Reads the next word of `prepared` from `position` into RuleWord; false
-  // at the end of the text.
-  bool NextRuleWord(std::string_view prepared, size_t& position);
-  void LookupWordException();
-  void MarkStressedVowel();
-  bool IsSpelledWord() const;
-  void SpellRuleWord(std::string& out) const;
-  void ApplyLetterRules(std::string& out) const;
+  // Reads the next word of `prepared` from `position` into `word`; false at
+  // the end of the text.
+  static bool NextRuleWord(std::string_view prepared, size_t& position, RuleWord& word);
+  void LookupWordException(RuleWord& word) const;
+  static void MarkStressedVowel(RuleWord& word);
+  static bool IsSpelledWord(const RuleWord& word);
+  static void SpellRuleWord(const RuleWord& word, std::string& out);
+  void ApplyLetterRules(const RuleWord& word, std::string& out) const;
 
   size_t RuleCount() const;
   size_t ExceptionCount() const { return WordExceptionTable.size(); }
+  // The rules whose center begins with `first` (32 .. 95), in file order.
+  const std::vector<LetterRule>& RuleChain(char first) const;
+  // Sorted by word in byte order.
+  const std::vector<palavra_alias>& WordExceptions() const { return WordExceptionTable; }
+
+ private:
+  const std::string* FindException(std::string_view word) const;
+  static bool RuleMatches(const LetterRule& rule, const RuleWord& word, size_t position);
+  static bool LeftContextMatches(std::string_view pattern, const RuleWord& word, size_t position);
+  static bool RightContextMatches(std::string_view pattern, const RuleWord& word, size_t position);
 
   // One chain per first center character 32 (blank) .. 95 ("_"), in file order.
   std::array<std::vector<LetterRule>, 64> LetterRuleHeads;
   // Sorted by word in byte order once loaded.
   std::vector<palavra_alias> WordExceptionTable;
-
-  // The word being converted: characters only; positions 0 and size() + 1
-  // of the rule matcher are the word boundaries.
-  std::string RuleWord;
-  int32_t vowelCount = 0;
-  bool explicitAccent = false;
-
- private:
-  const std::string* FindException(std::string_view word) const;
-  bool RuleMatches(const LetterRule& rule, size_t position) const;
-  bool LeftContextMatches(std::string_view pattern, size_t position) const;
-  bool RightContextMatches(std::string_view pattern, size_t position) const;
 };
 
 }  // namespace zb

@@ -101,45 +101,47 @@ void UpperCaseFirstVowel(std::string& piece) {
 
 }  // namespace
 
-bool LetterRules::LeftContextMatches(std::string_view pattern, size_t position) const {
-  WordView w(RuleWord);
+bool LetterRules::LeftContextMatches(std::string_view pattern, const RuleWord& word,
+                                     size_t position) {
+  WordView w(word.text);
   size_t cursor = position - 1;
   for (size_t i = pattern.size(); i-- > 0;)
     if (!MatchLeft(w, pattern[i], cursor)) return false;
   return true;
 }
 
-bool LetterRules::RightContextMatches(std::string_view pattern, size_t position) const {
-  WordView w(RuleWord);
+bool LetterRules::RightContextMatches(std::string_view pattern, const RuleWord& word,
+                                      size_t position) {
+  WordView w(word.text);
   size_t cursor = position;
   for (char symbol : pattern)
     if (!MatchRight(w, symbol, cursor)) return false;
   return true;
 }
 
-bool LetterRules::RuleMatches(const LetterRule& rule, size_t position) const {
-  WordView w(RuleWord);
+bool LetterRules::RuleMatches(const LetterRule& rule, const RuleWord& word, size_t position) {
+  WordView w(word.text);
   for (size_t i = 0; i < rule.center.size(); ++i) {
     if (!w.Inside(position + i) || chars::ToUpper(w.At(position + i)) != rule.center[i])
       return false;
   }
-  return LeftContextMatches(rule.left, position) &&
-         RightContextMatches(rule.right, position + rule.center.size());
+  return LeftContextMatches(rule.left, word, position) &&
+         RightContextMatches(rule.right, word, position + rule.center.size());
 }
 
-void LetterRules::ApplyLetterRules(std::string& out) const {
+void LetterRules::ApplyLetterRules(const RuleWord& word, std::string& out) const {
   out += '[';
-  size_t length = RuleWord.size();
+  size_t length = word.text.size();
   size_t position = 1;
   while (position <= length) {
-    char original = RuleWord[position - 1];
+    char original = word.text[position - 1];
     char c = chars::ToUpper(original);
     std::string piece = {' ', '/', '_', c};
     size_t advance = 1;
     auto code = static_cast<unsigned char>(c);
     if (code >= 32 && code <= 95) {
       for (const LetterRule& rule : LetterRuleHeads[code - 32]) {
-        if (!RuleMatches(rule, position)) continue;
+        if (!RuleMatches(rule, word, position)) continue;
         piece = rule.output;
         advance = rule.center.size();
         break;

@@ -83,17 +83,18 @@ bool StressNextInState6(const std::string& word, size_t i) {
 
 }  // namespace
 
-void LetterRules::MarkStressedVowel() {
+void LetterRules::MarkStressedVowel(RuleWord& ruleWord) {
+  std::string& word = ruleWord.text;
   // Words are read in lower case, so an upper-case vowel comes from an
   // exception whose replacement marks its own stress ("nelson=nE'lson"):
   // marking it again would give the word two stressed syllables.
-  if (explicitAccent || std::any_of(RuleWord.begin(), RuleWord.end(), [](char c) {
+  if (ruleWord.explicitAccent || std::any_of(word.begin(), word.end(), [](char c) {
         return chars::IsVowel(c) && c == chars::ToUpper(c);
       }))
     return;
-  bool oneVowelEndingInL = vowelCount == 1 && !RuleWord.empty() && RuleWord.back() == 'l';
+  const int32_t vowelCount = ruleWord.vowelCount;
+  bool oneVowelEndingInL = vowelCount == 1 && !word.empty() && word.back() == 'l';
   if (vowelCount < 2 && !oneVowelEndingInL) return;
-  std::string& word = RuleWord;
   int state = 0;
   for (size_t i = word.size(); i-- > 0;) {
     const StressRow* row = FindRow(state, word[i]);

@@ -241,8 +241,9 @@ void SuggestExceptions(const std::string& root, const std::vector<std::string>& 
     if (stressOk && zb::voicebench::SamePhonemes(now, theirs, false)) continue;
     size_t position = 0;
     const std::string prepared = zb::LetterRules::PrepareText(cp);
-    if (!probe.NextRuleWord(prepared, position)) continue;
-    const std::string key = probe.RuleWord;
+    zb::RuleWord word;
+    if (!zb::LetterRules::NextRuleWord(prepared, position, word)) continue;
+    const std::string key = word.text;
     // A word with an accent mark carries its own stress: another one marked
     // in upper case would be a second.
     if (key.find_first_of("'^~`") != std::string::npos) continue;

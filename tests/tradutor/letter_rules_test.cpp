@@ -46,12 +46,13 @@ TEST_F(FixtureRules, OverlongRunIsCutIntoWordsOfAtMost256) {
   for (int i = 0; i < 300; ++i) expected += "[ /_b]";
   EXPECT_EQ(rules.TextToPhonemes(text), expected);
   size_t position = 0;
+  RuleWord word;
   std::string prepared = LetterRules::PrepareText(std::string(300, 'a'));
-  ASSERT_TRUE(rules.NextRuleWord(prepared, position));
-  EXPECT_EQ(rules.RuleWord.size(), 256u);
-  ASSERT_TRUE(rules.NextRuleWord(prepared, position));
-  EXPECT_EQ(rules.RuleWord.size(), 44u);
-  EXPECT_FALSE(rules.NextRuleWord(prepared, position));
+  ASSERT_TRUE(LetterRules::NextRuleWord(prepared, position, word));
+  EXPECT_EQ(word.text.size(), 256u);
+  ASSERT_TRUE(LetterRules::NextRuleWord(prepared, position, word));
+  EXPECT_EQ(word.text.size(), 44u);
+  EXPECT_FALSE(LetterRules::NextRuleWord(prepared, position, word));
 }
 
 TEST(PrepareText, AccentTableCoversBothCodePages) {
@@ -105,24 +106,24 @@ TEST(MarkStressedVowel, StateTableExamples) {
       // The u of gü/qü is a glide: the i after it takes the stress.
       {"tranqu\"ilo", "tranqu\"Ilo"}, {"pingu\"im", "pingu\"Im"},
   };
-  LetterRules rules;
   for (const auto& c : cases) {
     size_t position = 0;
     std::string prepared(c.word);
-    ASSERT_TRUE(rules.NextRuleWord(prepared, position));
-    rules.MarkStressedVowel();
-    EXPECT_EQ(rules.RuleWord, c.marked) << c.word;
+    RuleWord word;
+    ASSERT_TRUE(LetterRules::NextRuleWord(prepared, position, word));
+    LetterRules::MarkStressedVowel(word);
+    EXPECT_EQ(word.text, c.marked) << c.word;
   }
 }
 
 TEST(MarkStressedVowel, ExplicitAccentSkipsButDiaeresisDoesNot) {
-  LetterRules rules;
   for (auto [text, marked] : {std::pair{"ca'fe", "ca'fe"}, {"pe^ssego", "pe^ssego"},
                               {"agu\"entar", "agu\"entAr"}}) {
     size_t position = 0;
-    ASSERT_TRUE(rules.NextRuleWord(text, position));
-    rules.MarkStressedVowel();
-    EXPECT_EQ(rules.RuleWord, marked);
+    RuleWord word;
+    ASSERT_TRUE(LetterRules::NextRuleWord(text, position, word));
+    LetterRules::MarkStressedVowel(word);
+    EXPECT_EQ(word.text, marked);
   }
 }
 
@@ -134,10 +135,11 @@ TEST(MarkStressedVowel, ReplacementMarkingItsStressKeepsOnlyThatOne) {
   for (auto [text, marked] : {std::pair{"nelson", "nE'lson"}, {"nelsons", "nE'lsons"},
                               {"menina", "menIna"}, {"menino", "menIno"}}) {
     size_t position = 0;
-    ASSERT_TRUE(rules.NextRuleWord(text, position));
-    rules.LookupWordException();
-    rules.MarkStressedVowel();
-    EXPECT_EQ(rules.RuleWord, marked) << text;
+    RuleWord word;
+    ASSERT_TRUE(LetterRules::NextRuleWord(text, position, word));
+    rules.LookupWordException(word);
+    LetterRules::MarkStressedVowel(word);
+    EXPECT_EQ(word.text, marked) << text;
   }
 }
 
@@ -182,13 +184,13 @@ TEST(LoadLetterRules, FieldsAreCutAndBadLinesSkipped) {
       "(a)=lower case center|\n"
       "(~)=outside the chains|\n");
   ASSERT_EQ(rules.RuleCount(), 3u);
-  const LetterRule& h = rules.LetterRuleHeads['H' - 32].front();
+  const LetterRule& h = rules.RuleChain('H').front();
   EXPECT_EQ(h.left, "ABCDE");
   EXPECT_EQ(h.center, "HIJKL");
   EXPECT_EQ(h.right, "OPQRS");
   EXPECT_EQ(h.output, "0123456789A");
-  EXPECT_EQ(rules.LetterRuleHeads['B' - 32].front().output, "");
-  EXPECT_EQ(rules.LetterRuleHeads['C' - 32].front().center, "C");
+  EXPECT_EQ(rules.RuleChain('B').front().output, "");
+  EXPECT_EQ(rules.RuleChain('C').front().center, "C");
   // A skipped line never matches without consuming: the text still ends.
   EXPECT_EQ(rules.TextToPhonemes("a"), "[ /_A]");
   rules.FreeLetterRules();
@@ -207,15 +209,15 @@ TEST(LoadWordExceptions, SortedCappedAndSuffixesPeeled) {
   LetterRules rules;
   rules.LoadWordExceptionsFromText(contents);
   ASSERT_EQ(rules.ExceptionCount(), 3u);  // the 252-byte cut leaves no "="
-  EXPECT_EQ(rules.WordExceptionTable[0].word, "bom");
-  EXPECT_EQ(rules.WordExceptionTable[0].alias, "bOm");
-  EXPECT_EQ(rules.WordExceptionTable[2].word, "zebra");
+  EXPECT_EQ(rules.WordExceptions()[0].word, "bom");
+  EXPECT_EQ(rules.WordExceptions()[0].alias, "bOm");
+  EXPECT_EQ(rules.WordExceptions()[2].word, "zebra");
 
   for (auto [word, replaced] : {std::pair{"bons", "bons"}, {"bomsm", "bOmsm"},
                                 {"zebras", "zEbras"}, {"ss", "ss"}}) {
-    rules.RuleWord = word;
-    rules.LookupWordException();
-    EXPECT_EQ(rules.RuleWord, replaced) << word;
+    RuleWord ruleWord{word};
+    rules.LookupWordException(ruleWord);
+    EXPECT_EQ(ruleWord.text, replaced) << word;
   }
 }
 
@@ -226,9 +228,9 @@ TEST(LoadWordExceptions, EmptyWordIsReachedByPeeling) {
   rules.LoadWordExceptionsFromText("=e\nnoequals\n");
   ASSERT_EQ(rules.ExceptionCount(), 1u);
   for (auto [word, replaced] : {std::pair{"ss", "ess"}, {"ms", "ems"}, {"as", "as"}}) {
-    rules.RuleWord = word;
-    rules.LookupWordException();
-    EXPECT_EQ(rules.RuleWord, replaced) << word;
+    RuleWord ruleWord{word};
+    rules.LookupWordException(ruleWord);
+    EXPECT_EQ(ruleWord.text, replaced) << word;
   }
 }
 
@@ -238,12 +240,12 @@ TEST(LoadWordExceptions, TakesAtMost15000Lines) {
   LetterRules rules;
   rules.LoadWordExceptionsFromText(contents);
   EXPECT_EQ(rules.ExceptionCount(), 15000u);
-  rules.RuleWord = "w114999";
-  rules.LookupWordException();
-  EXPECT_EQ(rules.RuleWord, "x");
-  rules.RuleWord = "w115000";
-  rules.LookupWordException();
-  EXPECT_EQ(rules.RuleWord, "w115000");
+  RuleWord last{"w114999"};
+  rules.LookupWordException(last);
+  EXPECT_EQ(last.text, "x");
+  RuleWord beyond{"w115000"};
+  rules.LookupWordException(beyond);
+  EXPECT_EQ(beyond.text, "w115000");
 }
 
 TEST(TextToPhonemes, WordReplacedByNothingWritesNoGroup) {
