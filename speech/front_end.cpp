@@ -156,8 +156,8 @@ EngineSettings SpeechFrontEnd::ReadEngineSettings() {
 void SpeechFrontEnd::LoadVoiceSettings(int32_t voiceSpeed) {
   std::string n = std::to_string(voiceSpeed).substr(0, 2);
   auto key = [&n](std::string_view name) { return std::string(name) + n; };
-  diphoneVoice_.databaseName =
-      ReadConfigValue("SINTETIZADOR", key("DIFONES")).substr(0, kDatabaseNameMax);
+  diphoneVoice_.SetDatabaseName(
+      ReadConfigValue("SINTETIZADOR", key("DIFONES")).substr(0, kDatabaseNameMax));
   const int32_t wordPause = ReadNumberOrDefault("SINTETIZADOR", key("INTERPAL"), 0);
   SetSpeechParameters(ReadLeadingNumber("SINTETIZADOR", key("CORTEFON")),
                       ReadNumberOrDefault("SINTETIZADOR", key("SOBRAFON"), 0),
@@ -203,7 +203,7 @@ void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundF
 // screen (a terminal's alternate screen is gone once the program ends).
 void SpeechFrontEnd::ReportVoiceFailure(int32_t code) {
   const std::string errorLine = Utf8ToCp1252("Erro de inicialização: ") + std::to_string(code);
-  const std::string databaseLine = Utf8ToCp1252("Banco de dados de voz: ") + diphoneVoice_.databaseName;
+  const std::string databaseLine = Utf8ToCp1252("Banco de dados de voz: ") + diphoneVoice_.databaseName();
   std::ostream& out = console_.out();
   out << errorLine << "\r\n" << std::flush;
   out << databaseLine << "\r\n" << std::flush;

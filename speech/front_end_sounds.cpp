@@ -51,7 +51,7 @@ void SpeechFrontEnd::SpeakCharSound(uint8_t code) {
   Log("char", entry);
   sounds_.WaitPendingSpeech();
   std::string name = "_" + std::to_string(code) + ".wav";
-  waveOut_.PlayWaveFile(diphoneVoice_.voiceLettersFolder + name);
+  waveOut_.PlayWaveFile(diphoneVoice_.voiceLettersFolder() + name);
 }
 
 uint8_t SpeechFrontEnd::ReadKeySpoken() {
@@ -92,7 +92,7 @@ void SpeechFrontEnd::PlayDialTones(std::string_view text) {
   for (char c : UpperCaseText(text)) {
     if (c == '#' || c == '*' || (c >= '0' && c <= '9')) {
       std::string name = std::string("dtmf_") + (c == '*' ? 'X' : c) + ".wav";
-      waveOut_.PlayWaveFile(diphoneVoice_.voiceLettersFolder + name, ownPitch);
+      waveOut_.PlayWaveFile(diphoneVoice_.voiceLettersFolder() + name, ownPitch);
       WaitWhileBusy();
       console_.Pause(kToneGapMs);
     } else if (c == ',') {

@@ -104,8 +104,8 @@ int32_t DiphoneVoice::OpenDiphoneVoice() {
   CloseDiphoneVoice();
   int32_t code = OpenDatabase();
   if (code == 0) {
-    if (!rules_.LoadLetterRules(diphoneFolder + "regras.rgr") ||
-        !rules_.LoadWordExceptions(diphoneFolder + "portug.exc"))
+    if (!rules_.LoadLetterRules(diphoneFolder_ + "regras.rgr") ||
+        !rules_.LoadWordExceptions(diphoneFolder_ + "portug.exc"))
       code = 2;
   }
   if (code != 0) {
@@ -117,28 +117,30 @@ int32_t DiphoneVoice::OpenDiphoneVoice() {
 }
 
 void DiphoneVoice::OpenDiphoneVoiceFromBytes(std::string_view indexBytes,
-                                             std::string_view sampleBytes) {
+                                             std::string_view sampleBytes,
+                                             std::string lettersFolder) {
   CloseDiphoneVoice();
-  const std::string indexName = databaseName + ".IND";
+  voiceLettersFolder_ = std::move(lettersFolder);
+  const std::string indexName = databaseName_ + ".IND";
   const uint64_t referencedEnd = UseIndex(indexBytes, indexName);
   UseSamples(std::string(sampleBytes.substr(0, std::min<uint64_t>(referencedEnd, sampleBytes.size()))),
-             sampleBytes.size(), indexName, databaseName + ".DIF");
+             sampleBytes.size(), indexName, databaseName_ + ".DIF");
   StartOutput();
 }
 
 void DiphoneVoice::StartOutput() {
-  outputImage.assign(kOutputImageSize, kSilence);
-  outputLength = kWaveHeaderSize;
+  outputImage_.assign(kOutputImageSize, kSilence);
+  outputLength_ = kWaveHeaderSize;
 }
 
 // Folders, index and sample file, each read once.
 int32_t DiphoneVoice::OpenDatabase() {
   std::string ini = JoinPath(paths_.systemDir, "ZEMBRA.INI");
-  if (!ReadFolderSetting(ini, "dirLetras", paths_.dataRoot + "som/letras", voiceLettersFolder) ||
-      !ReadFolderSetting(ini, "DIRDIFONES", paths_.dataRoot + "som/difones", diphoneFolder))
+  if (!ReadFolderSetting(ini, "dirLetras", paths_.dataRoot + "som/letras", voiceLettersFolder_) ||
+      !ReadFolderSetting(ini, "DIRDIFONES", paths_.dataRoot + "som/difones", diphoneFolder_))
     return 1;
-  const std::string indexPath = diphoneFolder + databaseName + ".IND";
-  const std::string samplePath = diphoneFolder + databaseName + ".DIF";
+  const std::string indexPath = diphoneFolder_ + databaseName_ + ".IND";
+  const std::string samplePath = diphoneFolder_ + databaseName_ + ".DIF";
   FileRead index = ReadRegularFile(indexPath, kMaxIndexFileBytes);
   if (!index.contents) {
     ReportUnreadable(indexPath, index.problem, index.error, kMaxIndexFileBytes);
@@ -171,10 +173,10 @@ uint64_t DiphoneVoice::UseIndex(std::string_view bytes, const std::string& index
                        " bytes are not a whole number of " +
                        std::to_string(sizeof(DiphoneIndexEntry)) + "-byte entries");
   }
-  diphoneIndex.resize(count);
-  if (count > 0) std::memcpy(diphoneIndex.data(), bytes.data(), count * sizeof(DiphoneIndexEntry));
+  diphoneIndex_.resize(count);
+  if (count > 0) std::memcpy(diphoneIndex_.data(), bytes.data(), count * sizeof(DiphoneIndexEntry));
   uint64_t referencedEnd = 0;
-  for (const DiphoneIndexEntry& e : diphoneIndex)
+  for (const DiphoneIndexEntry& e : diphoneIndex_)
     referencedEnd = std::max(referencedEnd, uint64_t{e.offset} + e.sampleCount);
   return referencedEnd;
 }
@@ -186,8 +188,8 @@ uint64_t DiphoneVoice::UseIndex(std::string_view bytes, const std::string& index
 void DiphoneVoice::UseSamples(std::string samples, uint64_t sampleFileSize,
                               const std::string& indexName, const std::string& sampleName) {
   samples_ = std::move(samples);
-  const size_t count = diphoneIndex.size();
-  size_t dropped = std::erase_if(diphoneIndex, [this](const DiphoneIndexEntry& e) {
+  const size_t count = diphoneIndex_.size();
+  size_t dropped = std::erase_if(diphoneIndex_, [this](const DiphoneIndexEntry& e) {
     return uint64_t{e.offset} + e.sampleCount > samples_.size();
   });
   if (dropped > 0) {
@@ -198,7 +200,7 @@ void DiphoneVoice::UseSamples(std::string samples, uint64_t sampleFileSize,
   }
   // The file is sorted already; sorting again keeps the search right on a
   // file that is not.
-  std::stable_sort(diphoneIndex.begin(), diphoneIndex.end(),
+  std::stable_sort(diphoneIndex_.begin(), diphoneIndex_.end(),
                    [](const DiphoneIndexEntry& a, const DiphoneIndexEntry& b) {
                      return EntryName(a) < EntryName(b);
                    });
@@ -216,22 +218,22 @@ void DiphoneVoice::ReportUnreadable(const std::string& path, FileProblem problem
 }
 
 void DiphoneVoice::CloseDiphoneVoice() {
-  outputImage.clear();
-  outputImage.shrink_to_fit();
-  outputLength = kWaveHeaderSize;
+  outputImage_.clear();
+  outputImage_.shrink_to_fit();
+  outputLength_ = kWaveHeaderSize;
   rules_.FreeLetterRules();
   samples_.clear();
   samples_.shrink_to_fit();
-  diphoneIndex.clear();
+  diphoneIndex_.clear();
   recordings_.Clear();
 }
 
 // Negative cuts and minimums mean nothing; they are taken as 0.
 void DiphoneVoice::SetDiphoneParameters(int32_t cut, int32_t minimumKeptSamples,
                                         int32_t wordPauseSamples) {
-  cutSamples = std::max(cut, 0);
-  minimumKept = std::max(minimumKeptSamples, 0);
-  wordPause = wordPauseSamples;
+  cutSamples_ = std::max(cut, 0);
+  minimumKept_ = std::max(minimumKeptSamples, 0);
+  wordPause_ = wordPauseSamples;
 }
 
 void DiphoneVoice::WaitWhileBusy() {
@@ -239,27 +241,27 @@ void DiphoneVoice::WaitWhileBusy() {
 }
 
 void DiphoneVoice::EnsureRoom(size_t n) {
-  if (outputLength + n < kOutputImageSize) return;
+  if (outputLength_ + n < kOutputImageSize) return;
   FlushOutput();
   WaitWhileBusy();
 }
 
 void DiphoneVoice::FlushOutput() {
-  if (outputLength == kWaveHeaderSize || outputImage.empty()) return;
-  WriteVoiceWaveHeader(outputImage.data(), static_cast<uint32_t>(outputLength - kWaveHeaderSize));
-  sink_.PlayWaveAndWait(outputImage.data(), outputLength);
-  outputLength = kWaveHeaderSize;
+  if (outputLength_ == kWaveHeaderSize || outputImage_.empty()) return;
+  WriteVoiceWaveHeader(outputImage_.data(), static_cast<uint32_t>(outputLength_ - kWaveHeaderSize));
+  sink_.PlayWaveAndWait(outputImage_.data(), outputLength_);
+  outputLength_ = kWaveHeaderSize;
 }
 
 // A unit too long for one image (63 956 samples or more) is played in parts.
 void DiphoneVoice::AppendBytes(const uint8_t* data, size_t n) {
-  if (outputImage.empty()) return;
+  if (outputImage_.empty()) return;
   constexpr size_t kMaxPiece = kOutputImageSize - kWaveHeaderSize - 1;
   while (n > 0) {
     size_t piece = std::min(n, kMaxPiece);
     EnsureRoom(piece);
-    std::memcpy(outputImage.data() + outputLength, data, piece);
-    outputLength += piece;
+    std::memcpy(outputImage_.data() + outputLength_, data, piece);
+    outputLength_ += piece;
     data += piece;
     n -= piece;
   }
@@ -267,27 +269,27 @@ void DiphoneVoice::AppendBytes(const uint8_t* data, size_t n) {
 
 // Silence is rounded down to whole blocks of 100 samples.
 void DiphoneVoice::AppendSilence(int32_t samples) {
-  if (outputImage.empty()) return;
+  if (outputImage_.empty()) return;
   for (int32_t block = 0; block < samples / static_cast<int32_t>(kSilenceBlock); ++block) {
     EnsureRoom(kSilenceBlock);
-    std::memset(outputImage.data() + outputLength, kSilence, kSilenceBlock);
-    outputLength += kSilenceBlock;
+    std::memset(outputImage_.data() + outputLength_, kSilence, kSilenceBlock);
+    outputLength_ += kSilenceBlock;
   }
 }
 
 // 300 samples of noise stand in for a missing single phone.
 void DiphoneVoice::AppendNoise() {
-  if (outputImage.empty()) return;
+  if (outputImage_.empty()) return;
   EnsureRoom(kNoiseSamples);
   for (int32_t i = 0; i < kNoiseSamples; ++i)
-    outputImage[outputLength++] = static_cast<uint8_t>(kNoiseBase + random_.NextRandom(kNoiseSpread));
+    outputImage_[outputLength_++] = static_cast<uint8_t>(kNoiseBase + random_.NextRandom(kNoiseSpread));
 }
 
 int64_t DiphoneVoice::FindIndexEntry(std::string_view upperName) const {
-  size_t low = 0, high = diphoneIndex.size();
+  size_t low = 0, high = diphoneIndex_.size();
   while (low < high) {
     size_t middle = low + (high - low) / 2;
-    std::string_view name = EntryName(diphoneIndex[middle]);
+    std::string_view name = EntryName(diphoneIndex_[middle]);
     if (name == upperName) return static_cast<int64_t>(middle);
     if (name < upperName)
       low = middle + 1;
@@ -303,12 +305,12 @@ bool DiphoneVoice::AppendDiphone(std::string_view name, int32_t mode, double fac
   std::string key = Upper(name.substr(0, kMaxUnitName));
   int64_t found = FindIndexEntry(key);
   if (found < 0) return false;
-  const DiphoneIndexEntry& entry = diphoneIndex[static_cast<size_t>(found)];
+  const DiphoneIndexEntry& entry = diphoneIndex_[static_cast<size_t>(found)];
   int64_t length = entry.sampleCount;
   int64_t kept = length;
   if (mode < 2 && key.size() > 2) {
-    kept = length - cutSamples;
-    if (kept < minimumKept) kept = std::min<int64_t>(length, minimumKept);
+    kept = length - cutSamples_;
+    if (kept < minimumKept_) kept = std::min<int64_t>(length, minimumKept_);
   }
   kept = std::clamp<int64_t>(kept, 0, length);
   auto bytes = static_cast<size_t>(static_cast<double>(kept) * std::max(factor, 0.0));
@@ -323,7 +325,7 @@ bool DiphoneVoice::AppendDiphone(std::string_view name, int32_t mode, double fac
 bool DiphoneVoice::AppendLetterSound(std::string_view name) {
   name = name.substr(0, kMaxUnitName);
   if (!IsPlainFileName(name)) return false;
-  const std::string path = voiceLettersFolder + std::string(name) + ".wav";
+  const std::string path = voiceLettersFolder_ + std::string(name) + ".wav";
   const CachedFile file = recordings_.Read(path);
   if (!file.contents) {
     ReportUnreadable(path, file.problem, file.error, kMaxRecordingBytes);
@@ -343,7 +345,7 @@ void DiphoneVoice::PlayRecordedWord(std::string_view name) {
 }
 
 void DiphoneVoice::Trace(std::string_view name, UnitOutcome outcome) {
-  if (unitTrace) unitTrace({std::string(name), traceDepth_, outcome});
+  if (unitTrace_) unitTrace_({std::string(name), traceDepth_, outcome});
 }
 
 void DiphoneVoice::SpeakUnit(std::string_view name, int32_t mode, double factor) {
@@ -393,10 +395,10 @@ void DiphoneVoice::SpeakFallbacks(std::string_view name, int32_t mode, double fa
 }
 
 void DiphoneVoice::SynthesizeText(std::string_view phonemeText, uint8_t spellPunctuation) {
-  if (outputImage.empty()) return;
-  outputLength = kWaveHeaderSize;
+  if (outputImage_.empty()) return;
+  outputLength_ = kWaveHeaderSize;
   UnitSplitter splitter(*this);
-  splitter.SplitText(phonemeText, spellPunctuation, wordPause);
+  splitter.SplitText(phonemeText, spellPunctuation, wordPause_);
   FlushOutput();
 }
 

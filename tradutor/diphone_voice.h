@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_cache.h"
@@ -63,11 +64,13 @@ class DiphoneVoice : public UnitTarget {
   // Opens the voice on a database already in memory: an index file's and a
   // sample file's bytes, checked as the files are (entries that lie are
   // dropped). No folder, rule or exceptions file is read; the letter rules
-  // stay empty until loaded.
-  void OpenDiphoneVoiceFromBytes(std::string_view indexBytes, std::string_view sampleBytes);
+  // stay empty until loaded. Recorded sounds are looked for in
+  // `lettersFolder` (with a trailing "/"; recordedSounds() may hold them).
+  void OpenDiphoneVoiceFromBytes(std::string_view indexBytes, std::string_view sampleBytes,
+                                 std::string lettersFolder = {});
   // Releases everything; safe when closed or when opening failed.
   void CloseDiphoneVoice();
-  bool IsOpen() const { return !outputImage.empty(); }
+  bool IsOpen() const { return !outputImage_.empty(); }
   void SetDiphoneParameters(int32_t cut, int32_t minimumKeptSamples, int32_t wordPauseSamples);
 
   // Speaks a phoneme text and returns when all of it has been played.
@@ -90,21 +93,21 @@ class DiphoneVoice : public UnitTarget {
   // Index position of a unit name (byte order of length-prefixed names), or -1.
   int64_t FindIndexEntry(std::string_view upperName) const;
 
-  // Settings.
-  std::string voiceLettersFolder;  // with a trailing "/" once open
-  std::string diphoneFolder;       // with a trailing "/" once open
-  std::string databaseName = "DIFONES2";
-  int32_t cutSamples = 400;
-  int32_t minimumKept = 0;
-  int32_t wordPause = 100;
-
-  // Open state.
-  std::vector<DiphoneIndexEntry> diphoneIndex;
-  std::vector<uint8_t> outputImage;  // kOutputImageSize bytes while open
-  size_t outputLength = kWaveHeaderSize;
+  // Settings: the database read by the next OpenDiphoneVoice, and the cut
+  // rules of SetDiphoneParameters.
+  void SetDatabaseName(std::string name) { databaseName_ = std::move(name); }
+  const std::string& databaseName() const { return databaseName_; }
+  int32_t cutSamples() const { return cutSamples_; }
+  int32_t minimumKept() const { return minimumKept_; }
+  int32_t wordPause() const { return wordPause_; }
+  // Folders found by OpenDiphoneVoice, with a trailing "/"; the recorded
+  // numbers keep a reference to the letters folder.
+  const std::string& voiceLettersFolder() const { return voiceLettersFolder_; }
+  const std::string& diphoneFolder() const { return diphoneFolder_; }
+  const std::vector<DiphoneIndexEntry>& diphoneIndex() const { return diphoneIndex_; }
 
   // Called for every unit lookup when set.
-  std::function<void(const UnitLookup&)> unitTrace;
+  void SetUnitTrace(std::function<void(const UnitLookup&)> trace) { unitTrace_ = std::move(trace); }
 
  private:
   void AppendBytes(const uint8_t* data, size_t n);
@@ -123,6 +126,16 @@ class DiphoneVoice : public UnitTarget {
   RandomGenerator& random_;
   const Paths& paths_;
   LetterRules rules_;
+  std::string voiceLettersFolder_;
+  std::string diphoneFolder_;
+  std::string databaseName_ = "DIFONES2";
+  int32_t cutSamples_ = 400;
+  int32_t minimumKept_ = 0;
+  int32_t wordPause_ = 100;
+  std::vector<DiphoneIndexEntry> diphoneIndex_;
+  std::vector<uint8_t> outputImage_;  // kOutputImageSize bytes while open
+  size_t outputLength_ = kWaveHeaderSize;
+  std::function<void(const UnitLookup&)> unitTrace_;
   std::string samples_;  // the sample file's bytes that the index refers to
   FileCache recordings_;
   int32_t traceDepth_ = 0;

@@ -70,7 +70,7 @@ struct Voice {
   Voice(const std::string& root, const SpeedSettings& s) {
     paths.systemDir = "/nonexistent/";
     paths.dataRoot = root;
-    voice.databaseName = s.database;
+    voice.SetDatabaseName(s.database);
     voice.SetDiphoneParameters(s.cut, s.kept, s.pause);
   }
 };
@@ -108,14 +108,14 @@ void MeasureCoverage(const std::string& root, const std::vector<std::string>& wo
     bool failed = false;
     size_t direct = 0, fallback = 0, noise = 0, silent = 0, uncovered = 0;
     std::map<std::string, size_t> missing;
-    v.voice.unitTrace = [&](const zb::UnitLookup& u) {
+    v.voice.SetUnitTrace([&](const zb::UnitLookup& u) {
       if (u.outcome == zb::UnitOutcome::Noise || u.outcome == zb::UnitOutcome::Silent) {
         failed = true;
         ++missing[u.name];
         (u.outcome == zb::UnitOutcome::Noise ? noise : silent)++;
       }
       if (u.depth == 0) (u.outcome == zb::UnitOutcome::Found ? direct : fallback)++;
-    };
+    });
     for (const std::string& w : words) {
       failed = false;
       v.voice.SynthesizeText(v.voice.letterRules().TextToPhonemes(zb::Utf8ToCp1252(w)));

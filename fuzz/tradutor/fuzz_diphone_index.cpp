@@ -33,15 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zb::RandomGenerator random;
   static const zb::Paths paths;
   zb::DiphoneVoice voice(sink, random, paths);
-  voice.OpenDiphoneVoiceFromBytes(rest.substr(0, indexSize), rest.substr(indexSize, samplesSize));
-  voice.voiceLettersFolder = kLetters;
+  voice.OpenDiphoneVoiceFromBytes(rest.substr(0, indexSize), rest.substr(indexSize, samplesSize),
+                                  kLetters);
   // The two recorded sounds the text asks for ("_a" and "|").
   for (const char* name : {"_97.wav", "_TRACO.wav"})
     voice.recordedSounds().Keep(kLetters + std::string(name),
                                 std::string(rest.substr(indexSize + samplesSize)));
   voice.SetDiphoneParameters(100, 50, 100);
   voice.SynthesizeText("[kA/sa][ /_a][ka~w][pa^][a~][ /_,][|][ABCDEFGHIJKLMNOP]");
-  for (const auto& entry : voice.diphoneIndex) {
+  for (const auto& entry : voice.diphoneIndex()) {
     std::string name(entry.name, std::min<size_t>(entry.nameLength, 8));
     voice.AppendDiphone(name, 1, 1.0);
   }

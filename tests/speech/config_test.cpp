@@ -125,7 +125,7 @@ TEST(ReadConfigValue, UserFilesOverTheShippedDefaultKeyByKey) {
 
     rig.frontEnd.StartSpeech(3, "");
     EXPECT_TRUE(rig.voice.IsOpen());
-    EXPECT_EQ(rig.voice.databaseName, c.database);
+    EXPECT_EQ(rig.voice.databaseName(), c.database);
     EXPECT_EQ(rig.frontEnd.pauseComma, c.pauseComma);
     EXPECT_EQ(rig.frontEnd.pausePeriod, c.pausePeriod);
   }
@@ -188,10 +188,10 @@ TEST(LoadVoiceSettings, ReadsTheKeysOfOneSpeed) {
       "[SINTETIZADOR]\r\nDIFONES2=ABCDEFGHIJ\r\nCORTEFON2=300x\r\nSOBRAFON2=50\r\nINTERPAL2=2y\r\n"
       "CORTAFALA2=Sim\r\nRAPIDINHO2=nao\r\nPAUSAPONTO2=0\r\nPAUSAVIRG2=abc\r\n");
   rig.frontEnd.LoadVoiceSettings(2);
-  EXPECT_EQ(rig.voice.databaseName, "ABCDEFGH");
-  EXPECT_EQ(rig.voice.cutSamples, 300);
-  EXPECT_EQ(rig.voice.minimumKept, 50);
-  EXPECT_EQ(rig.voice.wordPause, 0);
+  EXPECT_EQ(rig.voice.databaseName(), "ABCDEFGH");
+  EXPECT_EQ(rig.voice.cutSamples(), 300);
+  EXPECT_EQ(rig.voice.minimumKept(), 50);
+  EXPECT_EQ(rig.voice.wordPause(), 0);
   EXPECT_TRUE(rig.waveOut.playbackOptions().cutPeriods);
   EXPECT_FALSE(rig.waveOut.playbackOptions().fastPlayback);
   EXPECT_EQ(rig.frontEnd.pausePeriod, 0);
@@ -199,7 +199,7 @@ TEST(LoadVoiceSettings, ReadsTheKeysOfOneSpeed) {
   EXPECT_EQ(rig.frontEnd.pauseColon, 200);
 
   rig.frontEnd.LoadVoiceSettings(1);  // nothing configured for speed 1
-  EXPECT_EQ(rig.voice.databaseName, "");
+  EXPECT_EQ(rig.voice.databaseName(), "");
   EXPECT_EQ(rig.frontEnd.pauseComma, 150);
   EXPECT_EQ(rig.frontEnd.pausePeriod, 250);
 }
@@ -210,7 +210,7 @@ TEST(LoadVoiceSettings, PausesAreCapped) {
       "[SINTETIZADOR]\r\nINTERPAL3=2147483647\r\nPAUSAPONTO3=2147483647\r\n"
       "PAUSAVIRG3=-5\r\nPAUSADOISPONTOS3=$FFFFFFFF\r\n");
   rig.frontEnd.LoadVoiceSettings(3);
-  EXPECT_EQ(rig.voice.wordPause, 110250);
+  EXPECT_EQ(rig.voice.wordPause(), 110250);
   EXPECT_EQ(rig.frontEnd.pausePeriod, 10000);
   EXPECT_EQ(rig.frontEnd.pauseComma, 0);
   EXPECT_EQ(rig.frontEnd.pauseColon, 0);
@@ -233,7 +233,7 @@ TEST(StartSpeech, SetsTheSoundFolders) {
   rig.frontEnd.StartSpeech(3, "/sons\\extra");
   EXPECT_EQ(rig.sounds.soundFolder(), "/sons/extra/");
   EXPECT_EQ(rig.sounds.lettersFolder(), rig.data.root + "letras/");
-  EXPECT_EQ(rig.voice.voiceLettersFolder, rig.data.root + "letras/");
+  EXPECT_EQ(rig.voice.voiceLettersFolder(), rig.data.root + "letras/");
   EXPECT_TRUE(rig.voice.IsOpen());
 }
 

@@ -92,10 +92,10 @@ TEST(SpeakText, KeyStopsTheRestOfTheText) {
   SpeechRig rig;
   rig.frontEnd.StartSpeech(3, "");
   bool injected = false;
-  rig.voice.unitTrace = [&](const UnitLookup&) {
+  rig.voice.SetUnitTrace([&](const UnitLookup&) {
     if (!injected) rig.platform.InjectText("x");
     injected = true;
-  };
+  });
   rig.frontEnd.SpeakText("primeira parte, 123 e mais texto. Fim");
   EXPECT_EQ(rig.LogLines(), (Lines{"speak primeira parte, 123 e mais texto. Fim",
                                    "voice primeira parte"}));

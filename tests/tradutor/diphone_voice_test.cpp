@@ -66,8 +66,8 @@ class VoiceFixture : public ::testing::Test {
 
 TEST_F(VoiceFixture, OpensAndFindsEveryUnitByHalving) {
   ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
-  EXPECT_EQ(voice.voiceLettersFolder, letters.string() + "/");
-  EXPECT_EQ(voice.diphoneIndex.size(), 7u);
+  EXPECT_EQ(voice.voiceLettersFolder(), letters.string() + "/");
+  EXPECT_EQ(voice.diphoneIndex().size(), 7u);
   for (const char* name : {"$A", "$ACIRC", "$K", "$KA", "$KACIRC", "$NN", "$SHORT"})
     EXPECT_GE(voice.FindIndexEntry(name), 0) << name;
   EXPECT_EQ(voice.FindIndexEntry("$B"), -1);
@@ -154,7 +154,7 @@ TEST_F(VoiceFixture, FoldersDefaultToTheDataRoot) {
   std::filesystem::rename(dir.path() / "som-letras", dir.path() / "som" / "letras");
   std::filesystem::rename(diphones, dir.path() / "som" / "difones");
   EXPECT_EQ(voice.OpenDiphoneVoice(), 0);
-  EXPECT_EQ(voice.diphoneFolder, dir.str() + "som/difones/");
+  EXPECT_EQ(voice.diphoneFolder(), dir.str() + "som/difones/");
 }
 
 TEST_F(VoiceFixture, CutRules) {
@@ -173,7 +173,6 @@ TEST_F(VoiceFixture, CutRules) {
   for (const auto& c : cases) {
     voice.SetDiphoneParameters(c.cut, c.minimum, 100);
     sink.images.clear();
-    voice.outputLength = DiphoneVoice::kWaveHeaderSize;
     EXPECT_TRUE(voice.AppendDiphone(c.name, c.mode, c.factor));
     voice.FlushOutput();
     EXPECT_EQ(Runs(AllSamples()), c.runs) << c.name << " cut " << c.cut << " min " << c.minimum;
@@ -185,10 +184,10 @@ TEST_F(VoiceFixture, FallbacksForMissingUnits) {
               {"$A", 300, 20}});
   ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
   std::vector<std::string> trace;
-  voice.unitTrace = [&](const UnitLookup& l) {
+  voice.SetUnitTrace([&](const UnitLookup& l) {
     trace.push_back(std::string(l.depth, '>') + l.name + "=" +
                     std::to_string(static_cast<int>(l.outcome)));
-  };
+  });
   // $KATIL: $KACIRC stressed with factor 0.9, then $NN unstressed with 0.9.
   EXPECT_EQ(Speak("[ka~]"), "30x180 40x90");
   EXPECT_EQ(trace, (std::vector<std::string>{"$kaTIL=1", ">$kaCIRC=0", ">$nn=0"}));
@@ -280,7 +279,7 @@ TEST_F(VoiceFixture, LyingIndexEntriesAreSkipped) {
           std::string_view(reinterpret_cast<const char*>(index.data()), index.size()),
           std::string_view(reinterpret_cast<const char*>(samples.data()), samples.size()));
     }
-    EXPECT_EQ(voice.diphoneIndex.size(), 2u);
+    EXPECT_EQ(voice.diphoneIndex().size(), 2u);
     EXPECT_FALSE(voice.AppendDiphone("$B", 2, 1.0));
     EXPECT_FALSE(voice.AppendDiphone("$C", 2, 1.0));
     EXPECT_TRUE(voice.AppendDiphone("$D", 2, 1.0));

@@ -26,11 +26,11 @@ TEST(GeneratedVoice, ServesEveryUnitOfTheGameTexts) {
     paths.systemDir = "/nonexistent/";
     paths.dataRoot = ZB_VOICE_BUILT;
     DiphoneVoice voice(sink, random, paths);
-    voice.databaseName = database;
+    voice.SetDatabaseName(database);
     ASSERT_EQ(voice.OpenDiphoneVoice(), 0) << database;
-    voice.unitTrace = [&](const UnitLookup& u) {
+    voice.SetUnitTrace([&](const UnitLookup& u) {
       EXPECT_EQ(u.outcome, UnitOutcome::Found) << database << " " << u.name << " (depth " << u.depth << ")";
-    };
+    });
     std::ifstream texts(ZB_VOICE_SOURCE "game_texts.txt");
     ASSERT_TRUE(texts);
     for (std::string line; std::getline(texts, line);)

@@ -40,7 +40,7 @@ void ApplySpeed(const Paths& paths, int32_t speed, DiphoneVoice& voice) {
     return value.empty() ? fallback : std::atoi(value.c_str());
   };
   const std::string database = ConfigValue(paths, "DIFONES" + n);
-  if (!database.empty()) voice.databaseName = database.substr(0, 8);
+  if (!database.empty()) voice.SetDatabaseName(database.substr(0, 8));
   voice.SetDiphoneParameters(number("CORTEFON", 400), number("SOBRAFON", 0), number("INTERPAL", 100));
 }
 
@@ -57,7 +57,7 @@ int SpeakThroughFrontEnd(const Paths& paths, int32_t speed,
   SoundImages sounds(console, waveOut);
   RandomGenerator random;
   DiphoneVoice voice(sounds, random, paths);
-  NumberSpeaker numbers(sounds, voice.voiceLettersFolder, platform->clock());
+  NumberSpeaker numbers(sounds, voice.voiceLettersFolder(), platform->clock());
   SpeechFrontEnd frontEnd(*platform, console, waveOut, sounds, voice.letterRules(), voice, numbers,
                           random, paths);
   // When the voice cannot open, the front end shows two lines and waits for
@@ -69,7 +69,7 @@ int SpeakThroughFrontEnd(const Paths& paths, int32_t speed,
   }
   if (const int32_t code = voice.OpenDiphoneVoice(); code != 0) {
     std::fprintf(stderr, "zembra-say: the built-in voice did not open (code %d), database %s\n", code,
-                 voice.databaseName.c_str());
+                 voice.databaseName().c_str());
     return 1;
   }
   frontEnd.StartSpeech(speed, "");

@@ -97,7 +97,7 @@ struct VoiceSetup {
       std::fprintf(stderr, "zembra-say: the built-in voice did not open (code %d): %s\n", code,
                    code == 1 ? "folders or database missing" : "rule or exceptions file missing");
       std::fprintf(stderr, "  database: %s%s.IND/.DIF\n", diphoneFolder.c_str(),
-                   voice.databaseName.c_str());
+                   voice.databaseName().c_str());
       return false;
     }
     return !rulesGiven || LoadRules(voice.letterRules());
@@ -120,10 +120,10 @@ int PrintUnits(const VoiceSetup& setup, int speed, const std::string& text) {
   DiphoneVoice voice(sink, random, setup.paths);
   ApplySpeed(setup.paths, speed, voice);
   if (!setup.Open(voice)) return 1;
-  voice.unitTrace = [](const UnitLookup& lookup) {
+  voice.SetUnitTrace([](const UnitLookup& lookup) {
     std::printf("%*s%s %s\n", 2 * lookup.depth, "", Cp1252ToUtf8(lookup.name).c_str(),
                 OutcomeName(lookup.outcome));
-  };
+  });
   voice.SynthesizeText(voice.letterRules().TextToPhonemes(text));
   return 0;
 }
