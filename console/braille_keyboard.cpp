@@ -122,7 +122,7 @@ bool BrailleKeyboard::BrailleKeyUp(uint8_t virtualKey) {
     ClearSigns();
   } else {
     c = static_cast<uint8_t>(BrailleTable()[chord_]);
-    if (console_.brailleMode == 2) typed = ApplySigns(c);
+    if (console_.brailleMode() == 2) typed = ApplySigns(c);
   }
   if (typed) console_.QueueKeyCode(c);  // a full queue drops it
   chord_ = 0;
@@ -158,12 +158,12 @@ void BrailleKeyboard::ClearSigns() {
 
 void BrailleKeyboard::SetBrailleMode(int32_t mode) {
   mode = mode > 2 ? 1 : std::max(mode, 0);
-  const int32_t previous = console_.brailleMode;
+  const int32_t previous = console_.brailleMode();
   if (mode == 0) {
     chord_ = 0;
     held_ = 0;
     ClearSigns();
-    console_.brailleMode = 0;
+    console_.StoreBrailleMode(0);
     if (previous != 0) SoundTone(100);
     return;
   }
@@ -177,7 +177,7 @@ void BrailleKeyboard::SetBrailleMode(int32_t mode) {
   }
   SoundTone(800);
   SoundTone(mode == 1 ? 1600 : 400);
-  console_.brailleMode = mode;
+  console_.StoreBrailleMode(mode);
 }
 
 void BrailleKeyboard::SoundTone(uint16_t frequencyHz) {

@@ -42,9 +42,7 @@ void Console::Impl::ThrowPendingExit() {
 }
 
 Console::Console(Platform& platform, const Paths& paths)
-    : impl_(std::make_unique<Impl>(*this, platform, paths)) {
-  for (uint8_t i = 0; i < colourTable.size(); ++i) colourTable[i] = i;
-}
+    : impl_(std::make_unique<Impl>(*this, platform, paths)) {}
 
 Console::~Console() = default;
 
@@ -73,19 +71,31 @@ class DrawingBatch {
 void Console::WriteText(const uint8_t* text, uint16_t length) {
   OpenConsoleWindow();
   DrawingBatch batch(*impl_);
-  impl_->screen.Write(text, length, textAttr, *impl_);
+  impl_->screen.Write(text, length, impl_->textAttr, *impl_);
 }
 
 void Console::WriteText(std::string_view text) {
+  OpenConsoleWindow();  // may load the display settings, and with them the colours
+  WriteTextInAttr(text, impl_->textAttr);
+}
+
+void Console::WriteTextInAttr(std::string_view text, uint8_t attr) {
   OpenConsoleWindow();
   DrawingBatch batch(*impl_);
   constexpr size_t kPiece = 65535;
   do {
     const size_t piece = std::min(text.size(), kPiece);
-    WriteText(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint16_t>(piece));
+    impl_->screen.Write(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint16_t>(piece),
+                        attr, *impl_);
     text.remove_prefix(piece);
   } while (!text.empty());
 }
+
+uint8_t Console::textAttr() const { return impl_->textAttr; }
+bool Console::coloursLocked() const { return impl_->coloursLocked; }
+const std::array<uint8_t, 16>& Console::colourTable() const { return impl_->colourTable; }
+int32_t Console::magnifyFactor() const { return impl_->magnifyFactor; }
+int32_t Console::brailleMode() const { return impl_->brailleMode; }
 
 void Console::WriteChar(uint8_t byte) { WriteText(&byte, 1); }
 
@@ -100,7 +110,7 @@ int32_t Console::CursorRow() const { return impl_->screen.cursorRow + 1; }
 
 void Console::ClearScreen() {
   OpenConsoleWindow();
-  impl_->screen.ClearAll(textAttr);
+  impl_->screen.ClearAll(impl_->textAttr);
   impl_->screen.cursorColumn = 0;
   impl_->screen.cursorRow = 0;
   RepaintWindow();
@@ -109,18 +119,20 @@ void Console::ClearScreen() {
 void Console::ClearToLineEnd() {
   OpenConsoleWindow();
   ScreenBuffer& screen = impl_->screen;
-  screen.ClearCells(screen.cursorRow, screen.cursorColumn, screen.width(), textAttr);
+  screen.ClearCells(screen.cursorRow, screen.cursorColumn, screen.width(), impl_->textAttr);
   DrawCells(screen.cursorRow, screen.cursorColumn, ScreenBuffer::screenSize.columns);
 }
 
 void Console::SetTextColour(uint8_t colour) {
   OpenConsoleWindow();
-  if (!coloursLocked) textAttr = static_cast<uint8_t>((textAttr & 0xF0) | (colour & 0x0F));
+  uint8_t& attr = impl_->textAttr;
+  if (!impl_->coloursLocked) attr = static_cast<uint8_t>((attr & 0xF0) | (colour & 0x0F));
 }
 
 void Console::SetBackColour(uint8_t colour) {
   OpenConsoleWindow();
-  if (!coloursLocked) textAttr = static_cast<uint8_t>((textAttr & 0x0F) | ((colour * 16) & 0xF0));
+  uint8_t& attr = impl_->textAttr;
+  if (!impl_->coloursLocked) attr = static_cast<uint8_t>((attr & 0x0F) | ((colour * 16) & 0xF0));
 }
 
 namespace {
@@ -151,7 +163,9 @@ void Console::SetBrailleMode(int32_t mode) {
     impl_->braille->SetBrailleMode(mode);
     return;
   }
-  brailleMode = mode > 2 ? 1 : std::max(mode, 0);
+  StoreBrailleMode(mode);
 }
+
+void Console::StoreBrailleMode(int32_t mode) { impl_->brailleMode = mode > 2 ? 1 : std::max(mode, 0); }
 
 }  // namespace zb

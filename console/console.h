@@ -28,6 +28,8 @@ class Console : public EventPump {
   // --- Screen buffer and text device ---
   void WriteText(const uint8_t* text, uint16_t length);
   void WriteText(std::string_view text);  // in pieces of at most 65535 bytes
+  // Writes in the colours of `attr` for this text only (a selection).
+  void WriteTextInAttr(std::string_view text, uint8_t attr);
   void WriteChar(uint8_t byte);
   void MoveCursor(int32_t column, int32_t row);  // 1-based, clamped
   int32_t CursorColumn() const;                  // 1-based; 81 at the pending wrap
@@ -39,8 +41,9 @@ class Console : public EventPump {
   uint8_t ScreenCharAt(int32_t row, int32_t column) const;  // 1-based
   uint8_t ScreenAttrAt(int32_t row, int32_t column) const;
 
-  uint8_t textAttr = 0x0F;
-  bool coloursLocked = false;
+  // The colours of written text: foreground in the low nibble.
+  uint8_t textAttr() const;
+  bool coloursLocked() const;  // the colour setters change nothing
   const TextWindow& textWindow() const;
 
   // The process's standard text streams bound to the console: 128-byte
@@ -64,9 +67,8 @@ class Console : public EventPump {
   void GetTimeParts(uint16_t& hour, uint16_t& minute, uint16_t& second,
                     uint16_t& hundredths) const;
 
-  std::array<uint8_t, 16> colourTable{};
-  int32_t magnifyFactor = 2;
-  int32_t brailleMode = 0;  // 0 off, 1 braille keyboard, 2 with capital and number signs
+  const std::array<uint8_t, 16>& colourTable() const;
+  int32_t magnifyFactor() const;
 
   // Installed by the engine dispatcher: called after each WaveDone and each
   // posted message, so an engine's notifications (and the feeding of its
@@ -95,6 +97,9 @@ class Console : public EventPump {
   // Hands the mode to the braille handlers; without them only stores it
   // (a mode above 2 becomes 1).
   void SetBrailleMode(int32_t mode);
+  // Stores the mode the braille handlers switched to (a mode above 2 becomes 1).
+  void StoreBrailleMode(int32_t mode);
+  int32_t brailleMode() const;
 
   Platform& platform();
   const Paths& paths() const;

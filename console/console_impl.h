@@ -1,5 +1,6 @@
 #pragma once
 // The console's module state, shared by the files that implement Console.
+#include <array>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -27,6 +28,13 @@ struct Console::Impl : ScreenDamage {
   Platform& platform;
   Paths paths;
   ScreenBuffer screen;
+
+  // Colours and modes from the display settings.
+  uint8_t textAttr = 0x0F;
+  bool coloursLocked = false;
+  std::array<uint8_t, 16> colourTable{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  int32_t magnifyFactor = 2;
+  int32_t brailleMode = 0;  // stored from [BRAILLE] MODO and the braille handlers
 
   // Window state.
   bool open = false;
@@ -71,7 +79,7 @@ struct Console::Impl : ScreenDamage {
   PixelRect CaretBar() const;
   void Dispatch(const Event& event);
   bool IsSystemKey(const Event& event) const;
-  bool BrailleOn() const { return braille != nullptr && owner.brailleMode != 0; }
+  bool BrailleOn() const { return braille != nullptr && brailleMode != 0; }
   [[noreturn]] void EndProgram(int code);
 };
 

@@ -68,7 +68,7 @@ bool Console::KeyDownHandler(uint8_t virtualKey) {
       return true;
     }
     if (mods.ctrl && virtualKey == kF11) {
-      SetBrailleMode(brailleMode + 1);
+      SetBrailleMode(impl_->brailleMode + 1);
       return true;
     }
     if (const auto code = AltKeyCode(virtualKey)) {

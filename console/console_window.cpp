@@ -26,10 +26,10 @@ void Console::LoadDisplaySettings() {
           .value_or("");
   DisplaySettings& s = impl_->settings;
   s = ParseDisplaySettings(contents, impl_->platform.window().WorkArea());
-  colourTable = s.colourTable;
-  coloursLocked = s.coloursLocked;
-  textAttr = s.textAttr;
-  magnifyFactor = s.magnifyFactor;
+  impl_->colourTable = s.colourTable;
+  impl_->coloursLocked = s.coloursLocked;
+  impl_->textAttr = s.textAttr;
+  impl_->magnifyFactor = s.magnifyFactor;
 }
 
 void Console::OpenConsoleWindow() {
@@ -51,7 +51,7 @@ void Console::OpenConsoleWindow() {
   if (impl_->shown) impl_->metrics = metrics;
   impl_->metrics.cellWidth = std::max(impl_->metrics.cellWidth, 1);
   impl_->metrics.cellHeight = std::max(impl_->metrics.cellHeight, 1);
-  impl_->screen.Create(textAttr);
+  impl_->screen.Create(impl_->textAttr);
   impl_->open = true;
   impl_->detached = false;
   RepaintWindow();
@@ -97,8 +97,8 @@ void Console::Impl::DrawRuns(int32_t row, int32_t first, int32_t end) {
     const uint8_t attr = attrs[column];
     int32_t runEnd = column + 1;
     while (runEnd < end && attrs[runEnd] == attr) ++runEnd;
-    const uint8_t fg = PaletteIndexOf(owner.colourTable, attr & 0x0F);
-    const uint8_t bg = PaletteIndexOf(owner.colourTable, attr >> 4);
+    const uint8_t fg = PaletteIndexOf(colourTable, attr & 0x0F);
+    const uint8_t bg = PaletteIndexOf(colourTable, attr >> 4);
     const std::string_view text(reinterpret_cast<const char*>(chars + column),
                                 static_cast<size_t>(runEnd - column));
     window.DrawRun(column, bufferRow, text, Palette[fg], Palette[bg], fg, bg);
@@ -134,7 +134,7 @@ void Console::ScrollDisplay() {
   if (impl_->settings.pixelScroll && window.ActiveAndAboveBottom(kPixelScrollMargin)) {
     if (impl_->repaintPending) return;
     const TextWindow& w = impl_->screen.textWindow();
-    const Rgb fill = ColourOf(colourTable, textAttr >> 4);
+    const Rgb fill = ColourOf(impl_->colourTable, impl_->textAttr >> 4);
     window.ScrollUpOneRow(w.left, w.top, w.right - w.left + 1, w.bottom - w.top + 1, fill);
     impl_->Present();
     return;
@@ -150,7 +150,7 @@ void Console::ScrollDisplay() {
 // The magnifier shows the capture taken when the button went down, with the
 // captured pixel under the mouse kept under the mouse.
 void Console::Impl::ShowMagnified(int32_t x, int32_t y) {
-  const int32_t factor = std::max(owner.magnifyFactor, 1);
+  const int32_t factor = std::max(magnifyFactor, 1);
   const int32_t width = kColumns * metrics.cellWidth;
   const int32_t height = kRows * metrics.cellHeight;
   x = std::clamp(x, 0, width);

@@ -203,10 +203,12 @@ void LineEditor::Draw(Field& field) {
   };
   write(first, selectFrom);
   if (selectTo > selectFrom) {
-    uint8_t savedAttr = console_.textAttr;
-    console_.textAttr = static_cast<uint8_t>((savedAttr & 0x0F) | (kSelectionBackground << 4));
-    write(selectFrom, selectTo);
-    console_.textAttr = savedAttr;
+    const uint8_t selected =
+        static_cast<uint8_t>((console_.textAttr() & 0x0F) | (kSelectionBackground << 4));
+    console_.WriteTextInAttr(std::string_view(field.text).substr(
+                                 static_cast<size_t>(selectFrom - 1),
+                                 static_cast<size_t>(selectTo - selectFrom)),
+                             selected);
   }
   write(selectTo, end);
   console_.ClearToLineEnd();

@@ -33,7 +33,7 @@ struct BrailleRig {
     return codes;
   }
 
-  void SetMode(int32_t mode) { console.brailleMode = mode; }
+  void SetMode(int32_t mode) { console.StoreBrailleMode(mode); }
 
   std::string Type(std::string_view steps) {
     for (size_t at = 0; at + 1 < steps.size(); at += 2) {
@@ -174,7 +174,7 @@ TEST_P(BrailleModes, SwitchAndTones) {
   const uint64_t before = rig.platform.clock().Milliseconds();
   rig.platform.InjectKey(c.key, c.mods);
   rig.console.PumpMessages();
-  EXPECT_EQ(rig.console.brailleMode, c.to);
+  EXPECT_EQ(rig.console.brailleMode(), c.to);
   const std::vector<uint32_t> tones = ToneFrequencies(rig.platform);
   ASSERT_EQ(tones.size(), c.tones.size());
   for (size_t i = 0; i < tones.size(); ++i) EXPECT_NEAR(tones[i], c.tones[i], c.tones[i] / 20);
@@ -189,7 +189,7 @@ TEST(BrailleMode, ConfiguredModeIsAnnouncedWhenTheWindowOpens) {
   BrailleRig<> rig;
   rig.Configure("[BRAILLE]\nMODO=2\n");
   rig.console.OpenConsoleWindow();
-  EXPECT_EQ(rig.console.brailleMode, 2);
+  EXPECT_EQ(rig.console.brailleMode(), 2);
   EXPECT_EQ(ToneFrequencies(rig.platform).size(), 4u);
 }
 
@@ -202,7 +202,7 @@ TEST(BrailleMode, RefusedWithoutKeyReleases) {
   std::string said;
   rig.braille.explainRefusal = [&](std::string_view text) { said = text; };
   rig.console.SetBrailleMode(1);
-  EXPECT_EQ(rig.console.brailleMode, 0);
+  EXPECT_EQ(rig.console.brailleMode(), 0);
   EXPECT_NE(said.find("braille"), std::string::npos);
   EXPECT_TRUE(rig.platform.headlessAudio().loops().empty());
 }

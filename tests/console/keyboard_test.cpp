@@ -262,7 +262,7 @@ class FakeBraille : public BrailleKeys {
   }
   void SetBrailleMode(int32_t mode) override {
     modes.push_back(mode);
-    console_.brailleMode = mode > 2 ? 1 : mode;
+    console_.StoreBrailleMode(mode);
   }
   std::vector<uint8_t> downs, ups;
   std::vector<int32_t> modes;
@@ -292,11 +292,11 @@ TEST_F(KeyboardTest, BrailleModeHandsKeysToTheBrailleHandlers) {
 TEST_F(KeyboardTest, WithoutBrailleHandlersTheModeIsOnlyStored) {
   Configure("[BRAILLE]\nMODO=2\n");
   Write("x");
-  EXPECT_EQ(console.brailleMode, 2);
+  EXPECT_EQ(console.brailleMode(), 2);
   platform.InjectText("a ");
   EXPECT_EQ(DrainKeys(), (Codes{'a', ' '}));
   EXPECT_EQ(Press(0x7A, kCtrlAlt), Codes{});  // 3 becomes 1
-  EXPECT_EQ(console.brailleMode, 1);
+  EXPECT_EQ(console.brailleMode(), 1);
 }
 
 }  // namespace

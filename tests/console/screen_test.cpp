@@ -152,9 +152,9 @@ TEST_F(ConsoleTest, ClearScreenBlanksInTextAttrAndHomesTheCursor) {
 
 TEST_F(ConsoleTest, ColourChangesUseOnlyTheirNibble) {
   console.SetTextColour(0x1C);
-  EXPECT_EQ(console.textAttr, 0x0C);
+  EXPECT_EQ(console.textAttr(), 0x0C);
   console.SetBackColour(0x13);
-  EXPECT_EQ(console.textAttr, 0x3C);
+  EXPECT_EQ(console.textAttr(), 0x3C);
   Write("x");
   EXPECT_EQ(console.ScreenAttrAt(1, 1), 0x3C);
 }
@@ -164,7 +164,7 @@ TEST_F(ConsoleTest, LockedColoursIgnoreChangesButStillWrite) {
   console.SetTextColour(2);
   console.SetBackColour(3);
   Write("x");
-  EXPECT_TRUE(console.coloursLocked);
+  EXPECT_TRUE(console.coloursLocked());
   EXPECT_EQ(console.ScreenAttrAt(1, 1), 0x1E);
 }
 
