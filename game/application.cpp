@@ -57,7 +57,7 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
   frontEnd_ = std::make_unique<SpeechFrontEnd>(*platform_, *console_, *waveOut_, *sounds_,
                                                voice_->letterRules(), *voice_, *numbers_,
                                                random_, paths_);
-  frontEnd_->engine = DispatcherHooks(*engines_);
+  frontEnd_->SetEngineHooks(DispatcherHooks(*engines_));
   quiva_ = std::make_unique<quiva::QuivaTts>(
       *console_, *waveOut_,
       [this](std::string_view section, std::string_view key) {
@@ -89,7 +89,7 @@ void Application::InstallBrailleKeyboard() {
   braille_ = std::make_unique<BrailleKeyboard>(*console_);
   braille_->explainRefusal = [this](std::string_view text) {
     std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
-    if (frontEnd_->speed != 0) frontEnd_->SpeakText(text);
+    if (frontEnd_->speed() != 0) frontEnd_->SpeakText(text);
   };
   console_->SetBrailleKeys(braille_.get());
 }

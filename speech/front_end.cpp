@@ -74,11 +74,11 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& wa
       paths_(paths),
       config_(std::make_unique<ConfigFiles>()),
       log_(SpeechLog::FromEnvironment()) {
-  echoTyped = true;
+  echoTyped_ = true;
   sounds_.MarkSpeechPending();
   sounds_.SetEngineHooks({[this] { return EngineSpeaking(false); }, [this] { StopEngine(); }});
   MakeClick();
-  startDir = WithoutTrailingSeparator(paths_.startDir);
+  startDir_ = WithoutTrailingSeparator(paths_.startDir);
   // Numbers, the time and the date are recorded words: the log names them.
   numberSpeaker_.spokenLog = [this](std::string_view kind, std::string_view text) { Log(kind, text); };
 }
@@ -167,9 +167,9 @@ void SpeechFrontEnd::LoadVoiceSettings(int32_t voiceSpeed) {
   auto pause = [&](std::string_view name, int32_t defaultMs) {
     return std::clamp(ReadNumberOrDefault("SINTETIZADOR", key(name), defaultMs), 0, kMaxPauseMs);
   };
-  pausePeriod = pause("PAUSAPONTO", 250);
-  pauseComma = pause("PAUSAVIRG", 150);
-  pauseColon = pause("PAUSADOISPONTOS", 200);
+  pausePeriod_ = pause("PAUSAPONTO", 250);
+  pauseComma_ = pause("PAUSAVIRG", 150);
+  pauseColon_ = pause("PAUSADOISPONTOS", 200);
 }
 
 void SpeechFrontEnd::SetSpeechParameters(int32_t cut, int32_t minimumKept, int32_t wordPause,
@@ -185,7 +185,7 @@ void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundF
   int32_t voiceSpeed = requestedSpeed;
   if (voiceSpeed < 1) voiceSpeed = ReadLeadingNumber("TRADUTOR", "VELOCIDADE");
   if (voiceSpeed < 1 || voiceSpeed > 5) voiceSpeed = kDefaultSpeed;
-  speed = voiceSpeed;
+  speed_ = voiceSpeed;
 
   LoadVoiceSettings(voiceSpeed);
   int32_t code = diphoneVoice_.OpenDiphoneVoice();
@@ -222,31 +222,31 @@ void SpeechFrontEnd::ReportVoiceFailure(int32_t code) {
 // The engine dispatcher plugs in through `engine`; without it, or when the
 // engine does not start, the built-in voice speaks.
 void SpeechFrontEnd::StartEngineMode() {
-  engineInUse = false;
+  engineInUse_ = false;
   EngineSettings settings = ReadEngineSettings();
   if (!settings.useEngine) return;
-  engineKind = settings.kind;
-  if (engine.start) engineInUse = engine.start(settings);
+  engineKind_ = settings.kind;
+  if (engine_.start) engineInUse_ = engine_.start(settings);
 }
 
 // In engine mode the engine's own speech counts in every busy test.
 bool SpeechFrontEnd::EngineSpeaking(bool textOnly) {
-  return engineInUse && engine.busy && engine.busy(textOnly);
+  return engineInUse_ && engine_.busy && engine_.busy(textOnly);
 }
 
 // The Quiva engine (kind 3) is always told to stop; the others only while
 // they speak.
 void SpeechFrontEnd::StopEngine() {
-  if (!engineInUse || !engine.stop) return;
-  if (EngineSpeaking(false) || engineKind == 3) engine.stop();
+  if (!engineInUse_ || !engine_.stop) return;
+  if (EngineSpeaking(false) || engineKind_ == 3) engine_.stop();
 }
 
 void SpeechFrontEnd::ShutDownSpeech() {
   WaitWhileBusy();
   sounds_.StopSpeech();
-  if (engineInUse) {
-    if (engine.shutdown) engine.shutdown();
-    engineInUse = false;
+  if (engineInUse_) {
+    if (engine_.shutdown) engine_.shutdown();
+    engineInUse_ = false;
   }
   diphoneVoice_.CloseDiphoneVoice();
 }

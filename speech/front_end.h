@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zb {
 
@@ -103,15 +104,21 @@ class SpeechFrontEnd {
   void OpenSpeechLog(const std::string& path);
 
   // --- Module state ---
-  std::string startDir;      // working directory, no trailing separator
-  int32_t pausePeriod = 0;   // ms after ". "
-  int32_t pauseComma = 0;    // ms after ", " or "- "
-  int32_t pauseColon = 0;    // ms after ":", ";", "(" or ")"
-  bool echoTyped = true;     // the line editor speaks each typed character
-  int32_t speed = 0;         // the speed speech was last started with (1..5)
-  bool engineInUse = false;
-  int32_t engineKind = 4;
-  EngineHooks engine;        // the engine dispatcher plugs in here
+  const std::string& startDir() const { return startDir_; }  // no trailing separator
+  int32_t pausePeriod() const { return pausePeriod_; }  // ms after ". "
+  int32_t pauseComma() const { return pauseComma_; }    // ms after ", " or "- "
+  int32_t pauseColon() const { return pauseColon_; }    // ms after ":", ";", "(" or ")"
+  // Whether the line editor speaks each typed character.
+  bool echoTyped() const { return echoTyped_; }
+  void SetEchoTyped(bool on) { echoTyped_ = on; }
+  int32_t speed() const { return speed_; }  // the speed speech was last started with (1..5)
+  // The external engine: whether it speaks now, and its kind ([SERVFALA]
+  // TIPOSAPI when it was last started).
+  bool engineInUse() const { return engineInUse_; }
+  int32_t engineKind() const { return engineKind_; }
+  // The engine dispatcher plugs in here, before StartSpeech.
+  void SetEngineHooks(EngineHooks hooks) { engine_ = std::move(hooks); }
+  const EngineHooks& engineHooks() const { return engine_; }
 
   // 44-byte header + 256 samples: 64 noise samples, then silence.
   static constexpr size_t kClickImageSize = 44 + 256;
@@ -148,6 +155,15 @@ class SpeechFrontEnd {
   const Paths& paths_;
   std::unique_ptr<ConfigFiles> config_;
   std::unique_ptr<SpeechLog> log_;
+  std::string startDir_;
+  int32_t pausePeriod_ = 0;
+  int32_t pauseComma_ = 0;
+  int32_t pauseColon_ = 0;
+  bool echoTyped_ = true;
+  int32_t speed_ = 0;
+  bool engineInUse_ = false;
+  int32_t engineKind_ = 4;
+  EngineHooks engine_;
   std::array<uint8_t, kClickImageSize> clickImage_{};
   std::string phonemeBuffer_;
 };

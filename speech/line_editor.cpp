@@ -250,7 +250,7 @@ void LineEditor::InsertAtCursor(Field& field, uint8_t code) {
     console_.MoveCursor(screenColumn, field.row);
     console_.WriteChar(code);
   }
-  if (frontEnd_.echoTyped) frontEnd_.SpeakCharSound(code);
+  if (frontEnd_.echoTyped()) frontEnd_.SpeakCharSound(code);
   ++field.cursor;
 }
 

@@ -115,8 +115,8 @@ void LineEditor::DeleteWordBeforeCursor(Field& field) {
 // --- Extended keys ---
 
 void LineEditor::ToggleEcho(Field&) {
-  frontEnd_.echoTyped = !frontEnd_.echoTyped;
-  frontEnd_.PlaySoundName(frontEnd_.echoTyped ? "_FALACI" : "_FALDLG");
+  frontEnd_.SetEchoTyped(!frontEnd_.echoTyped());
+  frontEnd_.PlaySoundName(frontEnd_.echoTyped() ? "_FALACI" : "_FALDLG");
 }
 
 void LineEditor::SpeakTime(Field&) { numberSpeaker_.SpeakTime(); }

@@ -18,7 +18,7 @@ class FrontEndReviewSpeech final : public ReviewSpeech {
   void Click() override { frontEnd_.Click(); }
   void PlaySoundName(std::string_view name) override { frontEnd_.PlaySoundName(name); }
   bool SpeechBusy() override { return sounds_.SpeechBusy(); }
-  bool EngineInUse() const override { return frontEnd_.engineInUse; }
+  bool EngineInUse() const override { return frontEnd_.engineInUse(); }
 
  private:
   SpeechFrontEnd& frontEnd_;

@@ -57,8 +57,8 @@ void SpeechFrontEnd::WriteLineSpoken(std::string_view text) {
 void SpeechFrontEnd::SpeakText(std::string_view text) {
   Log("speak", text);
   // An engine that gave up hands speech back to the built-in voice.
-  if (engineInUse && engine.failed && engine.failed()) engineInUse = false;
-  if (engineInUse && engine.speak) {
+  if (engineInUse_ && engine_.failed && engine_.failed()) engineInUse_ = false;
+  if (engineInUse_ && engine_.speak) {
     SpeakWithEngine(text);
   } else {
     SpeakWithBuiltInVoice(text);
@@ -68,7 +68,7 @@ void SpeechFrontEnd::SpeakText(std::string_view text) {
 void SpeechFrontEnd::SpeakWithEngine(std::string_view text) {
   WaitWhileBusy();
   if (console_.KeyWaiting()) return;
-  engine.speak(text);
+  engine_.speak(text);
   Log("engine", text);
   sounds_.MarkSpeechPending();
 }
@@ -181,13 +181,13 @@ void SpeechFrontEnd::PunctuationPause(std::string_view rest) {
   SpeakCharSound(c);
   switch (c) {
     case '(': case ')': case ':': case ';':
-      PauseUnlessKey(static_cast<uint32_t>(std::max(pauseColon, 0)));
+      PauseUnlessKey(static_cast<uint32_t>(std::max(pauseColon_, 0)));
       break;
     case ',': case '-':
-      if (blankFollows) PauseUnlessKey(static_cast<uint32_t>(std::max(pauseComma, 0)));
+      if (blankFollows) PauseUnlessKey(static_cast<uint32_t>(std::max(pauseComma_, 0)));
       break;
     case '.':
-      if (blankFollows) PauseUnlessKey(static_cast<uint32_t>(std::max(pausePeriod, 0)));
+      if (blankFollows) PauseUnlessKey(static_cast<uint32_t>(std::max(pausePeriod_, 0)));
       break;
     default:
       break;

@@ -109,7 +109,7 @@ void KeyToSilenceOurAudio(int32_t kind) {
     QuivaRig q(EngineIni(kind));
     EngineRig& rig = q.rig;
     rig.frontEnd.StartSpeech(0, "");
-    if (!rig.frontEnd.engineInUse) {
+    if (!rig.frontEnd.engineInUse()) {
       std::printf("kind %d: the engine did not start\n", kind);
       return;
     }
@@ -166,7 +166,7 @@ void KeyToSilenceDaemon() {
   for (int run = 0; run < kRuns / 2; ++run) {
     EngineRig rig(EngineIni(5));
     rig.frontEnd.StartSpeech(0, "");
-    if (!rig.frontEnd.engineInUse) {
+    if (!rig.frontEnd.engineInUse()) {
       std::printf("kind 5: the engine did not start\n");
       return;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 #include "speech/screen_review_speech.h"
 #include "tests/speech/speech_rig.h"
@@ -16,7 +17,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct ReviewRig : SpeechRig {
-  ReviewRig() {
+  explicit ReviewRig(std::string_view extraIni = "", EngineHooks engine = {}) : SpeechRig(extraIni) {
+    frontEnd.SetEngineHooks(std::move(engine));
     frontEnd.StartSpeech(3, "");
     console.ClearScreen();
   }
@@ -273,13 +275,15 @@ TEST(ScreenReview, FieldsEndAtAColourChange) {
 
 // In engine mode each row goes to the engine whole, in one text.
 TEST(ScreenReview, EngineReadsWholeRows) {
-  ReviewRig rig;
   std::vector<std::string> spoken;
-  rig.frontEnd.engine.speak = [&](std::string_view text) { spoken.emplace_back(text); };
-  rig.frontEnd.engineInUse = true;
+  EngineHooks engine;
+  engine.start = [](const EngineSettings&) { return true; };
+  engine.speak = [&](std::string_view text) { spoken.emplace_back(text); };
+  ReviewRig rig("[TRADUTOR]\r\nSAPI=sim\r\n", engine);
+  ASSERT_TRUE(rig.frontEnd.engineInUse());
   rig.Screen({{1, "um  dois"}});
   rig.Review(1, 1, "t l");
-  rig.frontEnd.engineInUse = false;
+  rig.frontEnd.SetEngineHooks({});
   EXPECT_EQ(spoken, (std::vector<std::string>{"um  dois" + std::string(72, ' ')}));
 }
 

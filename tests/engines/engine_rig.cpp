@@ -32,7 +32,7 @@ void RealTimePlatform::WaitEvent() {
 
 EngineRig::EngineRig(std::string_view ini) {
   data.WriteSystemIni(ini);
-  frontEnd.engine = DispatcherHooks(engines);
+  frontEnd.SetEngineHooks(DispatcherHooks(engines));
 }
 
 bool EngineRig::WaitUntilSilent(std::chrono::milliseconds limit) {

@@ -37,12 +37,12 @@ TEST(EspeakEngine, EveryKindWithoutAnEngineOfItsOwnSelectsTheClassicAdapter) {
   for (int32_t kind : {0, 1, 2, 4, 9, -7}) {
     EngineRig rig(EngineIni(kind));
     rig.frontEnd.StartSpeech(0, "");
-    EXPECT_TRUE(rig.frontEnd.engineInUse) << kind;
-    EXPECT_EQ(rig.frontEnd.engineKind, kind);
+    EXPECT_TRUE(rig.frontEnd.engineInUse()) << kind;
+    EXPECT_EQ(rig.frontEnd.engineKind(), kind);
     EXPECT_EQ(rig.engines.activeEngineKind, kind);
     EXPECT_TRUE(Sapi4(rig).voice().started()) << kind;
     rig.frontEnd.ShutDownSpeech();
-    EXPECT_FALSE(rig.frontEnd.engineInUse);
+    EXPECT_FALSE(rig.frontEnd.engineInUse());
     EXPECT_FALSE(Sapi4(rig).voice().started());
   }
 }
@@ -50,7 +50,7 @@ TEST(EspeakEngine, EveryKindWithoutAnEngineOfItsOwnSelectsTheClassicAdapter) {
 TEST(EspeakEngine, AWholeLineIsSpokenThroughOurAudioOutput) {
   EngineRig rig(EngineIni(4));
   rig.frontEnd.StartSpeech(0, "");
-  ASSERT_TRUE(rig.frontEnd.engineInUse);
+  ASSERT_TRUE(rig.frontEnd.engineInUse());
   SpeakAndWait(rig, Cp("A população é de 100."));
   EXPECT_EQ(Sapi4(rig).voice().lastSent(), "A população é de 100.");
   EXPECT_GT(rig.EngineBytesPlayed(), 22050u);  // more than half a second of speech
@@ -173,7 +173,7 @@ TEST(EspeakEngine, AHelperKilledMidTextEndsThatTextAndTheNextIsSpoken) {
   SpeakAndWait(rig, "Bom dia.");
   EXPECT_GT(rig.EngineBytesPlayed(), 0u);
   EXPECT_NE(Sapi4(rig).voice().helperPid(), first);
-  EXPECT_TRUE(rig.frontEnd.engineInUse);
+  EXPECT_TRUE(rig.frontEnd.engineInUse());
 }
 
 TEST(EspeakEngine, ATextThatAbortsEspeakCostsOnlyThatText) {
@@ -185,7 +185,7 @@ TEST(EspeakEngine, ATextThatAbortsEspeakCostsOnlyThatText) {
   rig.platform.headlessAudio().ClearPieces();
   SpeakAndWait(rig, Cp("Você precisa de instruções?"));
   EXPECT_GT(rig.EngineBytesPlayed(), 0u);
-  EXPECT_TRUE(rig.frontEnd.engineInUse);
+  EXPECT_TRUE(rig.frontEnd.engineInUse());
 }
 
 TEST(EspeakEngine, AHungHelperIsEndedByTheWatchdog) {
@@ -211,7 +211,7 @@ TEST(EspeakEngine, AfterRepeatedFailuresTheBuiltInVoiceSpeaks) {
   EXPECT_TRUE(rig.engines.EngineFailed());
   rig.platform.headlessAudio().ClearPieces();
   SpeakAndWait(rig, "casa");
-  EXPECT_FALSE(rig.frontEnd.engineInUse);
+  EXPECT_FALSE(rig.frontEnd.engineInUse());
   EXPECT_EQ(rig.EngineBytesPlayed(), 0u);
   EXPECT_FALSE(rig.platform.headlessAudio().pieces().empty());  // the built-in voice
 }
@@ -221,8 +221,8 @@ TEST(EspeakEngine, AMissingHelperLeavesTheBuiltInVoice) {
   EngineRig rig(EngineIni(4));
   rig.frontEnd.StartSpeech(0, "");
   ::unsetenv("ZEMBRA_SPEECH_HELPER");
-  EXPECT_FALSE(rig.frontEnd.engineInUse);
-  EXPECT_EQ(rig.frontEnd.engineKind, 4);
+  EXPECT_FALSE(rig.frontEnd.engineInUse());
+  EXPECT_EQ(rig.frontEnd.engineKind(), 4);
   SpeakAndWait(rig, "casa");
   EXPECT_FALSE(rig.platform.headlessAudio().pieces().empty());
 }

@@ -76,18 +76,18 @@ TEST_F(SpeechDispatcherEngine, AVoiceOutOfRangeIsTheFirstAtTheNormalRate) {
 TEST_F(SpeechDispatcherEngine, TheFrontEndSpeaksAGameLineThroughTheDaemon) {
   EngineRig rig("[TRADUTOR]\nSAPI=sim\n[SERVFALA]\nTIPOSAPI=5\nVELOCIDADE=15\n");
   rig.frontEnd.StartSpeech(0, "");
-  ASSERT_TRUE(rig.frontEnd.engineInUse);
+  ASSERT_TRUE(rig.frontEnd.engineInUse());
   EXPECT_EQ(Adapter(rig, 5).rate(), 0);  // above 10 and not kind 4
   rig.frontEnd.SpeakText(Cp("A população é de 100."));
   EXPECT_TRUE(rig.WaitUntilSilent());
   rig.frontEnd.ShutDownSpeech();
-  EXPECT_FALSE(rig.frontEnd.engineInUse);
+  EXPECT_FALSE(rig.frontEnd.engineInUse());
 }
 
 TEST_F(SpeechDispatcherEngine, ADaemonThatDiesLeavesTheBuiltInVoiceSpeaking) {
   EngineRig rig("[TRADUTOR]\nSAPI=sim\n[SERVFALA]\nTIPOSAPI=5\n");
   rig.frontEnd.StartSpeech(0, "");
-  ASSERT_TRUE(rig.frontEnd.engineInUse);
+  ASSERT_TRUE(rig.frontEnd.engineInUse());
   rig.frontEnd.SpeakText(Cp("Bom dia."));
   ASSERT_TRUE(rig.WaitUntilSilent());
   // A new helper's connection would start a daemon of the system's own
@@ -113,7 +113,7 @@ TEST(SpeechDispatcherMissing, NoDaemonMeansTheStartFailsAndTheBuiltInVoiceSpeaks
   rig.frontEnd.StartSpeech(0, "");
   const auto took = std::chrono::steady_clock::now() - before;
   ::unsetenv("SPEECHD_ADDRESS");
-  EXPECT_FALSE(rig.frontEnd.engineInUse);
+  EXPECT_FALSE(rig.frontEnd.engineInUse());
   EXPECT_EQ(rig.engines.activeEngineKind, 5);
   // A guard against waiting on the daemon without a limit, not a speed test.
   EXPECT_LT(took, std::chrono::seconds(3));

@@ -126,8 +126,8 @@ TEST(ReadConfigValue, UserFilesOverTheShippedDefaultKeyByKey) {
     rig.frontEnd.StartSpeech(3, "");
     EXPECT_TRUE(rig.voice.IsOpen());
     EXPECT_EQ(rig.voice.databaseName(), c.database);
-    EXPECT_EQ(rig.frontEnd.pauseComma, c.pauseComma);
-    EXPECT_EQ(rig.frontEnd.pausePeriod, c.pausePeriod);
+    EXPECT_EQ(rig.frontEnd.pauseComma(), c.pauseComma);
+    EXPECT_EQ(rig.frontEnd.pausePeriod(), c.pausePeriod);
   }
 }
 
@@ -179,7 +179,7 @@ TEST(StartSpeech, ChoosesTheSpeed) {
     SCOPED_TRACE(c.ini);
     SpeechRig rig(c.ini);
     rig.frontEnd.StartSpeech(c.requested, "");
-    EXPECT_EQ(rig.frontEnd.speed, c.expected);
+    EXPECT_EQ(rig.frontEnd.speed(), c.expected);
   }
 }
 
@@ -194,14 +194,14 @@ TEST(LoadVoiceSettings, ReadsTheKeysOfOneSpeed) {
   EXPECT_EQ(rig.voice.wordPause(), 0);
   EXPECT_TRUE(rig.waveOut.playbackOptions().cutPeriods);
   EXPECT_FALSE(rig.waveOut.playbackOptions().fastPlayback);
-  EXPECT_EQ(rig.frontEnd.pausePeriod, 0);
-  EXPECT_EQ(rig.frontEnd.pauseComma, 150);
-  EXPECT_EQ(rig.frontEnd.pauseColon, 200);
+  EXPECT_EQ(rig.frontEnd.pausePeriod(), 0);
+  EXPECT_EQ(rig.frontEnd.pauseComma(), 150);
+  EXPECT_EQ(rig.frontEnd.pauseColon(), 200);
 
   rig.frontEnd.LoadVoiceSettings(1);  // nothing configured for speed 1
   EXPECT_EQ(rig.voice.databaseName(), "");
-  EXPECT_EQ(rig.frontEnd.pauseComma, 150);
-  EXPECT_EQ(rig.frontEnd.pausePeriod, 250);
+  EXPECT_EQ(rig.frontEnd.pauseComma(), 150);
+  EXPECT_EQ(rig.frontEnd.pausePeriod(), 250);
 }
 
 // Pauses are kept between 0 and 10 seconds, so no value stalls a line.
@@ -211,9 +211,9 @@ TEST(LoadVoiceSettings, PausesAreCapped) {
       "PAUSAVIRG3=-5\r\nPAUSADOISPONTOS3=$FFFFFFFF\r\n");
   rig.frontEnd.LoadVoiceSettings(3);
   EXPECT_EQ(rig.voice.wordPause(), 110250);
-  EXPECT_EQ(rig.frontEnd.pausePeriod, 10000);
-  EXPECT_EQ(rig.frontEnd.pauseComma, 0);
-  EXPECT_EQ(rig.frontEnd.pauseColon, 0);
+  EXPECT_EQ(rig.frontEnd.pausePeriod(), 10000);
+  EXPECT_EQ(rig.frontEnd.pauseComma(), 0);
+  EXPECT_EQ(rig.frontEnd.pauseColon(), 0);
 }
 
 TEST(ReadEngineSettings, EngineRateAboveTenOnlyForKindFour) {
@@ -265,13 +265,15 @@ TEST(StartSpeech, VoiceFailureShowsTwoLinesAndEnds) {
 TEST(ShutDownSpeech, ClosesTheVoiceAndTheEngine) {
   SpeechRig rig("[TRADUTOR]\r\nSAPI=s\r\n[SERVFALA]\r\nTIPOSAPI=3\r\n");
   int shutdowns = 0;
-  rig.frontEnd.engine.start = [](const EngineSettings&) { return true; };
-  rig.frontEnd.engine.shutdown = [&] { ++shutdowns; };
+  EngineHooks engine;
+  engine.start = [](const EngineSettings&) { return true; };
+  engine.shutdown = [&] { ++shutdowns; };
+  rig.frontEnd.SetEngineHooks(engine);
   rig.frontEnd.StartSpeech(0, "");
-  EXPECT_EQ(rig.frontEnd.engineKind, 3);
+  EXPECT_EQ(rig.frontEnd.engineKind(), 3);
   rig.frontEnd.ShutDownSpeech();
   EXPECT_EQ(shutdowns, 1);
-  EXPECT_FALSE(rig.frontEnd.engineInUse);
+  EXPECT_FALSE(rig.frontEnd.engineInUse());
   EXPECT_FALSE(rig.voice.IsOpen());
 }
 

@@ -217,7 +217,7 @@ TEST(EditField, SpeedChangeRestartsSpeech) {
   rig.platform.ScriptText("5");
   rig.Keys({{vk::F1 + 3, kCtrl}, {vk::Escape, {}}, {vk::Return, {}}});
   rig.Edit(text);
-  EXPECT_EQ(rig.frontEnd.speed, 5);
+  EXPECT_EQ(rig.frontEnd.speed(), 5);
   EXPECT_TRUE(rig.voice.IsOpen());
   EXPECT_EQ(rig.LogLines(), (Lines{"sound _VELOC", "char 53 5", "sound _VELOC", "char 27"}));
 }
@@ -281,7 +281,7 @@ TEST(EditField, F4TogglesTheEcho) {
   rig.Edit(text);
   EXPECT_EQ(text, "ab");
   EXPECT_EQ(rig.Played(), (Lines{"[_FALDLG]", "[_FALACI]", "[_98]"}));
-  EXPECT_TRUE(rig.frontEnd.echoTyped);
+  EXPECT_TRUE(rig.frontEnd.echoTyped());
 }
 
 TEST(EditField, UnassignedExtendedKeysEndTheEditing) {

@@ -107,10 +107,12 @@ TEST(SpeakText, KeyStopsTheRestOfTheText) {
 TEST(SpeakText, WithAnEngineTheWholeTextGoesToIt) {
   SpeechRig rig("[TRADUTOR]\r\nSAPI=sim\r\n[SERVFALA]\r\nTIPOSAPI=5\r\n");
   std::vector<std::string> spoken;
-  rig.frontEnd.engine.start = [](const EngineSettings& settings) { return settings.kind == 5; };
-  rig.frontEnd.engine.speak = [&](std::string_view text) { spoken.emplace_back(text); };
+  EngineHooks engine;
+  engine.start = [](const EngineSettings& settings) { return settings.kind == 5; };
+  engine.speak = [&](std::string_view text) { spoken.emplace_back(text); };
+  rig.frontEnd.SetEngineHooks(engine);
   rig.frontEnd.StartSpeech(3, "");
-  ASSERT_TRUE(rig.frontEnd.engineInUse);
+  ASSERT_TRUE(rig.frontEnd.engineInUse());
   rig.sounds.WaitPendingSpeech();
   rig.frontEnd.SpeakText(Cp("Há 2800 almudes."));
   EXPECT_EQ(spoken, std::vector<std::string>{Cp("Há 2800 almudes.")});
