@@ -105,22 +105,21 @@ void Console::MoveCursor(int32_t column, int32_t row) {
   impl_->screen.MoveCursorClamped(zeroBased(column), zeroBased(row));
 }
 
-int32_t Console::CursorColumn() const { return impl_->screen.cursorColumn + 1; }
-int32_t Console::CursorRow() const { return impl_->screen.cursorRow + 1; }
+int32_t Console::CursorColumn() const { return impl_->screen.cursorColumn() + 1; }
+int32_t Console::CursorRow() const { return impl_->screen.cursorRow() + 1; }
 
 void Console::ClearScreen() {
   OpenConsoleWindow();
   impl_->screen.ClearAll(impl_->textAttr);
-  impl_->screen.cursorColumn = 0;
-  impl_->screen.cursorRow = 0;
+  impl_->screen.HomeCursor();
   RepaintWindow();
 }
 
 void Console::ClearToLineEnd() {
   OpenConsoleWindow();
   ScreenBuffer& screen = impl_->screen;
-  screen.ClearCells(screen.cursorRow, screen.cursorColumn, screen.width(), impl_->textAttr);
-  DrawCells(screen.cursorRow, screen.cursorColumn, ScreenBuffer::screenSize.columns);
+  screen.ClearCells(screen.cursorRow(), screen.cursorColumn(), screen.width(), impl_->textAttr);
+  DrawCells(screen.cursorRow(), screen.cursorColumn(), ScreenBuffer::screenSize.columns);
 }
 
 void Console::SetTextColour(uint8_t colour) {

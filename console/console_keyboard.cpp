@@ -43,8 +43,8 @@ void Console::Impl::EndProgram(int code) { throw ProgramExit{code}; }
 // The bar one cell wide on the baseline under the cursor's cell.
 PixelRect Console::Impl::CaretBar() const {
   const TextWindow& w = screen.textWindow();
-  return PixelRect{(w.left + screen.cursorColumn) * metrics.cellWidth,
-                   (w.top + screen.cursorRow) * metrics.cellHeight + metrics.ascent,
+  return PixelRect{(w.left + screen.cursorColumn()) * metrics.cellWidth,
+                   (w.top + screen.cursorRow()) * metrics.cellHeight + metrics.ascent,
                    metrics.cellWidth, kCaretHeight};
 }
 

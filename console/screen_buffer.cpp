@@ -22,39 +22,39 @@ void ScreenBuffer::Release() {
   charBuffer_.shrink_to_fit();
   attrBuffer_.clear();
   attrBuffer_.shrink_to_fit();
-  cursorColumn = 0;
-  cursorRow = 0;
+  cursorColumn_ = 0;
+  cursorRow_ = 0;
 }
 
 int32_t ScreenBuffer::width() const { return window_.right - window_.left + 1; }
 int32_t ScreenBuffer::height() const { return window_.bottom - window_.top + 1; }
 
 void ScreenBuffer::MoveCursorClamped(int32_t column, int32_t row) {
-  cursorColumn = std::clamp(column, 0, width() - 1);
-  cursorRow = std::clamp(row, 0, height() - 1);
+  cursorColumn_ = std::clamp(column, 0, width() - 1);
+  cursorRow_ = std::clamp(row, 0, height() - 1);
 }
 
 void ScreenBuffer::Write(const uint8_t* text, size_t length, uint8_t attr,
                          ScreenDamage& damage) {
   const int32_t w = width();
   // The span of the current row changed so far, drawn once per row.
-  int32_t spanFirst = cursorColumn;
-  int32_t spanEnd = cursorColumn;
+  int32_t spanFirst = cursorColumn_;
+  int32_t spanEnd = cursorColumn_;
   for (size_t i = 0; i < length; ++i) {
     const uint8_t byte = text[i];
     if (byte >= 32) {
-      if (cursorColumn == w) {  // pending wrap: only a printable byte moves on
-        cursorColumn = 0;
+      if (cursorColumn_ == w) {  // pending wrap: only a printable byte moves on
+        cursorColumn_ = 0;
         NewLine(spanFirst, spanEnd, attr, damage);
       }
-      const size_t at = Index(window_.top + cursorRow, window_.left + cursorColumn);
+      const size_t at = Index(window_.top + cursorRow_, window_.left + cursorColumn_);
       charBuffer_[at] = byte;
       attrBuffer_[at] = attr;
       // After a CR the text can land left of where the write began; the
       // span must cover it, or the cell changes without being drawn.
-      spanFirst = std::min(spanFirst, cursorColumn);
-      ++cursorColumn;
-      spanEnd = std::max(spanEnd, cursorColumn);
+      spanFirst = std::min(spanFirst, cursorColumn_);
+      ++cursorColumn_;
+      spanEnd = std::max(spanEnd, cursorColumn_);
       continue;
     }
     switch (byte) {
@@ -62,35 +62,35 @@ void ScreenBuffer::Write(const uint8_t* text, size_t length, uint8_t attr,
         damage.Beep();
         break;
       case kBs:
-        if (cursorColumn > 0) {
-          --cursorColumn;
-          const size_t at = Index(window_.top + cursorRow, window_.left + cursorColumn);
+        if (cursorColumn_ > 0) {
+          --cursorColumn_;
+          const size_t at = Index(window_.top + cursorRow_, window_.left + cursorColumn_);
           charBuffer_[at] = kBlank;
           attrBuffer_[at] = attr;
-          spanFirst = std::min(spanFirst, cursorColumn);
+          spanFirst = std::min(spanFirst, cursorColumn_);
         }
         break;
       case kLf:
         NewLine(spanFirst, spanEnd, attr, damage);
-        cursorColumn = 0;
+        cursorColumn_ = 0;
         break;
       case kCr:
-        cursorColumn = 0;
+        cursorColumn_ = 0;
         break;
       default:  // other control bytes, TAB included, are ignored
         break;
     }
   }
-  damage.DrawCells(cursorRow, spanFirst, spanEnd);
+  damage.DrawCells(cursorRow_, spanFirst, spanEnd);
 }
 
 void ScreenBuffer::NewLine(int32_t& spanFirst, int32_t& spanEnd, uint8_t attr,
                            ScreenDamage& damage) {
-  damage.DrawCells(cursorRow, spanFirst, spanEnd);
+  damage.DrawCells(cursorRow_, spanFirst, spanEnd);
   spanFirst = spanEnd = 0;
-  ++cursorRow;
-  if (cursorRow == height()) {
-    cursorRow = height() - 1;
+  ++cursorRow_;
+  if (cursorRow_ == height()) {
+    cursorRow_ = height() - 1;
     ScrollUp(attr);
     damage.ScrollDisplay();
   }

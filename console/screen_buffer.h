@@ -52,9 +52,10 @@ class ScreenBuffer {
 
   // 0-based, relative to the text window; column may equal the width (the
   // pending-wrap position).
-  int32_t cursorColumn = 0;
-  int32_t cursorRow = 0;
+  int32_t cursorColumn() const { return cursorColumn_; }
+  int32_t cursorRow() const { return cursorRow_; }
   void MoveCursorClamped(int32_t column, int32_t row);
+  void HomeCursor() { cursorColumn_ = cursorRow_ = 0; }
 
   int32_t width() const;
   int32_t height() const;
@@ -80,6 +81,8 @@ class ScreenBuffer {
   std::vector<uint8_t> charBuffer_;
   std::vector<uint8_t> attrBuffer_;
   TextWindow window_;
+  int32_t cursorColumn_ = 0;
+  int32_t cursorRow_ = 0;
 };
 
 }  // namespace zb
