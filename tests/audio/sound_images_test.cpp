@@ -99,9 +99,8 @@ TEST_F(SoundImagesTest, VoiceWaitsSleepUntilTheNextMessage) {
 }
 
 TEST_F(SoundImagesTest, NamedSoundsComeFromTheirFolders) {
-  sounds.SetSoundFolders(folder.path() + "\\letras\\",  // "\" from the configuration
-                         folder.path() + "/");
-  std::filesystem::create_directory(folder.path() + "/letras");
+  sounds.SetSoundFolders(folder.path().string() + "\\letras\\",  // "\" from the configuration
+                         folder.str());
   folder.Write("letras/_DEL.wav", BuildWave(SpecOf(Ramp(300, 10))));
   folder.Write("sino.wav", BuildWave(SpecOf(Ramp(300, 20))));
   folder.Write("_sino.wav", BuildWave(SpecOf(Ramp(300, 30))));

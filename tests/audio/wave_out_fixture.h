@@ -3,9 +3,6 @@
 // folder for WAV files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,29 +10,9 @@
 #include "console/console.h"
 #include "platform/headless/headless.h"
 #include "tests/audio/wave_builder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zb::test {
-
-class AudioFolder {
- public:
-  AudioFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zb-audio-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~AudioFolder() { std::filesystem::remove_all(path_); }
-  AudioFolder(const AudioFolder&) = delete;
-  AudioFolder& operator=(const AudioFolder&) = delete;
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    const std::string file = path_ + "/" + name;
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return file;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 inline Paths PathsIn(const std::string& folder) {
   Paths paths;
@@ -62,9 +39,9 @@ class WaveOutTest : public ::testing::Test {
     return sizes;
   }
 
-  AudioFolder folder;
+  TempFolder folder;
   HeadlessPlatform platform;
-  Paths paths = PathsIn(folder.path());
+  Paths paths = PathsIn(folder.path().string());
   Console console{platform, paths};
   WaveOut waveOut{platform, console};
 };

@@ -50,8 +50,8 @@ TEST_F(PlayWaveFileTest, MissingFileReturnsAtOnceWithoutWaiting) {
   device().HoldSlots(true);
   auto image = BuildWave(SpecOf(Ramp(300)));
   waveOut.PlayWaveImage(image.data(), image.size());
-  EXPECT_EQ(waveOut.PlayWaveFile(folder.path() + "/nada.wav"), -1);
-  EXPECT_EQ(waveOut.PlayWaveFile(folder.path()), -1) << "a folder is no WAV file";
+  EXPECT_EQ(waveOut.PlayWaveFile(folder.File("nada.wav")), -1);
+  EXPECT_EQ(waveOut.PlayWaveFile(folder.path().string()), -1) << "a folder is no WAV file";
   EXPECT_EQ(waveOut.queued(), 1);
 }
 
@@ -87,7 +87,7 @@ TEST_F(PlayWaveFileTest, KeyAlreadyWaitingPlaysNothing) {
   WaveLayout layout;
   layout.data = Ramp(500);
   EXPECT_EQ(waveOut.PlayWaveFile(folder.Write("a.wav", BuildWave(layout))), 0);
-  EXPECT_EQ(waveOut.PlayWaveFile(folder.path() + "/nada.wav"), 0) << "not even opened";
+  EXPECT_EQ(waveOut.PlayWaveFile(folder.File("nada.wav")), 0) << "not even opened";
   EXPECT_EQ(device().opens(), 0);
   EXPECT_TRUE(console.KeyWaiting());
 }

@@ -58,7 +58,7 @@ struct BrailleRig {
     return typed;
   }
 
-  TempFolder folder;
+  test::TempFolder folder;
   PlatformType platform;
   Console console{platform, FolderPaths(folder.path())};
   BrailleKeyboard braille{console};

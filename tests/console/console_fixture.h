@@ -9,25 +9,9 @@
 #include "console/console.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
+#include "tests/support/temp_folder.h"
 
 namespace zb::testing {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zb-console-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-  void Write(const std::string& name, const std::string& contents) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << contents;
-  }
-
- private:
-  std::string path_;
-};
 
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -60,9 +44,9 @@ class ConsoleTest : public ::testing::Test {
     return codes;
   }
 
-  TempFolder folder;
+  test::TempFolder folder;
   HeadlessPlatform platform;
-  Paths paths = MakePaths(folder.path());
+  Paths paths = MakePaths(folder.path().string());
   Console console{platform, paths};
 };
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "tests/game/cp1252.h"
+#include "tests/support/cp1252.h"
 #include "game/game.h"
 #include "platform/headless/headless.h"
-#include "tests/game/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/game/voice_data.h"
 
 namespace zb {
@@ -42,7 +42,7 @@ struct ProgramRun {
     return false;
   }
 
-  std::string Log() { return test::ReadWholeFile(folder.File("tarsimel.log")); }
+  std::string Log() { return test::ReadFileText(folder.File("tarsimel.log")); }
   size_t LogRecords() {
     const std::string log = Log();
     size_t count = 0;

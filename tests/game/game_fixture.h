@@ -6,7 +6,7 @@
 
 #include "game/game.h"
 #include "tests/game/recording_game_io.h"
-#include "tests/game/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zb::test {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "tests/game/cp1252.h"
+#include "tests/support/cp1252.h"
 #include "platform/program_exit.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/seed_search.h"
@@ -60,7 +60,7 @@ std::function<std::string(std::string_view)> CarefulBaron(Game& game, int32_t la
 TEST(GameFlow, StartShowsTheTitleAndSkipsInstructionsOnOtherKeys) {
   test::GameFixture fixture;
   std::filesystem::create_directories(fixture.folder.path());
-  test::ReadWholeFile(fixture.game.log().path());
+  test::ReadFileText(fixture.game.log().path());
   fixture.game.AppendYearLog();  // an old game's log
   fixture.io.keys = {'n'};
   fixture.game.StartGame();
@@ -208,7 +208,7 @@ TEST(GameFlow, LogAfterAShortGame) {
       "-----------------------------------\r\n");
   GameState first;
   ResetGameState(first);
-  EXPECT_EQ(test::ReadWholeFile(fixture.game.log().path()),
+  EXPECT_EQ(test::ReadFileText(fixture.game.log().path()),
             FormatYearLogRecord(first) + std::string(kSecondRecord));
   EXPECT_EQ(fixture.game.state().landPrice, 20);  // the second year's price
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/compose_text.h"
-#include "tests/game/cp1252.h"
+#include "tests/support/cp1252.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/seed_search.h"
 

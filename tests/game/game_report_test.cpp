@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "tests/game/cp1252.h"
+#include "tests/support/cp1252.h"
 #include "tests/game/game_fixture.h"
 
 namespace zb {
@@ -30,7 +30,7 @@ TEST(YearReport, FirstReportOfAGame) {
       "colour:15"};
   EXPECT_EQ(fixture.io.steps, expected);
   // The record is appended before the report.
-  EXPECT_EQ(test::ReadWholeFile(fixture.game.log().path()),
+  EXPECT_EQ(test::ReadFileText(fixture.game.log().path()),
             FormatYearLogRecord(fixture.game.state()));
 }
 
@@ -57,7 +57,7 @@ TEST(YearReport, UnwritableLogIsSaidOnceAndTheGameGoesOn) {
 
   std::filesystem::remove(path);
   fixture.game.ShowYearReport();
-  EXPECT_EQ(test::ReadWholeFile(path), FormatYearLogRecord(fixture.game.state()));
+  EXPECT_EQ(test::ReadFileText(path), FormatYearLogRecord(fixture.game.state()));
 }
 
 TEST(YearReport, DeathsPlagueNoHarvestNoRats) {

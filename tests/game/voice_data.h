@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/paths.h"
-#include "tests/game/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zb::test {
 

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "tests/game/cp1252.h"
-#include "tests/game/temp_folder.h"
+#include "tests/support/cp1252.h"
+#include "tests/support/temp_folder.h"
 
 namespace zb {
 namespace {
@@ -63,7 +63,7 @@ TEST(YearLog, AppendsRecordsAndDeletes) {
   log.AppendYearLog(state);
   state.age = 22;
   log.AppendYearLog(state);
-  const std::string text = test::ReadWholeFile(log.path());
+  const std::string text = test::ReadFileText(log.path());
   EXPECT_EQ(text, FormatYearLogRecord(NewGame()) + FormatYearLogRecord(state));
   log.DeleteLog();
   EXPECT_FALSE(std::filesystem::exists(log.path()));
@@ -113,7 +113,7 @@ TEST(YearLog, RecordIsWholeOrAbsent) {
   EXPECT_EQ(log.AppendYearLog(NewGame()), 0);
   EXPECT_EQ(calls, 1);  // one write per record
   EXPECT_EQ(log.AppendYearLog(NewGame()), ENOSPC);
-  EXPECT_EQ(test::ReadWholeFile(log.path()), kFirstRecord);
+  EXPECT_EQ(test::ReadFileText(log.path()), kFirstRecord);
 }
 
 }  // namespace

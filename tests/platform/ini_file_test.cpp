@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/temp_folder.h"
+
 namespace zb {
 namespace {
 
@@ -78,15 +80,14 @@ TEST(IniFile, KeyPresentEvenWhenEmpty) {
 }
 
 TEST(IniFile, ReadsFromFileAndDefaultsWhenMissing) {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "ini_file_test";
-  std::filesystem::create_directories(dir);
+  const test::TempFolder folder;
+  const std::filesystem::path& dir = folder.path();
   std::filesystem::path file = dir / "ZEMBRA.INI";
   std::ofstream(file, std::ios::binary) << "[BRAILLE]\r\nMODO=2\r\n";
   EXPECT_EQ(ReadProfileStringFile(file.string(), "braille", "modo", "0", 80), "2");
   EXPECT_EQ(ReadProfileStringFile((dir / "none.ini").string(), "BRAILLE", "MODO", "0", 80), "0");
   // A folder where a file is expected behaves like a missing file.
   EXPECT_EQ(ReadProfileStringFile(dir.string(), "BRAILLE", "MODO", "0", 80), "0");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -45,11 +45,7 @@ std::vector<std::string> RecordedNames() {
 
 }  // namespace
 
-std::string Cp(std::string_view utf8) { return Utf8ToCp1252(utf8); }
-
 SpeechData::SpeechData() {
-  std::string pattern = (fs::temp_directory_path() / "zb-speech-XXXXXX").string();
-  root = std::string(mkdtemp(pattern.data())) + "/";
   for (const char* folder : {"sys", "start", "data", "letras", "difones"}) {
     fs::create_directories(root + folder);
   }
@@ -72,14 +68,8 @@ SpeechData::SpeechData() {
   WriteSystemIni("");
 }
 
-SpeechData::~SpeechData() {
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
-}
-
 void SpeechData::WriteFile(const std::string& relativePath, std::string_view contents) const {
-  std::ofstream(root + relativePath, std::ios::binary).write(contents.data(),
-                                                              static_cast<std::streamsize>(contents.size()));
+  folder.Write(relativePath, contents);
 }
 
 // The test's lines go first in their sections, so they win over the base

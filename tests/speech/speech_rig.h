@@ -17,6 +17,8 @@
 #include "speech/front_end.h"
 #include "speech/line_editor.h"
 #include "speech/sound_images/sound_images.h"
+#include "tests/support/cp1252.h"
+#include "tests/support/temp_folder.h"
 #include "tradutor/diphone_voice.h"
 #include "tradutor/number_speaker.h"
 
@@ -25,12 +27,12 @@ namespace zb::test {
 // Folders and files of one test; removed at the end.
 struct SpeechData {
   SpeechData();
-  ~SpeechData();
   void WriteFile(const std::string& relativePath, std::string_view contents) const;
   // The system folder's ZEMBRA.INI: the test's folders, then `extra`.
   void WriteSystemIni(std::string_view extra) const;
 
-  std::string root;  // with a trailing "/"
+  TempFolder folder;
+  std::string root = folder.str();  // with a trailing "/"
   Paths paths;
 };
 
@@ -57,8 +59,5 @@ struct SpeechRig {
                           voice,    numbers,   random,  data.paths};
   LineEditor editor{console, frontEnd, sounds, numbers, platform};
 };
-
-// Code page 1252 from a UTF-8 literal.
-std::string Cp(std::string_view utf8);
 
 }  // namespace zb::test

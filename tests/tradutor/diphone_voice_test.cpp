@@ -56,7 +56,7 @@ class VoiceFixture : public ::testing::Test {
     return Runs(AllSamples());
   }
 
-  test::TempDir dir;
+  test::TempFolder dir;
   std::filesystem::path letters, diphones;
   Paths paths;
   test::RecordingSink sink;

@@ -58,7 +58,7 @@ class NumberFixture : public ::testing::Test {
     return sink.events;
   }
 
-  test::TempDir dir;
+  test::TempFolder dir;
   std::string folder;
   test::RecordingSink sink;
   FixedClock clock;

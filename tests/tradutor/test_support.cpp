@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <random>
 
 #include "platform/text_encoding.h"
 #include "tradutor/diphone_voice.h"
@@ -32,18 +31,6 @@ void RecordingSink::PlayWaveAndWait(const uint8_t* image, size_t size) {
 
 void RecordingSink::PlaySoundName(std::string_view name) {
   events.push_back("snd:" + std::string(name));
-}
-
-TempDir::TempDir() {
-  std::random_device seed;
-  path_ = std::filesystem::temp_directory_path() /
-          ("zb-tradutor-" + std::to_string(seed()) + std::to_string(seed()));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code error;
-  std::filesystem::remove_all(path_, error);
 }
 
 void WriteFile(const std::filesystem::path& path, std::string_view contents) {

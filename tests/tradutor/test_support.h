@@ -1,12 +1,13 @@
 #pragma once
 // Helpers of the built-in voice's tests: a sink that records what is played,
-// a temporary folder, and writers of WAV files and diphone databases.
+// and writers of WAV files and diphone databases.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "tradutor/sound_sink.h"
 
 namespace zb::test {
@@ -22,17 +23,6 @@ class RecordingSink : public SoundSink {
   std::vector<std::vector<uint8_t>> images;
   std::vector<std::string> events;
   bool headerMismatch = false;  // a header that does not describe its image
-};
-
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-  std::string str() const { return path_.string() + "/"; }
-
- private:
-  std::filesystem::path path_;
 };
 
 void WriteFile(const std::filesystem::path& path, std::string_view contents);
