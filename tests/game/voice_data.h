@@ -1,8 +1,8 @@
 #pragma once
-// Voice data for running the whole program in a test: the build tree's real
-// data when it has a diphone database, otherwise a small fixture (one
+// Voice data for running the whole program in a test: a small fixture (one
 // recorded unit, the project's rule files, no recorded sounds) in the test's
-// temporary folder. Missing units are filled with noise either way.
+// temporary folder, whatever the build tree holds, so the test runs the same
+// everywhere. Missing units are filled with noise.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,11 +11,6 @@
 #include "tests/support/temp_folder.h"
 
 namespace zb::test {
-
-inline bool BuildTreeHasVoiceData() {
-  return std::filesystem::exists(ZB_DATA_ROOT "/ZEMBRA.INI") &&
-         std::filesystem::exists(ZB_DATA_ROOT "/som/difones/DIFONES3.IND");
-}
 
 inline void WriteBytes(const std::string& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -30,10 +25,6 @@ inline Paths VoicePaths(const TempFolder& folder) {
   paths.startDir = folder.File("start") + "/";
   fs::create_directories(paths.systemDir);
   fs::create_directories(paths.startDir);
-  if (BuildTreeHasVoiceData()) {
-    paths.dataRoot = ZB_DATA_ROOT "/";
-    return paths;
-  }
   paths.dataRoot = folder.File("data") + "/";
   const std::string units = folder.File("difones") + "/";
   fs::create_directories(units);
