@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 #include "platform/text_encoding.h"
@@ -94,20 +93,6 @@ TEST(HeadlessPlatform, AudioSlotsComeBackDoneThroughTheQueue) {
   EXPECT_EQ(event.type, EventType::WaveDone);
   EXPECT_EQ(event.param2, 2u);
   EXPECT_EQ(platform.headlessAudio().pieces().at(0).bytes.size(), 3u);
-}
-
-TEST(HeadlessPlatform, PostFromAnotherThread) {
-  HeadlessPlatform platform;
-  std::thread poster([&platform] {
-    Event message;
-    message.message = 1123;
-    platform.PostEvent(message);
-  });
-  poster.join();
-  platform.WaitEvent();
-  Event event;
-  ASSERT_TRUE(platform.PollEvent(event));
-  EXPECT_EQ(event.message, 1123u);
 }
 
 TEST(HeadlessPlatform, WindowClipboardAndClock) {

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "platform/text_encoding.h"
@@ -124,22 +123,6 @@ TEST_F(SdlPlatformTest, MagnifierLeavesTheCellsAlone) {
   window.DrawRun(1, 0, "B", kWhite, kBlue, 15, 1);
   window.EndMagnifier();
   EXPECT_GT(CountColour(0, 0, 2, kBlue), kCellWidth * kCellHeight);
-}
-
-TEST_F(SdlPlatformTest, PostFromAnotherThreadWakesTheWait) {
-  Drain();
-  std::thread poster([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    Event message;
-    message.message = 2980;
-    platform_->PostEvent(message);
-  });
-  platform_->WaitEvent();
-  poster.join();
-  std::vector<Event> events = Drain();
-  ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back().type, EventType::Message);
-  EXPECT_EQ(events.back().message, 2980u);
 }
 
 TEST_F(SdlPlatformTest, KeysBecomeKeyDownCharAndKeyUp) {

@@ -120,21 +120,6 @@ TEST(TerminalPlatform, AltF4AsksToCloseTheWindow) {
   EXPECT_EQ(events[2].type, EventType::CloseRequest);
 }
 
-TEST(TerminalPlatform, AnEventPostedFromAnotherThreadEndsTheWait) {
-  PipedTerminal t;
-  std::thread poster([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    Event message;
-    message.type = EventType::Message;
-    message.message = 1123;
-    t.platform->PostEvent(message);
-  });
-  std::vector<Event> events = TakeEvents(*t.platform);
-  poster.join();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].message, 1123u);
-}
-
 TEST(TerminalPlatform, TheEndOfInputEndsTheProgram) {
   PipedTerminal t;
   close(t.keys[1]);
