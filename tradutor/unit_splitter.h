@@ -45,12 +45,11 @@ class UnitSplitter {
   void SpeakPhonemeWord(std::string_view word, double factor);
   void SpeakPhonemeGroup(std::string_view group, double factor);
 
-  int32_t stressMode = 1;     // 0 or 1 unstressed, 2 stressed
-  size_t textPosition = 1;    // 1-based reading position
-
  private:
   void SpeakWordPart(std::string_view word, double factor);
   UnitTarget& target_;
+  int32_t stressMode = 1;     // 0 or 1 unstressed, 2 stressed
+  size_t textPosition = 1;    // 1-based reading position
 };
 
 // What a phoneme text asks for at the top level, before any database lookup.
