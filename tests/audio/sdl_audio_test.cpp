@@ -4,15 +4,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
 #include "tests/audio/wave_builder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zb {
 namespace {
@@ -47,19 +45,17 @@ class DoneRecorder {
 class SdlDiskAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = (std::filesystem::temp_directory_path() /
-             ("zb-disk-audio-" + std::to_string(::getpid()) + ".raw")).string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
   }
-  void TearDown() override { std::filesystem::remove(file_); }
   std::vector<uint8_t> Written() const {
-    std::ifstream in(file_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = test::ReadFileText(file_);
+    return {bytes.begin(), bytes.end()};
   }
 
-  std::string file_;
+  test::TempFolder folder_;
+  std::string file_ = folder_.File("played.raw");
 };
 
 TEST_F(SdlDiskAudioTest, PlaysExactlyTheQueuedBytesAndReportsEverySlot) {
