@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/mbrola/synthetic_voice.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ TEST(MbrolaBindingTest, RejectsALibraryMissingAnEntryPoint) {
 }
 
 TEST(MbrolaBindingTest, LoadCloseAndLoadAgain) {
-  const std::string folder = ::testing::TempDir() + "/binding_reload";
+  const zb::test::TempFolder temp;
+  const std::string folder = temp.File("binding_reload");
   const std::string database = zb::mbrola::testing::WriteSyntheticDatabase(folder, "voz");
   MbrolaLibrary library;
   for (int round = 0; round < 2; ++round) {
@@ -69,7 +71,8 @@ TEST(MbrolaBindingTest, LoadCloseAndLoadAgain) {
 }
 
 TEST(MbrolaBindingTest, InstalledVoiceGoesToTheBridgeOnlyWithAnMbrolaProgram) {
-  const fs::path folder = fs::path(::testing::TempDir()) / "binding_bridge";
+  const zb::test::TempFolder temp;
+  const fs::path folder = temp.path() / "binding_bridge";
   fs::create_directories(folder / "bin");
   const fs::path voice = folder / "br4";
   std::ofstream(voice) << "MBROLA voice stand-in";

@@ -10,6 +10,7 @@
 
 #include "quiva/mbrola_binding.h"
 #include "tests/mbrola/synthetic_voice.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ const std::vector<std::string> kLines = {"_ 50", "a 120 0 150 50 170", "s 80", "
 class MbrolaApiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) / ("mbrola_api_" + std::string(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
+    folder_ = temp_.path() / "mbrola_api";
     database_ = zb::mbrola::testing::WriteSyntheticDatabase(folder_.string(), "voz");
   }
   bool Load(MbrolaLibrary& library, const std::string& databasePath, const std::string& programPath = "") {
@@ -68,6 +67,7 @@ class MbrolaApiTest : public ::testing::Test {
     }
     return bin.string();
   }
+  zb::test::TempFolder temp_;
   fs::path folder_;
   std::string database_;
 };
