@@ -20,19 +20,18 @@ namespace zb::test {
 namespace fs = std::filesystem;
 
 PrivateSpeechDispatcher::PrivateSpeechDispatcher() {
-  std::string pattern = (fs::temp_directory_path() / "zb-speechd-XXXXXX").string();
-  folder_ = std::string(mkdtemp(pattern.data()));
+  const std::string dir = folder();
   std::error_code error;
-  fs::copy("/etc/speech-dispatcher", folder_ + "/conf", fs::copy_options::recursive, error);
+  fs::copy("/etc/speech-dispatcher", dir + "/conf", fs::copy_options::recursive, error);
   if (error) return;
-  std::ofstream(folder_ + "/conf/speechd.conf", std::ios::app)
+  std::ofstream(dir + "/conf/speechd.conf", std::ios::app)
       << "\nAudioOutputMethod \"libao\"\n"
          "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
          "DefaultModule espeak-ng\n";
-  std::ofstream(folder_ + "/.libao") << "default_driver=null\n";
+  std::ofstream(dir + "/.libao") << "default_driver=null\n";
 
-  std::vector<std::string> args = {"speech-dispatcher", "-s", "-t", "0", "-C", folder_ + "/conf",
-                                   "-S", folder_ + "/sock", "-P", folder_ + "/pid"};
+  std::vector<std::string> args = {"speech-dispatcher", "-s", "-t", "0", "-C", dir + "/conf",
+                                   "-S", dir + "/sock", "-P", dir + "/pid"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -41,7 +40,7 @@ PrivateSpeechDispatcher::PrivateSpeechDispatcher() {
     if (std::string_view(*e).starts_with("HOME=")) continue;
     envStrings.emplace_back(*e);
   }
-  envStrings.push_back("HOME=" + folder_);
+  envStrings.push_back("HOME=" + dir);
   std::vector<char*> envp;
   for (std::string& entry : envStrings) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -56,23 +55,21 @@ PrivateSpeechDispatcher::PrivateSpeechDispatcher() {
   if (failed) return;
   pid_ = pid;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(folder_ + "/sock") && std::chrono::steady_clock::now() < deadline) {
+  while (!fs::exists(dir + "/sock") && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (!fs::exists(folder_ + "/sock")) {
+  if (!fs::exists(dir + "/sock")) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
     return;
   }
-  ::setenv("SPEECHD_ADDRESS", ("unix_socket:" + folder_ + "/sock").c_str(), 1);
+  ::setenv("SPEECHD_ADDRESS", ("unix_socket:" + dir + "/sock").c_str(), 1);
 }
 
 PrivateSpeechDispatcher::~PrivateSpeechDispatcher() {
   ::unsetenv("SPEECHD_ADDRESS");
   Stop();
-  std::error_code ignored;
-  fs::remove_all(folder_, ignored);
 }
 
 void PrivateSpeechDispatcher::Stop() {

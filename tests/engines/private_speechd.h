@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace zb::test {
 
 class PrivateSpeechDispatcher {
@@ -19,10 +21,10 @@ class PrivateSpeechDispatcher {
   // Ends the daemon (SIGTERM, then SIGKILL after 3 s), as a crash or a
   // user's stop would.
   void Stop();
-  const std::string& folder() const { return folder_; }
+  std::string folder() const { return folder_.path().string(); }
 
  private:
-  std::string folder_;
+  TempFolder folder_;  // removed after the daemon has ended
   pid_t pid_ = -1;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -98,13 +99,13 @@ class RecordingAudio : public QuivaAudio {
 
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() : registry(dir.Path("sys")) {
+  EngineTest() : registry(dir.File("sys")) {
     fake = &synth;
-    rules = dir.File("t.nrl", Cp("(A)=a|\n(B)=¨b|\n(E)=e|\n(R)=ERR|\n"));
-    exceptions = dir.File("t.exc", "");
-    abbreviations = dir.File("t.abr", "");
-    prosody = dir.File("t.pro", Cp("[DURAÇÃO]\na=100\nb=100\n__=10\n[CHAVES]\n[PROSÓDIA]\n"));
-    diphones = dir.File("t.dfn", test::FullDiphoneList());
+    rules = dir.Write("t.nrl", Cp("(A)=a|\n(B)=¨b|\n(E)=e|\n(R)=ERR|\n"));
+    exceptions = dir.Write("t.exc", "");
+    abbreviations = dir.Write("t.abr", "");
+    prosody = dir.Write("t.pro", Cp("[DURAÇÃO]\na=100\nb=100\n__=10\n[CHAVES]\n[PROSÓDIA]\n"));
+    diphones = dir.Write("t.dfn", test::FullDiphoneList());
   }
   ~EngineTest() override {
     engine.QuivaClose();
@@ -120,7 +121,7 @@ class EngineTest : public ::testing::Test {
     return writes;
   }
 
-  test::TempDir dir;
+  test::TempFolder dir;
   FakeSynth synth;
   RegistryStore registry;
   RecordingAudio audio;
@@ -161,7 +162,7 @@ TEST_F(EngineTest, OpenAndItsFailures) {
   };
   for (const Case& c : cases) {
     const std::string saved = *c.file;
-    *c.file = dir.Path("missing");
+    *c.file = dir.File("missing");
     EXPECT_FALSE(Open(engine));
     EXPECT_EQ(engine.LastErrorText(), Cp(c.error));
     *c.file = saved;
@@ -177,7 +178,7 @@ TEST_F(EngineTest, SpecialFilesAreSkippedWithAMessage) {
   int n = 0;
   for (std::string* file : {&rules, &exceptions, &abbreviations, &prosody, &diphones}) {
     // Each its own FIFO: a message is said once per file.
-    const std::string fifo = dir.Path("fifo" + std::to_string(++n));
+    const std::string fifo = dir.File("fifo" + std::to_string(++n));
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string saved = *file;
     *file = fifo;
@@ -269,7 +270,7 @@ TEST_F(EngineTest, ErrorsResetAndGoOn) {
 }
 
 TEST_F(EngineTest, OutputFile) {
-  const std::string wav = dir.Path("out.wav");
+  const std::string wav = dir.File("out.wav");
   engine.QuivaSetOutputFile(wav);
   ASSERT_TRUE(Open(engine));
   EXPECT_TRUE(engine.WriteToFile());
@@ -292,7 +293,7 @@ TEST_F(EngineTest, OutputFile) {
   EXPECT_EQ(bytes[32], 2);   // block alignment
   EXPECT_EQ(bytes[34], 16);  // bits per sample
 
-  engine.QuivaSetOutputFile(dir.Path("no/such/folder/out.wav"));
+  engine.QuivaSetOutputFile(dir.File("no/such/folder/out.wav"));
   EXPECT_FALSE(Open(engine));
   engine.QuivaClose();
 }
@@ -316,7 +317,7 @@ TEST(QuivaRatesTest, SpeedAndPitch) {
 class SettingsTest : public ::testing::Test {
  protected:
   QuivaSettings Load() {
-    const RegistryStore registry(dir.Path("sys"), dir.Path("mbrola") + "/");
+    const RegistryStore registry(dir.File("sys"), dir.File("mbrola") + "/");
     return LoadQuivaSettings(
         [this](std::string_view section, std::string_view key) {
           EXPECT_EQ(section, "QUIVATTS");
@@ -325,7 +326,7 @@ class SettingsTest : public ::testing::Test {
         },
         registry, "/data/");
   }
-  test::TempDir dir;
+  test::TempFolder dir;
   std::map<std::string, std::string> values;
 };
 
@@ -344,23 +345,23 @@ TEST_F(SettingsTest, DefaultsAndConfiguredValues) {
 }
 
 TEST_F(SettingsTest, TheRegistryVoiceFolderOnlyWhenItHoldsTheLanguageFiles) {
-  std::filesystem::create_directories(dir.Path("mbrola/br4"));
-  dir.File("mbrola/br4/br4", "voice");
-  const RegistryStore registry(dir.Path("sys"), dir.Path("mbrola") + "/");
+  std::filesystem::create_directories(dir.File("mbrola/br4"));
+  dir.Write("mbrola/br4/br4", "voice");
+  const RegistryStore registry(dir.File("sys"), dir.File("mbrola") + "/");
   const std::string key = "SOFTWARE\\TCTS\\Mbrola\\databases\\BR4\\";
   EXPECT_EQ(registry.ReadRegistryString(RegistryRoot::LocalMachine, key),
-            dir.Path("mbrola/br4/br4"));
+            dir.File("mbrola/br4/br4"));
   EXPECT_EQ(Load().folder, "/data/quiva/");  // an installed voice has no language files
-  dir.File("mbrola/br4/portug.nrl", "");
-  EXPECT_EQ(Load().folder, dir.Path("mbrola/br4/"));
+  dir.Write("mbrola/br4/portug.nrl", "");
+  EXPECT_EQ(Load().folder, dir.File("mbrola/br4/"));
 }
 
 TEST_F(SettingsTest, RegistryFile) {
-  std::filesystem::create_directories(dir.Path("sys"));
-  dir.File("sys/REGISTRY.INI",
+  std::filesystem::create_directories(dir.File("sys"));
+  dir.Write("sys/REGISTRY.INI",
            "[SOFTWARE\\TCTS\\Mbrola\\databases\\br4]\n@=C:\\Mbrola\\br4\\br4\nVersion=3\n"
            "[software\\other]\nempty=\n");
-  const RegistryStore registry(dir.Path("sys"), dir.Path("mbrola") + "/");
+  const RegistryStore registry(dir.File("sys"), dir.File("mbrola") + "/");
   const auto read = [&](const char* path) {
     return registry.ReadRegistryString(RegistryRoot::LocalMachine, path);
   };

@@ -30,13 +30,13 @@ std::string LinesOfGameTexts(QuivaEngine& engine) {
 }
 
 TEST(GoldenTest, GameTextsToPhonemeLines) {
-  test::TempDir dir;
+  test::TempFolder dir;
   const RegistryStore registry("");
   QuivaEngine engine(nullptr, {}, registry, {});
   const std::string folder = test::SourceDataFolder();
   ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
                                        folder + "portug.abr", folder + "portug.pro",
-                                       dir.File("all.dfn", test::FullDiphoneList())));
+                                       dir.Write("all.dfn", test::FullDiphoneList())));
   engine.QuivaSetRates(PitchRatioOf(0), DurationRatioOf(0));
   const std::string actual = LinesOfGameTexts(engine);
   const std::string goldenPath = std::string(ZB_SOURCE_DIR) + "/tests/quiva/game_lines.golden";

@@ -119,15 +119,15 @@ TEST(LetterRulesTest, ExceptionsPeelFinalSAndM) {
 }
 
 TEST(LetterRulesTest, FilesAndCapacities) {
-  test::TempDir dir;
+  test::TempFolder dir;
   LetterRules rules;
-  const std::string good = dir.File("r.nrl", "(A)=a|\n");
+  const std::string good = dir.Write("r.nrl", "(A)=a|\n");
   EXPECT_FALSE(rules.LoadRulesAndExceptions("/nonexistent.nrl", good));
   EXPECT_FALSE(rules.LoadRulesAndExceptions(good, "/nonexistent.exc"));
   std::string many;
   for (int i = 0; i < 15100; ++i) many += "W" + std::to_string(i) + "=X\n";
   many += std::string(300, 'L') + "=Y\n";
-  EXPECT_TRUE(rules.LoadRulesAndExceptions(good, dir.File("e.exc", many)));
+  EXPECT_TRUE(rules.LoadRulesAndExceptions(good, dir.Write("e.exc", many)));
   EXPECT_EQ(rules.ExceptionCount(), LetterRules::kExceptionCapacity);
   EXPECT_EQ(rules.LookupException("W14999"), "X");
   EXPECT_EQ(rules.LookupException("W15000"), "W15000");

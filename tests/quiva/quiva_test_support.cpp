@@ -1,29 +1,8 @@
 #include "tests/quiva/quiva_test_support.h"
 
-#include <unistd.h>
-
-#include <fstream>
 #include <sstream>
 
 namespace zb::quiva::test {
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quiva-test-XXXXXX").string();
-  path_ = mkdtemp(pattern.data());
-}
-
-TempDir::~TempDir() {
-  std::error_code error;
-  std::filesystem::remove_all(path_, error);
-}
-
-std::string TempDir::Path(std::string_view name) const { return (path_ / name).string(); }
-
-std::string TempDir::File(std::string_view name, std::string_view contents) const {
-  const std::string path = Path(name);
-  std::ofstream(path, std::ios::binary) << contents;
-  return path;
-}
 
 std::string SourceDataFolder() { return std::string(ZB_SOURCE_DIR) + "/data/quiva/"; }
 

@@ -1,28 +1,19 @@
 #pragma once
-// Helpers of the Quiva engine's tests: code page 1252 from UTF-8 literals,
-// temporary files, and the shipped language files.
-#include <filesystem>
+// Helpers of the Quiva engine's tests: the shipped language files and the
+// br4 alphabet, beside the shared code page 1252 and temporary-folder helpers.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/text_encoding.h"
+#include "tests/support/cp1252.h"
+#include "tests/support/temp_folder.h"
 
 namespace zb::quiva::test {
 
-inline std::string Cp(std::string_view utf8) { return Utf8ToCp1252(utf8); }
+using zb::test::Cp;
+using zb::test::TempFolder;
 inline std::string Utf8(std::string_view cp1252) { return Cp1252ToUtf8(cp1252); }
-
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  std::string File(std::string_view name, std::string_view contents) const;
-  std::string Path(std::string_view name) const;
-
- private:
-  std::filesystem::path path_;
-};
 
 // The folder of the shipped language files (data/quiva).
 std::string SourceDataFolder();
