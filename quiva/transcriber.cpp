@@ -175,4 +175,15 @@ std::vector<std::string> TranscribeWords(const std::vector<std::string>& coded,
   return items;
 }
 
+std::string JoinPhonemeItems(const std::vector<std::string>& items) {
+  std::string phonemes;
+  for (std::string item : items) {
+    if (item.empty() || item[0] == ';' || item[0] == '_') continue;
+    if (item[0] == '>') item[0] = '\'';
+    std::erase(item, '\xA8');
+    phonemes += (phonemes.empty() ? "" : " ") + item;
+  }
+  return phonemes;
+}
+
 }  // namespace zb::quiva

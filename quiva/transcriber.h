@@ -22,4 +22,9 @@ void LinkWordFinals(std::vector<std::string>& items);
 std::vector<std::string> TranscribeWords(const std::vector<std::string>& coded,
                                          const LetterRules& rules);
 
+// The phonemes of transcribed items on one line, blank-separated, the stress
+// marked with "'" and no markers, pauses or linking marks: for comparing
+// pronunciations word by word.
+std::string JoinPhonemeItems(const std::vector<std::string>& items);
+
 }  // namespace zb::quiva

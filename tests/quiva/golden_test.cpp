@@ -82,13 +82,7 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
     const std::string text = test::Cp(word);
     const auto items = TranscribeWords(
         engine.prosody.AssignProsodyCodes(engine.prosody.SplitPhrases(text)), engine.letterRules);
-    std::string phonemes;
-    for (std::string item : items) {
-      if (item.empty() || item[0] == ';' || item[0] == '_') continue;
-      if (item[0] == '>') item[0] = '\'';
-      std::erase(item, '\xA8');
-      phonemes += (phonemes.empty() ? "" : " ") + item;
-    }
+    const std::string phonemes = JoinPhonemeItems(items);
     EXPECT_EQ(test::Utf8(phonemes), expected) << word;
   }
 }

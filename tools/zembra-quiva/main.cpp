@@ -130,14 +130,7 @@ void PrintTranscriptions(QuivaEngine& engine, std::string_view text) {
     const auto items = TranscribeWords(
         engine.prosody.AssignProsodyCodes(engine.prosody.SplitPhrases(normalized)),
         engine.letterRules);
-    std::string phonemes;
-    for (std::string item : items) {
-      if (item.empty() || item[0] == ';' || item[0] == '_') continue;
-      if (item[0] == '>') item[0] = '\'';
-      std::erase(item, '\xA8');
-      phonemes += (phonemes.empty() ? "" : " ") + item;
-    }
-    out += phonemes + "\n";
+    out += JoinPhonemeItems(items) + "\n";
   });
   std::fputs(Cp1252ToUtf8(out).c_str(), stdout);
 }
