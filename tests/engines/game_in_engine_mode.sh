@@ -165,9 +165,14 @@ sleep 1
   fail "texts reached the engine while a key was waiting"
 # espeak-ng is usually done with a line long before it has been heard (our
 # audio output holds the rest, and the key silenced that); the daemon plays
-# its own sound, so it must have been told to cancel.
+# its own sound, so a text it was still speaking must have been cancelled.
+# Its null output is not paced: the daemon may well have ended the last text
+# before the key arrived, and then there was nothing to cancel (the unit
+# tests stop a text the daemon is speaking).
 if [[ $kind == 5 ]]; then
-  grep -qE '^(cancel|cancelled) ' "$record" || fail "the key did not stop the daemon"
+  last_sent=$(awk '$1 == "sent" { id = $2 } END { print id }' "$record")
+  grep -qE "^(end|cancel|cancelled) $last_sent\b" "$record" ||
+    fail "the key did not stop the daemon"
 fi
 tmuxc send-keys -t game Enter
 
