@@ -70,11 +70,6 @@ class Console : public EventPump {
   const std::array<uint8_t, 16>& colourTable() const;
   int32_t magnifyFactor() const;
 
-  // Installed by the engine dispatcher: called after each WaveDone and each
-  // posted message, so an engine's notifications (and the feeding of its
-  // audio) are handled on this thread by whatever wait is pumping.
-  std::function<void()> engineEventHook;
-
   // --- Keyboard input ---
   bool KeyWaiting() override;
   uint8_t ReadKeyCode();

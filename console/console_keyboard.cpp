@@ -119,7 +119,7 @@ void Console::Impl::Dispatch(const Event& event) {
     case EventType::WaveDone:
       if (WaveDoneListener* listener = platform.waveDoneListener())
         listener->WaveBufferDone(event.param1, event.param2);
-      if (owner.engineEventHook) owner.engineEventHook();
+      if (MessageListener* listener = platform.messageListener()) listener->MessageArrived();
       return;
     case EventType::Expose:
       Paint(PixelRect{event.x, event.y, event.width, event.height});
@@ -159,7 +159,7 @@ void Console::Impl::Dispatch(const Event& event) {
       owner.RepaintWindow();
       return;
     case EventType::Message:  // only wakes a wait (and lets an engine catch up)
-      if (owner.engineEventHook) owner.engineEventHook();
+      if (MessageListener* listener = platform.messageListener()) listener->MessageArrived();
       return;
     case EventType::Quit:
       return;

@@ -31,4 +31,15 @@ class WaveDoneListener {
   ~WaveDoneListener() = default;
 };
 
+// Told after the pump has dispatched a WaveDone or a posted message: the
+// engine dispatcher, so that an engine's notifications (and the feeding of
+// its audio) are handled on the main thread by whichever wait is pumping.
+class MessageListener {
+ public:
+  virtual void MessageArrived() = 0;
+
+ protected:
+  ~MessageListener() = default;
+};
+
 }  // namespace zb

@@ -127,9 +127,14 @@ class Platform {
   // on the main thread only.
   void SetWaveDoneListener(WaveDoneListener* listener) { waveDoneListener_ = listener; }
   WaveDoneListener* waveDoneListener() const { return waveDoneListener_; }
+  // Who the pump tells of each WaveDone and posted message (null: nobody).
+  // Set and used on the main thread only.
+  void SetMessageListener(MessageListener* listener) { messageListener_ = listener; }
+  MessageListener* messageListener() const { return messageListener_; }
 
  private:
   WaveDoneListener* waveDoneListener_ = nullptr;
+  MessageListener* messageListener_ = nullptr;
 };
 
 std::unique_ptr<Platform> CreateWindowPlatform();

@@ -40,6 +40,13 @@ class CallbackListener : public WaveDoneListener {
   std::function<void(uintptr_t, uintptr_t)> call_;
 };
 
+// Counts the calls the pump makes to the message listener.
+class CountingMessageListener : public MessageListener {
+ public:
+  void MessageArrived() override { ++calls; }
+  int calls = 0;
+};
+
 class KeyboardTest : public ConsoleTest {
  protected:
   std::vector<int> Press(uint32_t virtualKey, Modifiers mods) {
@@ -177,10 +184,14 @@ TEST_F(KeyboardTest, QuitWhileWaitingRemovesTheCaret) {
   EXPECT_FALSE(platform.windowState().caretVisible);
 }
 
-TEST_F(KeyboardTest, WaitsPassWaveDoneToTheListener) {
+// A WaveDone goes to the audio output's listener; the message listener (an
+// engine catching up) hears of it and of every posted message.
+TEST_F(KeyboardTest, WaitsPassWaveDoneAndMessagesToTheirListeners) {
   std::vector<std::pair<uintptr_t, uintptr_t>> calls;
   CallbackListener listener([&](uintptr_t device, uintptr_t slot) { calls.push_back({device, slot}); });
   platform.SetWaveDoneListener(&listener);
+  CountingMessageListener messages;
+  platform.SetMessageListener(&messages);
   Event done;
   done.type = EventType::WaveDone;
   done.param1 = 7;
@@ -191,7 +202,10 @@ TEST_F(KeyboardTest, WaitsPassWaveDoneToTheListener) {
   message.message = 1123;
   platform.PostEvent(message);
   console.PumpMessages();
+  platform.SetWaveDoneListener(nullptr);
+  platform.SetMessageListener(nullptr);
   EXPECT_EQ(calls, (std::vector<std::pair<uintptr_t, uintptr_t>>{{7, 3}}));
+  EXPECT_EQ(messages.calls, 2);
 }
 
 TEST_F(KeyboardTest, PauseSleepsThenLetsKeysIn) {

@@ -139,13 +139,13 @@ TEST(EngineDispatcher, StartWaitsUntilTheEngineHasNoTextInProgress) {
   rig.engines.SetEngine(78, &failing);
   EXPECT_FALSE(rig.engines.EngineStart(1, 0, 0, 78, ""));
   EXPECT_EQ(failing.busyCalls, 0);
-  EXPECT_EQ(rig.engines.activeEngineKind, 78);
+  EXPECT_EQ(rig.engines.activeEngineKind(), 78);
 }
 
 TEST(EngineDispatcher, KindThreeWithoutTheQuivaEngineFailsAndKeepsTheKind) {
   EngineRig rig;
   EXPECT_FALSE(rig.engines.EngineStart(1, 0, 0, 3, ""));
-  EXPECT_EQ(rig.engines.activeEngineKind, 3);
+  EXPECT_EQ(rig.engines.activeEngineKind(), 3);
   EXPECT_FALSE(rig.engines.EngineBusy(false));
 }
 

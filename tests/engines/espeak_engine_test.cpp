@@ -39,7 +39,7 @@ TEST(EspeakEngine, EveryKindWithoutAnEngineOfItsOwnSelectsTheClassicAdapter) {
     rig.frontEnd.StartSpeech(0, "");
     EXPECT_TRUE(rig.frontEnd.engineInUse()) << kind;
     EXPECT_EQ(rig.frontEnd.engineKind(), kind);
-    EXPECT_EQ(rig.engines.activeEngineKind, kind);
+    EXPECT_EQ(rig.engines.activeEngineKind(), kind);
     EXPECT_TRUE(Sapi4(rig).voice().started()) << kind;
     rig.frontEnd.ShutDownSpeech();
     EXPECT_FALSE(rig.frontEnd.engineInUse());

@@ -114,7 +114,7 @@ TEST(SpeechDispatcherMissing, NoDaemonMeansTheStartFailsAndTheBuiltInVoiceSpeaks
   const auto took = std::chrono::steady_clock::now() - before;
   ::unsetenv("SPEECHD_ADDRESS");
   EXPECT_FALSE(rig.frontEnd.engineInUse());
-  EXPECT_EQ(rig.engines.activeEngineKind, 5);
+  EXPECT_EQ(rig.engines.activeEngineKind(), 5);
   // A guard against waiting on the daemon without a limit, not a speed test.
   EXPECT_LT(took, std::chrono::seconds(3));
   rig.frontEnd.SpeakText("casa");

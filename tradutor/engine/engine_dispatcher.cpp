@@ -13,19 +13,24 @@ constexpr uint16_t kStartPollMs = 50;
 }  // namespace
 
 EngineDispatcher::EngineDispatcher(Platform& platform, Console& console, WaveOut& waveOut)
-    : console_(console),
+    : platform_(platform),
+      console_(console),
       sapi4_(std::make_unique<Sapi4Adapter>(platform, console, waveOut)),
       sapi5_(std::make_unique<Sapi5Adapter>(platform, console, waveOut,
                                             Sapi5Library::SpeechDispatcher)),
       sapi54_(std::make_unique<Sapi5Adapter>(platform, console, waveOut, Sapi5Library::Espeak)) {
   // The engines' notifications are handled as messages are processed, on
   // the main thread, whichever wait is pumping.
-  console_.engineEventHook = [this] {
-    if (active_) active_->OnMessage();
-  };
+  platform_.SetMessageListener(this);
 }
 
-EngineDispatcher::~EngineDispatcher() { console_.engineEventHook = nullptr; }
+EngineDispatcher::~EngineDispatcher() {
+  if (platform_.messageListener() == this) platform_.SetMessageListener(nullptr);
+}
+
+void EngineDispatcher::MessageArrived() {
+  if (active_) active_->OnMessage();
+}
 
 void EngineDispatcher::SetEngine(int32_t kind, SpeechEngine* engine) {
   overrideKind_ = kind;
@@ -44,7 +49,7 @@ SpeechEngine* EngineDispatcher::EngineFor(int32_t kind) {
 
 bool EngineDispatcher::EngineStart(int32_t voice, int32_t speed, int32_t pitch, int32_t kind,
                                    const std::string& outputFile) {
-  activeEngineKind = kind;
+  activeEngineKind_ = kind;
   active_ = EngineFor(kind);
   if (active_ == nullptr) return false;
   const bool started = active_->Start(voice, speed, pitch, outputFile);

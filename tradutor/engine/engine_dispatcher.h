@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/event_pump.h"
 #include "tradutor/engine/speech_engine.h"
 
 namespace zb {
@@ -16,7 +17,7 @@ class Console;
 class Platform;
 class WaveOut;
 
-class EngineDispatcher {
+class EngineDispatcher final : private MessageListener {
  public:
   static constexpr int32_t kQuivaKind = 3;
   static constexpr int32_t kSapi5Kind = 5;
@@ -28,7 +29,7 @@ class EngineDispatcher {
   EngineDispatcher& operator=(const EngineDispatcher&) = delete;
 
   // Starts the engine of `kind`; when it runs, waits (pausing 50 ms between
-  // tests) until it reports no text in progress. `activeEngineKind` is set
+  // tests) until it reports no text in progress. The active kind is set
   // first, so it keeps the kind even when the start fails.
   bool EngineStart(int32_t voice, int32_t speed, int32_t pitch, int32_t kind,
                    const std::string& outputFile);
@@ -45,7 +46,7 @@ class EngineDispatcher {
   // Any engine for a kind, for tests (replaces the built-in choice).
   void SetEngine(int32_t kind, SpeechEngine* engine);
 
-  int32_t activeEngineKind = 4;
+  int32_t activeEngineKind() const { return activeEngineKind_; }
 
   SpeechEngine& sapi4() { return *sapi4_; }
   SpeechEngine& sapi5() { return *sapi5_; }
@@ -53,7 +54,10 @@ class EngineDispatcher {
 
  private:
   SpeechEngine* EngineFor(int32_t kind);
+  // Installed as the platform's message listener for the dispatcher's life.
+  void MessageArrived() override;
 
+  Platform& platform_;
   Console& console_;
   std::unique_ptr<SpeechEngine> sapi4_;
   std::unique_ptr<SpeechEngine> sapi5_;
@@ -62,6 +66,7 @@ class EngineDispatcher {
   SpeechEngine* overrideEngine_ = nullptr;
   int32_t overrideKind_ = 0;
   SpeechEngine* active_ = nullptr;
+  int32_t activeEngineKind_ = 4;
 };
 
 }  // namespace zb
