@@ -168,8 +168,8 @@ void BrailleKeyboard::SetBrailleMode(int32_t mode) {
     return;
   }
   if (!console_.platform().ReportsKeyReleases()) {
-    if (explainRefusal)
-      explainRefusal(Utf8ToCp1252(
+    if (explainRefusal_)
+      explainRefusal_(Utf8ToCp1252(
           "Teclado braille indisponível: este terminal não informa quando as teclas são "
           "soltas, e sem isso os acordes não se formam. Use a janela gráfica para digitar em "
           "braille."));

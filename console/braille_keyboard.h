@@ -38,8 +38,10 @@ class BrailleKeyboard final : public BrailleKeys {
   const ToneImage& toneImage() const { return tone_; }
 
   // Where chords cannot be told apart (no key releases), braille mode is
-  // refused and this explains why. Unset: refused silently.
-  std::function<void(std::string_view explanation)> explainRefusal;
+  // refused and `explain` says why. Unset: refused silently.
+  void SetRefusalExplainer(std::function<void(std::string_view explanation)> explain) {
+    explainRefusal_ = std::move(explain);
+  }
 
  private:
   void SoundTone(uint16_t frequencyHz);
@@ -55,6 +57,7 @@ class BrailleKeyboard final : public BrailleKeys {
   bool capitalLock_ = false;
   bool numberMode_ = false;
   ToneImage tone_;
+  std::function<void(std::string_view explanation)> explainRefusal_;
 };
 
 }  // namespace zb

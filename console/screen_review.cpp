@@ -383,21 +383,21 @@ void ScreenReviewMode::GoToPosition() {
 // zero byte would match the blanked cells before the cursor.
 void ScreenReviewMode::AskFindText() {
   speech_.SpeakText("Qual texto");
-  searchText.clear();
+  searchText_.clear();
   for (;;) {
     const Key key = ReadKey();
     if (key.extended) continue;
     if (key.code == kEnter) break;
     if (key.code == kEscape) return;
     if (key.code == kBs) {
-      if (searchText.empty()) continue;
-      const uint8_t removed = static_cast<uint8_t>(searchText.back());
-      searchText.pop_back();
+      if (searchText_.empty()) continue;
+      const uint8_t removed = static_cast<uint8_t>(searchText_.back());
+      searchText_.pop_back();
       speech_.PlaySoundName("_DEL");
       speech_.SpeakCharSound(removed);
       continue;
     }
-    searchText += static_cast<char>(key.code);
+    searchText_ += static_cast<char>(key.code);
     speech_.SpeakCharSound(key.code);
   }
   FindText();
@@ -407,13 +407,13 @@ void ScreenReviewMode::AskFindText() {
 void ScreenReviewMode::FindText() {
   const int32_t fromRow = console_.CursorRow();
   const int32_t fromColumn = console_.CursorColumn();
-  if (!searchText.empty()) {
+  if (!searchText_.empty()) {
     for (int32_t r = std::max(fromRow, 1); r <= kRows; ++r) {
       std::string text(kColumns, '\0');
       for (int32_t c = 1; c <= kColumns; ++c)
         text[static_cast<size_t>(c - 1)] = static_cast<char>(console_.ScreenCharAt(r, c));
       if (r == fromRow) std::fill_n(text.begin(), std::clamp(fromColumn, 0, kColumns), '\0');
-      const size_t at = text.find(searchText);
+      const size_t at = text.find(searchText_);
       if (at != std::string::npos) {
         row_ = r;
         column_ = static_cast<int32_t>(at) + 1;

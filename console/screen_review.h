@@ -36,7 +36,7 @@ class ScreenReviewMode {
   void ScreenReview();
 
   // The last search text; kept from one review to the next.
-  std::string searchText;
+  const std::string& searchText() const { return searchText_; }
 
   // Position as it stands (1..25, 1..81 between commands).
   int32_t row() const { return row_; }
@@ -48,6 +48,7 @@ class ScreenReviewMode {
   FieldBounds FieldExtent() const;
 
  private:
+  std::string searchText_;
   struct Key {
     bool extended = false;
     uint8_t code = 0;

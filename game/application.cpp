@@ -71,9 +71,9 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
                                              *platform_);
   reviewSpeech_ = std::make_unique<FrontEndReviewSpeech>(*frontEnd_, *sounds_);
   screenReview_ = std::make_unique<ScreenReviewMode>(*console_, *reviewSpeech_);
-  lineEditor_->screenReview = [this] { screenReview_->ScreenReview(); };
+  lineEditor_->SetScreenReview([this] { screenReview_->ScreenReview(); });
   linkOpener_ = std::make_unique<LinkOpener>(*frontEnd_, *sounds_);
-  lineEditor_->openLink = [this](std::string_view link) { linkOpener_->OpenLink(link); };
+  lineEditor_->SetLinkOpener([this](std::string_view link) { linkOpener_->OpenLink(link); });
   InstallBrailleKeyboard();
   io_ = std::make_unique<SpokenConsoleIo>(*console_, *frontEnd_, *sounds_, *lineEditor_);
   if (wrapIo) wrappedIo_ = wrapIo(*io_);
@@ -87,10 +87,10 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
 // and, once speech runs, spoken.
 void Application::InstallBrailleKeyboard() {
   braille_ = std::make_unique<BrailleKeyboard>(*console_);
-  braille_->explainRefusal = [this](std::string_view text) {
+  braille_->SetRefusalExplainer([this](std::string_view text) {
     std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
     if (frontEnd_->speed() != 0) frontEnd_->SpeakText(text);
-  };
+  });
   console_->SetBrailleKeys(braille_.get());
 }
 

@@ -80,7 +80,7 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& wa
   MakeClick();
   startDir_ = WithoutTrailingSeparator(paths_.startDir);
   // Numbers, the time and the date are recorded words: the log names them.
-  numberSpeaker_.spokenLog = [this](std::string_view kind, std::string_view text) { Log(kind, text); };
+  numberSpeaker_.SetSpokenLog([this](std::string_view kind, std::string_view text) { Log(kind, text); });
 }
 
 SpeechFrontEnd::~SpeechFrontEnd() {

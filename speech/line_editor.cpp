@@ -167,7 +167,7 @@ bool LineEditor::HandleExtendedKey(Field& field, uint8_t code) {
   if (!field.shift && code != kPasteKey && code != kCopyKey) field.ClearSelection();
   if (field.shift && field.anchor == 0) field.anchor = field.cursor;
   if (code == kCtrlF9) {
-    if (screenReview) screenReview();
+    if (screenReview_) screenReview_();
   } else {
     (this->*action)(field);
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace zb {
@@ -33,11 +34,13 @@ class LineEditor {
                     int32_t visibleWidth);
 
   // F12: open the word at the cursor as a link. Unset: a beep.
-  std::function<void(std::string_view link)> openLink;
+  void SetLinkOpener(std::function<void(std::string_view link)> open) { openLink_ = std::move(open); }
   // Ctrl+Alt+F9: the screen review. Unset: nothing happens.
-  std::function<void()> screenReview;
+  void SetScreenReview(std::function<void()> review) { screenReview_ = std::move(review); }
 
  private:
+  std::function<void(std::string_view link)> openLink_;
+  std::function<void()> screenReview_;
   struct Field;
   using Action = void (LineEditor::*)(Field&);
   struct KeyAction {

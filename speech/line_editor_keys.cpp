@@ -135,11 +135,11 @@ void LineEditor::OpenLinkAtCursor(Field& field) {
     link = TrimLink(std::string_view(field.text).substr(static_cast<size_t>(first - 1),
                                                         static_cast<size_t>(last - first + 1)));
   }
-  if (link.empty() || !openLink) {
+  if (link.empty() || !openLink_) {
     frontEnd_.Beep();
     return;
   }
-  openLink(link);
+  openLink_(link);
 }
 
 void LineEditor::Home(Field& field) { field.cursor = 1; }

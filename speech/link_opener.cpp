@@ -74,11 +74,9 @@ LinkLaunch ChooseLinkProgram(std::string_view text, std::string_view currentDir,
 }
 
 LinkOpener::LinkOpener(SpeechFrontEnd& frontEnd, SoundImages& sounds)
-    : start([](const LinkLaunch& launch) {
-        StartDetachedProgram(launch.program, launch.arguments);
-      }),
-      frontEnd_(frontEnd),
-      sounds_(sounds) {}
+    : frontEnd_(frontEnd),
+      sounds_(sounds),
+      start_([](const LinkLaunch& launch) { StartDetachedProgram(launch.program, launch.arguments); }) {}
 
 void LinkOpener::OpenLink(std::string_view text) {
   const LinkLaunch launch = ChooseLinkProgram(
@@ -86,7 +84,7 @@ void LinkOpener::OpenLink(std::string_view text) {
       [this](std::string_view key) { return frontEnd_.ReadConfigValue("ZEMBRA", key); },
       IsExecutableFile);
   sounds_.WaitWhileBusy();
-  if (!launch.program.empty() && start) start(launch);
+  if (!launch.program.empty() && start_) start_(launch);
   sounds_.WaitWhileBusy();
 }
 

@@ -6,6 +6,7 @@
 // before and after, so the start is not talked over.
 #include <functional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -36,11 +37,12 @@ class LinkOpener {
   void OpenLink(std::string_view text);
 
   // How a chosen program is started (a detached process); tests replace it.
-  std::function<void(const LinkLaunch&)> start;
+  void SetStarter(std::function<void(const LinkLaunch&)> start) { start_ = std::move(start); }
 
  private:
   SpeechFrontEnd& frontEnd_;
   SoundImages& sounds_;
+  std::function<void(const LinkLaunch&)> start_;
 };
 
 }  // namespace zb

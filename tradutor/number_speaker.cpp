@@ -100,7 +100,7 @@ void NumberSpeaker::PlayWordRecordings(const std::vector<std::FILE*>& recordings
 }
 
 void NumberSpeaker::Note(std::string_view kind, std::string_view text) {
-  if (spokenLog) spokenLog(kind, text);
+  if (spokenLog_) spokenLog_(kind, text);
 }
 
 void NumberSpeaker::PlayNamed(std::string_view name) {

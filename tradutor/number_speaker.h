@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -51,9 +52,12 @@ class NumberSpeaker {
   // Told what is about to be played, for a record of the speech: ("words",
   // the words of a number), ("sound", a recorded word's name), ("time",
   // "13:05") and ("date", "15/12/2026") before the time and the date.
-  std::function<void(std::string_view kind, std::string_view text)> spokenLog;
+  void SetSpokenLog(std::function<void(std::string_view kind, std::string_view text)> log) {
+    spokenLog_ = std::move(log);
+  }
 
  private:
+  std::function<void(std::string_view kind, std::string_view text)> spokenLog_;
   void PlayNamed(std::string_view name);
   void Note(std::string_view kind, std::string_view text);
   void PlayBuffer(std::vector<uint8_t>& buffer, size_t& gathered);

@@ -200,7 +200,7 @@ TEST(BrailleMode, RefusedWithoutKeyReleases) {
   };
   BrailleRig<NoReleases> rig;
   std::string said;
-  rig.braille.explainRefusal = [&](std::string_view text) { said = text; };
+  rig.braille.SetRefusalExplainer([&](std::string_view text) { said = text; });
   rig.console.SetBrailleMode(1);
   EXPECT_EQ(rig.console.brailleMode(), 0);
   EXPECT_NE(said.find("braille"), std::string::npos);

@@ -257,7 +257,7 @@ TEST(ScreenReview, SearchTextOutlivesTheReview) {
   ReviewRig rig;
   rig.Screen({{4, "alvo"}, {9, "alvo"}});
   rig.Review(1, 1, "F5 'alvo Enter");
-  EXPECT_EQ(rig.review.searchText, "alvo");
+  EXPECT_EQ(rig.review.searchText(), "alvo");
   EXPECT_EQ(rig.review.row(), 4);
   rig.Review(4, 1, "^F5");
   EXPECT_EQ(rig.review.row(), 9);

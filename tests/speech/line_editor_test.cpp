@@ -112,12 +112,12 @@ TEST(EditField, SelectionIsDrawnOnGrey) {
   EditorRig rig;
   std::string text = "abcdef";
   rig.Keys({{vk::Right, {}}, {vk::Right, kShift}, {vk::Right, kShift}, {vk::Right, kShift}});
-  rig.editor.screenReview = [&] {
+  rig.editor.SetScreenReview([&] {
     for (int32_t column = 5; column <= 10; ++column) {
       bool selected = column >= 6 && column <= 8;
       EXPECT_EQ(rig.console.ScreenAttrAt(3, column) >> 4, selected ? 8 : 0) << column;
     }
-  };
+  });
   rig.Keys({{vk::F1 + 8, Modifiers{.ctrl = true, .alt = true}}, {vk::Return, {}}});
   rig.Edit(text);
   EXPECT_EQ(rig.console.ScreenAttrAt(3, 6) >> 4, 0);  // cleared at the end
@@ -302,7 +302,7 @@ TEST(EditField, CtrlF9EndsTheEditingUnlessAltIsHeld) {
   EditorRig rig;
   std::string text;
   int reviews = 0;
-  rig.editor.screenReview = [&] { ++reviews; };
+  rig.editor.SetScreenReview([&] { ++reviews; });
   rig.Keys({{vk::F1 + 8, Modifiers{.ctrl = true, .alt = true}}, {vk::F1 + 8, kCtrl}});
   EXPECT_EQ(rig.Edit(text), 102);
   EXPECT_EQ(reviews, 1);
@@ -312,7 +312,7 @@ TEST(EditField, F12OpensTheTrimmedWordAtTheCursor) {
   EditorRig rig;
   std::string text = "veja <www.exemplo.pt>. (site)";
   std::vector<std::string> opened;
-  rig.editor.openLink = [&](std::string_view link) { opened.emplace_back(link); };
+  rig.editor.SetLinkOpener([&](std::string_view link) { opened.emplace_back(link); });
   rig.Keys({{vk::Right, kCtrl}, {vk::F1 + 11, {}}, {vk::End, {}}, {vk::F1 + 11, {}},
             {vk::Return, {}}});
   rig.Edit(text, 40);

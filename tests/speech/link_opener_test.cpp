@@ -150,7 +150,7 @@ TEST(OpenLink, MissingProgramIsSilent) {
   std::vector<LinkLaunch> started;
   rig.opener.OpenLink("www.a.b");
   LinkOpener recording{rig.frontEnd, rig.sounds};
-  recording.start = [&](const LinkLaunch& launch) { started.push_back(launch); };
+  recording.SetStarter([&](const LinkLaunch& launch) { started.push_back(launch); });
   recording.OpenLink("nada.exe");  // not an executable file: nothing starts
   recording.OpenLink("www.a.b");
   ASSERT_EQ(started.size(), 1u);
