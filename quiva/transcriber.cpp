@@ -34,7 +34,7 @@ bool IsAEO(char c) { return c == 'a' || c == 'e' || c == 'o'; }
 bool IsGQ(char c) { return c == 'g' || c == 'q'; }
 
 enum class State { Start, VowelEnd, Penult, PenultIU, UBefore, PenultU, UEnd, IEnd, IAfterU,
-                   ConsonantEnd, MEnd };
+                   ConsonantEnd, MEnd, NEnd };
 
 bool IsPauseCharacter(char c) {
   switch (c) {
@@ -45,14 +45,35 @@ bool IsPauseCharacter(char c) {
   }
 }
 
+// The suffix -zinho, -zinha (plural too) takes the stress of the word it is
+// added to, whose accent stays written (irmãozinho, cafézinho): 1-based
+// position of its i, or 0 for another ending.
+int DiminutiveStress(std::string_view word) {
+  std::string_view stem = word;
+  if (stem.ends_with('s')) stem.remove_suffix(1);
+  if (!stem.ends_with("zinho") && !stem.ends_with("zinha")) return 0;
+  return static_cast<int>(stem.size()) - 3;
+}
+
+// Whether the letter after 1-based position k is n, m or r followed by a
+// consonant or h: the vowel at k then ends its syllable with that consonant.
+bool ClosedSyllable(std::string_view word, int k) {
+  const size_t next = static_cast<size_t>(k);
+  if (next + 1 >= word.size()) return false;
+  if (word[next] != 'n' && word[next] != 'm' && word[next] != 'r') return false;
+  const char after = word[next + 1];
+  return !IsPlainVowel(after) && !IsAccented(after);
+}
+
 }  // namespace
 
 int FindStressedVowel(std::string_view upperWord) {
   const std::string word = LowerCase(upperWord);
   const int n = static_cast<int>(word.size());
+  const int diminutive = DiminutiveStress(word);
   bool anyVowel = false;
   for (int k = n; k >= 1; --k) {
-    if (IsAccented(word[k - 1])) return k;
+    if (IsAccented(word[k - 1])) return diminutive ? diminutive : k;
     anyVowel = anyVowel || IsPlainVowel(word[k - 1]);
   }
   if (!anyVowel) return 0;
@@ -68,6 +89,7 @@ int FindStressedVowel(std::string_view upperWord) {
         else if (c == 'i') { r = k; state = State::IEnd; }
         else if (c == 's') {}
         else if (c == 'm') state = State::MEnd;
+        else if (c == 'n') state = State::NEnd;
         else state = State::ConsonantEnd;
         break;
       case State::VowelEnd:
@@ -80,9 +102,14 @@ int FindStressedVowel(std::string_view upperWord) {
         break;
       case State::Penult:
         if (IsAEO(c)) return k;
-        if (c == 'i' || c == 'u') { r = k; state = State::PenultIU; }
+        if (c == 'i' || c == 'u' || c == 'y') { r = k; state = State::PenultIU; }
         break;
       case State::PenultIU:
+        // An i or u after a vowel, closed by n, m or r before a consonant
+        // (ainda, saindo, sairmos, concluirmos) or followed by nh (rainha),
+        // is a vowel of its own, left unaccented by the spelling, and takes
+        // the stress.
+        if ((IsAEO(c) || c == 'u') && ClosedSyllable(word, r)) return r;
         if (IsAEO(c)) return k;
         if (c == 'u') state = State::PenultU;
         else return r;
@@ -96,7 +123,8 @@ int FindStressedVowel(std::string_view upperWord) {
       case State::UEnd:
         return (IsAEO(c) || c == 'i') ? k : r;
       case State::IEnd:
-        if (IsAEO(c)) r = k;
+        // the vowel before a final -i, -is is the stressed one (reais, atuais)
+        if (IsAEO(c)) return k;
         else if (c == 'u') state = State::IAfterU;
         else return r;
         break;
@@ -104,6 +132,18 @@ int FindStressedVowel(std::string_view upperWord) {
         return IsGQ(c) ? k + 2 : k + 1;
       case State::ConsonantEnd:
         if (IsPlainVowel(c)) return k;
+        break;
+      // -ens is the plural of -em and -en (homens, hifens), stressed like
+      // -em on the syllable before; an unaccented final -en is read so too,
+      // since an oxytone would be written -ém (Allen, Helen), and so is a
+      // name in -son (Nelson, Wilson, Anderson), as Brazilians say it.
+      case State::NEnd:
+        if (c == 'e' || (c == 'o' && k > 1 && word[k - 2] == 's' && k + 1 == n)) {
+          r = k;
+          state = State::VowelEnd;
+        }
+        else if (IsPlainVowel(c)) return k;
+        else state = State::ConsonantEnd;
         break;
       case State::MEnd:
         if (c == 'i' || c == 'o' || c == 'u') return k;

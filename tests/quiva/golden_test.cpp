@@ -59,7 +59,8 @@ TEST(GoldenTest, GameTextsToPhonemeLines) {
 // The shipped rules on words whose reading depends on what the letters
 // around a vowel say about its stress and quality: the ending after a
 // stressed e or o, a vowel after an accented syllable, ê as a front vowel,
-// glides, and nasal vowels. "'" marks the stressed phoneme.
+// glides, nasal vowels, and foreign spellings read as Brazilians say them.
+// "'" marks the stressed phoneme.
 TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
   const RegistryStore registry("");
   QuivaEngine engine(nullptr, {}, registry, {});
@@ -77,6 +78,11 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
       {"ciência", "s y 'en s y a"},       {"pelo", "p 'e l w"},
       {"aguenta", "a g w 'en t a"},       {"tranqüilo", "t r @ k w 'i l w"},
       {"reflexo", "rr e f l 'ee k s w"},  {"trânsito", "t r '@ z i t w"},
+      {"homens", "'o m en y s2"},         {"ainda", "a 'in d a"},
+      {"concluí", "k on k l w 'i"},       {"construí", "k on s t r u 'i"},
+      {"concluirei", "k on k l u y r 'e y"}, {"kevin", "k e v 'i n"},
+      {"pizza", "p 'i t s a"},            {"jeremy", "j e r 'e m i"},
+      {"christina", "k r i s t y 'i n a"}, {"tchau", "t y 'a w"},
   };
   for (const auto& [word, expected] : cases) {
     const std::string text = test::Cp(word);

@@ -26,6 +26,14 @@ TEST(StressTest, WrittenStressRules) {
       {"PÊSSEGO", 2},  {"ÍNDIO", 1},   {"distinguiu", 9},
       // A falling diphthong before the final vowel is stressed on its vowel.
       {"areia", 3},    {"praia", 3},   {"feio", 2},     {"dia", 2},     {"coroa", 4},
+      // -ens, -en and names in -son are stressed on the syllable before.
+      {"homens", 2},   {"imagens", 3}, {"allen", 1},    {"nelson", 2},  {"bombons", 5},
+      // An i after a vowel in a closed syllable is its own stressed vowel.
+      {"ainda", 2},    {"rainha", 3},  {"sairmos", 3},  {"concluirmos", 7}, {"cauda", 2},
+      // The vowel before a final -i(s) takes the stress, whatever precedes it.
+      {"reais", 3},    {"atuais", 4},  {"azuis", 3},
+      // The diminutive takes the stress from an accented stem; y counts as i.
+      {"irmãozinho", 7}, {"cafezinho", 6}, {"lyra", 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindStressedVowel(Cp(c.word)), c.position) << c.word;
