@@ -54,8 +54,8 @@ TEST(EspeakEngine, AWholeLineIsSpokenThroughOurAudioOutput) {
   SpeakAndWait(rig, Cp("A população é de 100."));
   EXPECT_EQ(Sapi4(rig).voice().lastSent(), "A população é de 100.");
   EXPECT_GT(rig.EngineBytesPlayed(), 22050u);  // more than half a second of speech
-  EXPECT_EQ(Sapi4(rig).pendingText, 0);
-  EXPECT_FALSE(Sapi4(rig).audioActive);
+  EXPECT_EQ(Sapi4(rig).pendingText(), 0);
+  EXPECT_FALSE(Sapi4(rig).audioActive());
   // Nothing of the built-in voice played.
   for (const PlayedPiece& piece : rig.platform.headlessAudio().pieces()) {
     EXPECT_EQ(piece.format, (AudioFormat{22050, 16, 1}));
@@ -125,7 +125,7 @@ TEST(EspeakEngine, AKeyStopsTheEngineAndStaysQueued) {
   // Samples still on their way from the helper are dropped, never played.
   rig.console.Pause(200);
   EXPECT_EQ(rig.platform.headlessAudio().pieces().size(), playedAtKey);
-  EXPECT_EQ(Sapi4(rig).pendingText, 0);
+  EXPECT_EQ(Sapi4(rig).pendingText(), 0);
 }
 
 TEST(EspeakEngine, AnOutputFileReceivesTheSpeechAsAWaveFile) {
@@ -167,7 +167,7 @@ TEST(EspeakEngine, AHelperKilledMidTextEndsThatTextAndTheNextIsSpoken) {
   rig.platform.headlessAudio().HoldSlots(false);
   rig.platform.headlessAudio().ReleaseHeld();
   ASSERT_TRUE(rig.WaitUntilSilent());
-  EXPECT_EQ(Sapi4(rig).pendingText, 0);
+  EXPECT_EQ(Sapi4(rig).pendingText(), 0);
 
   rig.platform.headlessAudio().ClearPieces();
   SpeakAndWait(rig, "Bom dia.");
@@ -190,7 +190,7 @@ TEST(EspeakEngine, ATextThatAbortsEspeakCostsOnlyThatText) {
 
 TEST(EspeakEngine, AHungHelperIsEndedByTheWatchdog) {
   EngineRig rig;
-  Sapi4(rig).voice().hangLimit = milliseconds(300);
+  Sapi4(rig).voice().SetHangLimit(milliseconds(300));
   ASSERT_TRUE(rig.engines.EngineStart(1, 0, 0, 4, ""));
   const pid_t hung = Sapi4(rig).voice().helperPid();
   ::kill(hung, SIGSTOP);

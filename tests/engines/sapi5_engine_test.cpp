@@ -36,8 +36,10 @@ TEST_F(SpeechDispatcherEngine, SpeaksWithTheDaemonsVoicesAndHearsItsBeginAndEnd)
   EXPECT_EQ(adapter.rate(), 5);
 
   int begun = 0, ended = 0;
-  adapter.voice().notices.textStarted = [&begun] { ++begun; };
-  adapter.voice().notices.textDone = [&ended] { ++ended; };
+  VoiceNotices notices;
+  notices.textStarted = [&begun] { ++begun; };
+  notices.textDone = [&ended] { ++ended; };
+  adapter.voice().SetNotices(std::move(notices));
   rig.engines.EngineSpeak(Cp("Bom dia, senhor Barão."));
   EXPECT_TRUE(rig.WaitUntilSilent());
   EXPECT_EQ(begun, 1);

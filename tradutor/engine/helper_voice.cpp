@@ -49,7 +49,7 @@ bool HelperVoice::Launch() {
   HelperOptions options;
   options.program = SpeechHelperProgram();
   options.engine = engine_;
-  options.hangLimit = hangLimit;
+  options.hangLimit = hangLimit_;
   Platform* platform = &platform_;
   options.wake = [platform] { PostEngineMessage(*platform); };
   process_ = std::make_unique<HelperProcess>(std::move(options));
@@ -116,7 +116,7 @@ void HelperVoice::Shutdown() {
   inFlight_.clear();
   if (audioActive_) {
     audioActive_ = false;
-    if (notices.audioStopped) notices.audioStopped();
+    if (notices_.audioStopped) notices_.audioStopped();
   }
   FinishFile();
   started_ = false;
@@ -157,7 +157,7 @@ void HelperVoice::Cancel() {
   DropSamples();
   if (audioActive_) {
     audioActive_ = false;
-    if (notices.audioStopped) notices.audioStopped();
+    if (notices_.audioStopped) notices_.audioStopped();
   }
 }
 
@@ -195,7 +195,7 @@ void HelperVoice::Handle(helper::Frame& frame) {
       for (Text& text : inFlight_) {
         if (text.id == frame.id && !text.begun) {
           text.begun = true;
-          if (notices.textStarted) notices.textStarted();
+          if (notices_.textStarted) notices_.textStarted();
         }
       }
       return;
@@ -221,7 +221,7 @@ void HelperVoice::TextEnded(uint32_t id, bool spoken) {
   const bool begun = it->begun;
   inFlight_.erase(it);
   if (spoken) failures_ = 0;
-  if (begun && notices.textDone) notices.textDone();
+  if (begun && notices_.textDone) notices_.textDone();
   if (process_) process_->SetWorking(!inFlight_.empty());
 }
 
@@ -231,7 +231,7 @@ void HelperVoice::HandleHelperEnd() {
   while (!inFlight_.empty()) {
     const Text text = inFlight_.front();
     inFlight_.pop_front();
-    if (text.begun && notices.textDone) notices.textDone();
+    if (text.begun && notices_.textDone) notices_.textDone();
   }
   process_->Stop();
   process_.reset();
@@ -301,12 +301,12 @@ void HelperVoice::FeedAudio() {
     if (!waveOut_.QueueWaveBuffer(staging_.data(), staging_.size())) break;
     if (!audioActive_) {
       audioActive_ = true;
-      if (notices.audioStarted) notices.audioStarted();
+      if (notices_.audioStarted) notices_.audioStarted();
     }
   }
   if (audioActive_ && samples_.empty() && waveOut_.queued() == 0) {
     audioActive_ = false;
-    if (notices.audioStopped) notices.audioStopped();
+    if (notices_.audioStopped) notices_.audioStopped();
   }
 }
 

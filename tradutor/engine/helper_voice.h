@@ -78,9 +78,11 @@ class HelperVoice {
   // The last text handed to the helper, as it was sent (UTF-8).
   const std::string& lastSent() const { return lastSent_; }
 
-  VoiceNotices notices;
-  // Changes the watchdog's limits (tests).
-  std::chrono::milliseconds hangLimit{4000};
+  // Who hears the voice's notifications (replaces every earlier sink).
+  void SetNotices(VoiceNotices notices) { notices_ = std::move(notices); }
+  // How long a helper may work without progress before the watchdog ends
+  // it; taken by the next helper started (tests shorten it).
+  void SetHangLimit(std::chrono::milliseconds limit) { hangLimit_ = limit; }
 
  private:
   struct Text {
@@ -101,6 +103,8 @@ class HelperVoice {
   Platform& platform_;
   WaveOut& waveOut_;
   std::string engine_;
+  VoiceNotices notices_;
+  std::chrono::milliseconds hangLimit_{4000};
   std::unique_ptr<HelperProcess> process_;
   helper::ReadyInfo ready_;
   helper::SettingsInfo settings_;

@@ -14,19 +14,26 @@ constexpr uint16_t kPendingTextPauseMs = 20;
 }  // namespace
 
 Sapi4Adapter::Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOut)
-    : console_(console), waveOut_(waveOut), voice_(platform, waveOut, "espeak") {
-  voice_.notices.textStarted = [this] { ++pendingText; };
-  voice_.notices.textDone = [this] {
-    if (pendingText > 0) --pendingText;
-  };
-  voice_.notices.audioStarted = [this] { audioActive = true; };
-  voice_.notices.audioStopped = [this] { audioActive = false; };
+    : HelperVoiceAdapter(platform, console, waveOut, "espeak"), waveOut_(waveOut) {
+  voice_.SetNotices({
+      .textStarted = [this] { ++pendingText_; },
+      .textDone =
+          [this] {
+            if (pendingText_ > 0) --pendingText_;
+          },
+      .audioStarted = [this] { audioActive_ = true; },
+      .audioStopped = [this] { audioActive_ = false; },
+  });
+}
+
+void Sapi4Adapter::Reset() {
+  pendingText_ = 0;
+  audioActive_ = false;
 }
 
 bool Sapi4Adapter::Start(int32_t voice, int32_t speed, int32_t pitch,
                          const std::string& outputFile) {
-  pendingText = 0;
-  audioActive = false;
+  Reset();
   if (!voice_.Start(outputFile)) return false;
   const std::vector<helper::VoiceEntry> modes = OrderEspeakVoices(voice_.voices());
   if (modes.empty()) {
@@ -44,8 +51,7 @@ bool Sapi4Adapter::Start(int32_t voice, int32_t speed, int32_t pitch,
 
 void Sapi4Adapter::Shutdown() {
   voice_.Shutdown();
-  pendingText = 0;
-  audioActive = false;
+  Reset();
 }
 
 void Sapi4Adapter::Speak(std::string_view text) {
@@ -59,7 +65,7 @@ void Sapi4Adapter::Speak(std::string_view text) {
   }
   if (!voice_.started()) return;
   if (waveOut_.settings().stopOnKey && console_.KeyWaiting()) return;
-  if (pendingText > 0) console_.Pause(kPendingTextPauseMs);
+  if (pendingText_ > 0) console_.Pause(kPendingTextPauseMs);
   if (!voice_.Speak(utf8)) Stop();
 }
 
@@ -67,16 +73,15 @@ void Sapi4Adapter::Speak(std::string_view text) {
 // arrives before the engine's begin must still stop them.
 bool Sapi4Adapter::Busy(bool textOnly) {
   voice_.Process();
-  const bool text = pendingText > 0 || voice_.TextsNotBegun();
-  return textOnly ? text : text || audioActive;
+  const bool text = pendingText_ > 0 || voice_.TextsNotBegun();
+  return textOnly ? text : text || audioActive_;
 }
 
 // Our audio output is silenced by the caller; the engine drops its queue
 // at once, so no settling pauses are needed around the reset.
 void Sapi4Adapter::Stop() {
-  if (audioActive || voice_.TextsInFlight()) voice_.Cancel();
-  audioActive = false;
-  pendingText = 0;
+  if (audioActive_ || voice_.TextsInFlight()) voice_.Cancel();
+  Reset();
 }
 
 }  // namespace zb

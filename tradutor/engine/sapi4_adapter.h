@@ -3,22 +3,17 @@
 // espeak-ng in our helper process, with the behaviour of the classic speech
 // interface's engines: a mode chosen by number, speed and pitch set once,
 // texts handed over asynchronously, and progress followed by two counters
-// that the engine's notifications move (`pendingText` from the begin and
-// end of each text, `audioActive` from our audio output playing its
+// that the engine's notifications move (texts pending, from the begin and
+// end of each text; audio active, from our audio output playing its
 // samples). See espeak_voices.h for how voice, speed and pitch are read.
 #include <cstdint>
 #include <string>
 
-#include "tradutor/engine/helper_voice.h"
-#include "tradutor/engine/speech_engine.h"
+#include "tradutor/engine/helper_voice_adapter.h"
 
 namespace zb {
 
-class Console;
-class Platform;
-class WaveOut;
-
-class Sapi4Adapter : public SpeechEngine {
+class Sapi4Adapter : public HelperVoiceAdapter {
  public:
   Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOut);
 
@@ -27,20 +22,20 @@ class Sapi4Adapter : public SpeechEngine {
   void Speak(std::string_view text) override;
   bool Busy(bool textOnly) override;
   void Stop() override;
-  void OnMessage() override { voice_.Process(); }
-  bool Failed() const override { return voice_.failed(); }
 
-  int32_t pendingText = 0;  // texts the engine has started and not finished
-  bool audioActive = false;
+  // Texts the engine has started and not finished.
+  int32_t pendingText() const { return pendingText_; }
+  bool audioActive() const { return audioActive_; }
   // The identifier of the espeak-ng voice the last start chose.
   const std::string& modeName() const { return modeName_; }
-  HelperVoice& voice() { return voice_; }
 
  private:
-  Console& console_;
+  void Reset();
+
   WaveOut& waveOut_;
-  HelperVoice voice_;
   std::string modeName_;
+  int32_t pendingText_ = 0;
+  bool audioActive_ = false;
 };
 
 }  // namespace zb

@@ -21,10 +21,10 @@ constexpr int32_t kDaemonRatePerStep = 10;
 
 Sapi5Adapter::Sapi5Adapter(Platform& platform, Console& console, WaveOut& waveOut,
                            Sapi5Library library)
-    : platform_(platform),
-      console_(console),
-      library_(library),
-      voice_(platform, waveOut, library == Sapi5Library::Espeak ? "espeak" : "speechd") {}
+    : HelperVoiceAdapter(platform, console, waveOut,
+                         library == Sapi5Library::Espeak ? "espeak" : "speechd"),
+      platform_(platform),
+      library_(library) {}
 
 bool Sapi5Adapter::Start(int32_t voice, int32_t speed, int32_t /*pitch*/,
                          const std::string& outputFile) {

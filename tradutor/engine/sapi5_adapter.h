@@ -15,18 +15,13 @@
 #include <cstdint>
 #include <string>
 
-#include "tradutor/engine/helper_voice.h"
-#include "tradutor/engine/speech_engine.h"
+#include "tradutor/engine/helper_voice_adapter.h"
 
 namespace zb {
 
-class Console;
-class Platform;
-class WaveOut;
-
 enum class Sapi5Library { SpeechDispatcher, Espeak };
 
-class Sapi5Adapter : public SpeechEngine {
+class Sapi5Adapter : public HelperVoiceAdapter {
  public:
   Sapi5Adapter(Platform& platform, Console& console, WaveOut& waveOut, Sapi5Library library);
 
@@ -35,21 +30,16 @@ class Sapi5Adapter : public SpeechEngine {
   void Speak(std::string_view text) override;
   bool Busy(bool textOnly) override;
   void Stop() override;
-  void OnMessage() override { voice_.Process(); }
-  bool Failed() const override { return voice_.failed(); }
 
   // The voice and rate the last start chose.
   const std::string& voiceName() const { return voiceName_; }
   int32_t rate() const { return rate_; }
-  HelperVoice& voice() { return voice_; }
 
  private:
   bool Complete();
 
   Platform& platform_;
-  Console& console_;
   Sapi5Library library_;
-  HelperVoice voice_;
   std::string voiceName_;
   int32_t rate_ = 0;
 };

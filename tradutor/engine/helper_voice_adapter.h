@@ -1,0 +1,31 @@
+#pragma once
+// What the adapters over a helper-process engine share: the engine's voice
+// in our helper process, its notifications handled on every engine message,
+// and its failure handed on to the dispatcher.
+#include <string>
+
+#include "tradutor/engine/helper_voice.h"
+#include "tradutor/engine/speech_engine.h"
+
+namespace zb {
+
+class Console;
+class Platform;
+class WaveOut;
+
+class HelperVoiceAdapter : public SpeechEngine {
+ public:
+  void OnMessage() override { voice_.Process(); }
+  bool Failed() const override { return voice_.failed(); }
+  HelperVoice& voice() { return voice_; }
+
+ protected:
+  // `engine` is the helper's argument: "espeak" or "speechd".
+  HelperVoiceAdapter(Platform& platform, Console& console, WaveOut& waveOut, std::string engine)
+      : console_(console), voice_(platform, waveOut, std::move(engine)) {}
+
+  Console& console_;
+  HelperVoice voice_;
+};
+
+}  // namespace zb
