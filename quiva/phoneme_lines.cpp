@@ -110,7 +110,7 @@ std::string PhonemeLineBuilder::PitchPoint(Call& call, bool isLast) const {
   const int32_t level = prosody_.PitchLevel(digit);
   if (level == 0) return {};
   const auto hertz =
-      static_cast<int64_t>(std::trunc(level * call.pitchRatio * prosody_.basePitch)) / 100;
+      static_cast<int64_t>(std::trunc(level * call.pitchRatio * prosody_.basePitch())) / 100;
   return std::to_string(position) + " " + std::to_string(hertz);
 }
 

@@ -75,10 +75,10 @@ bool ClassFits(const std::string& ruleClass, std::string_view itemClass) {
 }  // namespace
 
 void Prosody::Clear() {
-  durations.clear();
-  keywords.clear();
-  rules.clear();
-  basePitch = kDefaultBasePitch;
+  durations_.clear();
+  keywords_.clear();
+  rules_.clear();
+  basePitch_ = kDefaultBasePitch;
 }
 
 bool Prosody::LoadProsody(const std::string& fileName, const MessageBoxHook& showMessage) {
@@ -112,7 +112,7 @@ bool Prosody::ParseProsody(std::string_view contents, const MessageBoxHook& show
       fail("Configuração da prosódia: fonema errado: "_cp, line);
       entry.milliseconds = kBadDuration;
     }
-    if (durations.size() < kDurationCapacity) durations.push_back(std::move(entry));
+    if (durations_.size() < kDurationCapacity) durations_.push_back(std::move(entry));
   }
 
   if (!reader.Section("[CHAVES]", body)) return fail("Prosódia: palavras chaves ausentes"_cp);
@@ -120,11 +120,11 @@ bool Prosody::ParseProsody(std::string_view contents, const MessageBoxHook& show
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos)
       return fail("Configuração da prosódia: chave errada: "_cp, line);
-    if (keywords.size() >= kKeywordCapacity) continue;
-    keywords.push_back({UpperCase(TrimBlanks(line.substr(0, equals))),
-                        UpperCase(TrimBlanks(line.substr(equals + 1))).substr(0, kClassCapacity)});
+    if (keywords_.size() >= kKeywordCapacity) continue;
+    keywords_.push_back({UpperCase(TrimBlanks(line.substr(0, equals))),
+                         UpperCase(TrimBlanks(line.substr(equals + 1))).substr(0, kClassCapacity)});
   }
-  std::stable_sort(keywords.begin(), keywords.end(),
+  std::stable_sort(keywords_.begin(), keywords_.end(),
                    [](const Keyword& a, const Keyword& b) { return a.word < b.word; });
 
   if (!reader.Section("[PROSÓDIA]"_cp, body)) return fail("Prosódia: especificações ausentes"_cp);
@@ -133,17 +133,17 @@ bool Prosody::ParseProsody(std::string_view contents, const MessageBoxHook& show
     const std::string_view text = line;
     if (text.starts_with("HERTZ=")) {
       int32_t value = 0;
-      if (ParseWholeNumber(text.substr(6), value)) basePitch = value;
+      if (ParseWholeNumber(text.substr(6), value)) basePitch_ = value;
       continue;
     }
     if (text.starts_with("TABHERTZ=")) {
-      ParsePitchLevels(text.substr(9), pitchLevels);
+      ParsePitchLevels(text.substr(9), pitchLevels_);
       continue;
     }
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos)
       return fail("Configuração da prosódia: chave errada: "_cp, text);
-    if (rules.size() >= kRuleCapacity) continue;
+    if (rules_.size() >= kRuleCapacity) continue;
     ProsodyRule rule;
     std::string_view classes = TrimBlanks(text.substr(0, equals));
     std::string* parts[] = {&rule.previous, &rule.current, &rule.next};
@@ -154,16 +154,16 @@ bool Prosody::ParseProsody(std::string_view contents, const MessageBoxHook& show
       classes.remove_prefix(bar + 1);
     }
     rule.code = TrimBlanks(text.substr(equals + 1));
-    rules.push_back(std::move(rule));
+    rules_.push_back(std::move(rule));
   }
   return true;
 }
 
 std::string_view Prosody::LookupKeyword(std::string_view word) const {
   const std::string key = UpperCase(word);
-  auto found = std::lower_bound(keywords.begin(), keywords.end(), key,
+  auto found = std::lower_bound(keywords_.begin(), keywords_.end(), key,
                                 [](const Keyword& entry, const std::string& k) { return entry.word < k; });
-  if (found == keywords.end() || found->word != key) return {};
+  if (found == keywords_.end() || found->word != key) return {};
   return found->klass;
 }
 
@@ -214,7 +214,7 @@ std::vector<std::string> Prosody::AssignProsodyCodes(const std::vector<std::stri
     const std::string_view current = ClassOf(item);
     const std::string_view next = i + 1 < list.size() ? ClassOf(list[i + 1]) : std::string_view();
     std::string code = "555";
-    for (const ProsodyRule& rule : rules) {
+    for (const ProsodyRule& rule : rules_) {
       if (ClassFits(rule.previous, previous) && ClassFits(rule.current, current) &&
           ClassFits(rule.next, next)) {
         code = rule.code;
@@ -230,14 +230,14 @@ std::vector<std::string> Prosody::AssignProsodyCodes(const std::vector<std::stri
 }
 
 int32_t Prosody::PhonemeDuration(std::string_view name) const {
-  for (const PhonemeDurationEntry& entry : durations)
+  for (const PhonemeDurationEntry& entry : durations_)
     if (entry.name == name) return entry.milliseconds;
   return kBadDuration;
 }
 
 int32_t Prosody::PitchLevel(char digit) const {
   if (!IsDigit(digit)) return 0;
-  return pitchLevels[digit - '0'];
+  return pitchLevels_[digit - '0'];
 }
 
 }  // namespace zb::quiva

@@ -61,14 +61,19 @@ class Prosody {
   // Percent of the base pitch for a code digit; 0 for none.
   int32_t PitchLevel(char digit) const;
 
-  int32_t basePitch = kDefaultBasePitch;
-  std::array<int32_t, 10> pitchLevels{};
-  std::vector<PhonemeDurationEntry> durations;
-  std::vector<Keyword> keywords;  // sorted by word, byte order
-  std::vector<ProsodyRule> rules;
+  int32_t basePitch() const { return basePitch_; }
+  const std::vector<PhonemeDurationEntry>& durations() const { return durations_; }
+  const std::vector<Keyword>& keywords() const { return keywords_; }
+  const std::vector<ProsodyRule>& rules() const { return rules_; }
 
  private:
   void Clear();
+
+  int32_t basePitch_ = kDefaultBasePitch;
+  std::array<int32_t, 10> pitchLevels_{};
+  std::vector<PhonemeDurationEntry> durations_;
+  std::vector<Keyword> keywords_;  // sorted by word, byte order
+  std::vector<ProsodyRule> rules_;
 };
 
 ProsodyToken NextToken(std::string_view text, size_t& position);

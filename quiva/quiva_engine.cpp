@@ -69,18 +69,18 @@ bool QuivaEngine::LoadLanguageFiles(const std::string& rulesFile,
                                     const std::string& abbreviationsFile,
                                     const std::string& prosodyFile,
                                     const std::string& diphonesFile) {
-  letterRules.FreeRules();
-  diphoneList.FreeDiphoneList();
-  if (!letterRules.LoadRulesAndExceptions(rulesFile, exceptionsFile)) {
+  letterRules_.FreeRules();
+  diphoneList_.FreeDiphoneList();
+  if (!letterRules_.LoadRulesAndExceptions(rulesFile, exceptionsFile)) {
     SetError("Erro na base de dados de português"_cp);
     return false;
   }
-  if (!normalizer.LoadAbbreviations(abbreviationsFile)) {
+  if (!normalizer_.LoadAbbreviations(abbreviationsFile)) {
     SetError("Erro no arquivo de abreviaturas");
     return false;
   }
-  if (!prosody.LoadProsody(prosodyFile, showMessage_) ||
-      (!diphonesFile.empty() && !diphoneList.LoadDiphoneList(diphonesFile))) {
+  if (!prosody_.LoadProsody(prosodyFile, showMessage_) ||
+      (!diphonesFile.empty() && !diphoneList_.LoadDiphoneList(diphonesFile))) {
     SetError("Erro no arquivo de prosódia"_cp);
     return false;
   }
@@ -111,7 +111,7 @@ bool QuivaEngine::QuivaOpen(std::string database, std::string rulesFile,
   }
   ReleaseSynthesizer();
   MbrolaSearch search;
-  search.configuredLibrary = configuredLibrary;
+  search.configuredLibrary = configuredLibrary_;
   search.databasePath = database;
   if (!loader_.load || !loader_.load(library_, search)) return false;
   if (library_.init_MBR(database.data()) < 0) {
@@ -150,9 +150,9 @@ bool QuivaEngine::QuivaOpen(std::string database, std::string rulesFile,
 }
 
 std::vector<std::string> QuivaEngine::PhonemeLines(std::string_view text) {
-  const std::string normalized = normalizer.NormalizeText(text);
-  std::vector<std::string> coded = prosody.AssignProsodyCodes(prosody.SplitPhrases(normalized));
-  std::vector<std::string> items = TranscribeWords(coded, letterRules);
+  const std::string normalized = normalizer_.NormalizeText(text);
+  std::vector<std::string> coded = prosody_.AssignProsodyCodes(prosody_.SplitPhrases(normalized));
+  std::vector<std::string> items = TranscribeWords(coded, letterRules_);
   coded = {};
   return lineBuilder_.BuildPhonemeLines(items, pitchRatio_, durationRatio_);
 }
@@ -246,8 +246,8 @@ void QuivaEngine::QuivaClose() {
     std::fclose(outputFile_);
     outputFile_ = nullptr;
   }
-  letterRules.FreeRules();
-  diphoneList.FreeDiphoneList();
+  letterRules_.FreeRules();
+  diphoneList_.FreeDiphoneList();
   ReleaseSynthesizer();
 }
 

@@ -73,18 +73,19 @@ class QuivaEngine {
   // Stages 1-5: the phoneme lines of a text, as they are sent to MBROLA.
   std::vector<std::string> PhonemeLines(std::string_view text);
 
-  // The library named in [QUIVATTS] BIBLIOTECA, tried first.
-  std::string configuredLibrary;
+  // The library named in [QUIVATTS] BIBLIOTECA, tried first by the next open.
+  void SetConfiguredLibrary(std::string path) { configuredLibrary_ = std::move(path); }
 
   const std::string& LastErrorText() const { return lastErrorText_; }
   bool WriteToFile() const { return writeToFile_; }
   double PitchRatio() const { return pitchRatio_; }
   double DurationRatio() const { return durationRatio_; }
 
-  TextNormalizer normalizer;
-  LetterRules letterRules;
-  Prosody prosody;
-  DiphoneList diphoneList;
+  // The loaded language files, for the tools and tests that run a stage alone.
+  const TextNormalizer& normalizer() const { return normalizer_; }
+  const LetterRules& letterRules() const { return letterRules_; }
+  const Prosody& prosody() const { return prosody_; }
+  const DiphoneList& diphoneList() const { return diphoneList_; }
 
  private:
   void SetError(std::string_view text);
@@ -95,13 +96,19 @@ class QuivaEngine {
   bool ReadSamples(size_t& bytes);
   void PlayCollected(size_t collected);
 
+  TextNormalizer normalizer_;
+  LetterRules letterRules_;
+  Prosody prosody_;
+  DiphoneList diphoneList_;
+  std::string configuredLibrary_;
+
   QuivaAudio* audio_;
   MbrolaLoader loader_;
   const RegistryStore& registry_;
   MessageBoxHook showMessage_;
   MbrolaLibrary library_;
   bool initialised_ = false;
-  PhonemeLineBuilder lineBuilder_{prosody, diphoneList};
+  PhonemeLineBuilder lineBuilder_{prosody_, diphoneList_};
 
   std::string outputFileName_;
   bool writeToFile_ = false;

@@ -26,7 +26,7 @@ QuivaTts::QuivaTts(Console& console, WaveOut& waveOut, const ConfigReader& readC
       settings_(LoadQuivaSettings(readConfig, registry_, dataRoot)),
       audio_(waveOut),
       engine_(&audio_, std::move(loader), registry_, std::move(showMessage)) {
-  engine_.configuredLibrary = settings_.library;
+  engine_.SetConfiguredLibrary(settings_.library);
 }
 
 bool QuivaTts::QuivaStart(int32_t, int32_t speed, int32_t pitch, std::string outputFile) {

@@ -141,7 +141,7 @@ int main() {
 
   // Statements: from the first stressed target to the last target; questions:
   // from the last stressed target to the last target; in percent of the base.
-  const double base = engine.prosody.basePitch;
+  const double base = engine.prosody().basePitch();
   double worstFall = 1e9, worstRise = 1e9;
   std::string worstFallText, worstRiseText;
   for (const std::string& utf8 : utf8Texts) {

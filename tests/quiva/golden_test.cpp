@@ -87,7 +87,8 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
   for (const auto& [word, expected] : cases) {
     const std::string text = test::Cp(word);
     const auto items = TranscribeWords(
-        engine.prosody.AssignProsodyCodes(engine.prosody.SplitPhrases(text)), engine.letterRules);
+        engine.prosody().AssignProsodyCodes(engine.prosody().SplitPhrases(text)),
+        engine.letterRules());
     const std::string phonemes = JoinPhonemeItems(items);
     EXPECT_EQ(test::Utf8(phonemes), expected) << word;
   }

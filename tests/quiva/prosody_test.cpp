@@ -44,17 +44,17 @@ TEST(ProsodyFileTest, SectionsAndValues) {
   EXPECT_EQ(prosody.LookupKeyword(Cp("NÃO")), "NG");
   EXPECT_EQ(prosody.LookupKeyword("de"), "PR");
   EXPECT_EQ(prosody.LookupKeyword("casa"), "");
-  EXPECT_EQ(prosody.basePitch, 200);
+  EXPECT_EQ(prosody.basePitch(), 200);
   EXPECT_EQ(prosody.PitchLevel('5'), 100);
   EXPECT_EQ(prosody.PitchLevel('x'), 0);
-  ASSERT_EQ(prosody.rules.size(), 2u);
-  EXPECT_EQ(prosody.rules[0].previous, "");
-  EXPECT_EQ(prosody.rules[0].current, "XX");
-  EXPECT_EQ(prosody.rules[0].next, "..");
-  EXPECT_EQ(prosody.rules[0].code, "?21");
-  EXPECT_EQ(prosody.rules[1].previous, "AAA");
-  EXPECT_EQ(prosody.rules[1].current, "B");
-  EXPECT_EQ(prosody.rules[1].next, "");
+  ASSERT_EQ(prosody.rules().size(), 2u);
+  EXPECT_EQ(prosody.rules()[0].previous, "");
+  EXPECT_EQ(prosody.rules()[0].current, "XX");
+  EXPECT_EQ(prosody.rules()[0].next, "..");
+  EXPECT_EQ(prosody.rules()[0].code, "?21");
+  EXPECT_EQ(prosody.rules()[1].previous, "AAA");
+  EXPECT_EQ(prosody.rules()[1].current, "B");
+  EXPECT_EQ(prosody.rules()[1].next, "");
 }
 
 TEST(ProsodyFileTest, ErrorsShowTheirMessages) {
@@ -109,9 +109,9 @@ TEST(ProsodyFileTest, TablesStopAtTheirCapacities) {
   for (int i = 0; i < 400; ++i) contents += "|" + std::to_string(i) + "|=111\n";
   Prosody prosody;
   ASSERT_TRUE(Parse(prosody, contents).ok);
-  EXPECT_EQ(prosody.durations.size(), Prosody::kDurationCapacity);
-  EXPECT_EQ(prosody.keywords.size(), Prosody::kKeywordCapacity);
-  EXPECT_EQ(prosody.rules.size(), Prosody::kRuleCapacity);
+  EXPECT_EQ(prosody.durations().size(), Prosody::kDurationCapacity);
+  EXPECT_EQ(prosody.keywords().size(), Prosody::kKeywordCapacity);
+  EXPECT_EQ(prosody.rules().size(), Prosody::kRuleCapacity);
 }
 
 TEST(PhraseTest, SplitPhrases) {

@@ -126,10 +126,10 @@ void PrintMessage(std::string_view text) {
 void PrintTranscriptions(QuivaEngine& engine, std::string_view text) {
   std::string out;
   ForEachLine(text, [&](std::string_view line) {
-    const std::string normalized = engine.normalizer.NormalizeText(line);
+    const std::string normalized = engine.normalizer().NormalizeText(line);
     const auto items = TranscribeWords(
-        engine.prosody.AssignProsodyCodes(engine.prosody.SplitPhrases(normalized)),
-        engine.letterRules);
+        engine.prosody().AssignProsodyCodes(engine.prosody().SplitPhrases(normalized)),
+        engine.letterRules());
     out += JoinPhonemeItems(items) + "\n";
   });
   std::fputs(Cp1252ToUtf8(out).c_str(), stdout);
@@ -192,7 +192,7 @@ int Run(int argc, char** argv) {
     if (options->mode == Mode::Transcription) {
       PrintTranscriptions(engine, text);
     } else if (options->mode == Mode::Normalized) {
-      std::printf("%s\n", Cp1252ToUtf8(engine.normalizer.NormalizeText(text)).c_str());
+      std::printf("%s\n", Cp1252ToUtf8(engine.normalizer().NormalizeText(text)).c_str());
     } else {
       for (const std::string& line : engine.PhonemeLines(text))
         std::printf("%s\n", Cp1252ToUtf8(line).c_str());
