@@ -42,11 +42,11 @@ using bench::LatencySamples;
 class TimedHeadless : public HeadlessPlatform {
  public:
   explicit TimedHeadless(uint32_t measuredKey) : measuredKey_(measuredKey) {
-    headlessAudio().onQueued = [this](size_t) {
+    headlessAudio().SetOnQueued([this](size_t) {
       if (!waiting_) return;
       latencies.Add(Clock::now() - keyAt_);
       waiting_ = false;
-    };
+    });
   }
   bool PollEvent(Event& event) override {
     if (!HeadlessPlatform::PollEvent(event)) return false;

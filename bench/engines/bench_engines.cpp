@@ -119,17 +119,17 @@ void KeyToSilenceOurAudio(int32_t kind) {
       // arrives as its second piece is queued, and the stop ends that call.
       Clock::time_point key;
       size_t queuedAtKey = 0;
-      audio.onQueued = [&](size_t count) {
+      audio.SetOnQueued([&](size_t count) {
         if (queuedAtKey == 0 && count >= 2 + static_cast<size_t>(run % 3)) {
           rig.platform.InjectText("a");
           key = Clock::now();
           queuedAtKey = count;
         }
-      };
+      });
       rig.frontEnd.SpeakText(LongText());
       const bool busy = rig.sounds.SpeechBusy();
       if (queuedAtKey > 0) stop.push_back(Ms(Clock::now() - key));
-      audio.onQueued = nullptr;
+      audio.SetOnQueued(nullptr);
       if (busy || audio.pieces().size() != queuedAtKey) ++late;
       rig.frontEnd.ShutDownSpeech();
       continue;

@@ -32,7 +32,7 @@ void HeadlessAudioDevice::QueueSlot(const uint8_t* data, size_t length, uintptr_
   } else {
     ReportDone(slot);
   }
-  if (onQueued) onQueued(pieces_.size());
+  if (onQueued_) onQueued_(pieces_.size());
 }
 
 void HeadlessAudioDevice::ReportDone(uintptr_t slot) {

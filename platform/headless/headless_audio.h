@@ -56,14 +56,15 @@ class HeadlessAudioDevice : public AudioDevice {
   // or Reset; lets a test see a full queue.
   void HoldSlots(bool hold) { hold_ = hold; }
   void ReleaseHeld();
-  // Called after each slot is recorded, with the number of pieces so far;
-  // lets a test press a key in the middle of playback.
-  std::function<void(size_t)> onQueued;
+  // `onQueued` is called after each slot is recorded, with the number of
+  // pieces so far; lets a test press a key in the middle of playback.
+  void SetOnQueued(std::function<void(size_t)> onQueued) { onQueued_ = std::move(onQueued); }
 
  private:
   void ReportDone(uintptr_t slot);
 
   std::function<void(const Event&)> post_;
+  std::function<void(size_t)> onQueued_;
   std::vector<PlayedPiece> pieces_;
   std::vector<AudioFormat> openings_;
   std::vector<PlayedTone> tones_;

@@ -134,7 +134,7 @@ TEST_F(SoundImagesTest, FirstSoundWaitsForSilenceLaterOnesQueueBehind) {
   waveOut.PlayWaveImage(next.data(), next.size());
   const uintptr_t slot = device().pieces().back().slot;
   int32_t queuedAtSecond = 0;
-  device().onQueued = [&](size_t) { queuedAtSecond = waveOut.queued(); };
+  device().SetOnQueued([&](size_t) { queuedAtSecond = waveOut.queued(); });
   platform.ScriptEvent(WaveDoneEvent(slot));
   platform.ScriptEvent(WaveDoneEvent(slot % 4 + 1));
   const auto after = Image(300, 4);

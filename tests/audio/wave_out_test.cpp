@@ -94,9 +94,9 @@ TEST_F(PlayWaveFileTest, KeyAlreadyWaitingPlaysNothing) {
 
 TEST_F(PlayWaveFileTest, KeyDuringPlaybackStopsAtTheNextCheck) {
   device().HoldSlots(true);
-  device().onQueued = [this](size_t pieces) {
+  device().SetOnQueued([this](size_t pieces) {
     if (pieces == 1) platform.InjectText(" ");
-  };
+  });
   WaveLayout layout;
   layout.data = Ramp(131069);
   EXPECT_EQ(waveOut.PlayWaveFile(folder.Write("long.wav", BuildWave(layout))), 0);
@@ -226,9 +226,9 @@ TEST_F(PlayPcmTest, SameFormatSharesAnOpeningAnotherWaitsForTheEnd) {
 TEST_F(PlayPcmTest, SlotsRotateAndAFullQueueWaitsForAReturn) {
   device().HoldSlots(true);
   // The device gives all four back once the fourth is queued.
-  device().onQueued = [this](size_t pieces) {
+  device().SetOnQueued([this](size_t pieces) {
     if (pieces == 4) device().ReleaseHeld();
-  };
+  });
   std::vector<uint8_t> samples = Ramp(5 * kPieceCapacity);
   EXPECT_EQ(waveOut.PlayPcm(samples.data(), samples.size(), 11025, 8, 1), 0);
   std::vector<uintptr_t> slots;

@@ -230,11 +230,11 @@ TEST(ScreenReview, KeyStopsAReadingAndIsTheNextCommand) {
   ReviewRig rig;
   for (int32_t row = 1; row <= 25; ++row) rig.Screen({{row, "casa mesa bola"}});
   const size_t before = rig.platform.headlessAudio().pieces().size();
-  rig.platform.headlessAudio().onQueued = [&](size_t pieces) {
+  rig.platform.headlessAudio().SetOnQueued([&](size_t pieces) {
     if (pieces == before + 3) rig.platform.InjectKey(vk::Up);
-  };
+  });
   Lines heard = rig.Review(1, 1, "t t");
-  rig.platform.headlessAudio().onQueued = nullptr;
+  rig.platform.headlessAudio().SetOnQueued(nullptr);
   ASSERT_GE(heard.size(), 2u);
   EXPECT_EQ(heard.front(), "speak casa");
   // Up from the first row: one beep, then Escape.
