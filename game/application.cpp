@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/screen_review.h"
 #include "console/standard_streams.h"
+#include "game/engine_hooks.h"
 #include "game/game.h"
 #include "game/spoken_console_io.h"
 #include "platform/program_exit.h"
@@ -22,7 +23,6 @@
 #include "speech/screen_review_speech.h"
 #include "speech/sound_images/sound_images.h"
 #include "tradutor/diphone_voice.h"
-#include "tradutor/engine/engine_hooks.h"
 #include "tradutor/number_speaker.h"
 
 namespace zb {

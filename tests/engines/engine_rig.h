@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "game/engine_hooks.h"
 #include "platform/headless/headless.h"
 #include "platform/system_clock.h"
 #include "tests/speech/speech_rig.h"
 #include "tradutor/engine/engine_dispatcher.h"
-#include "tradutor/engine/engine_hooks.h"
 
 namespace zb::test {
 
