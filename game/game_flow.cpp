@@ -1,8 +1,8 @@
 // The start of a game, the year loop with its end tests, and the endings.
 #include <array>
 
-#include "game/cp1252_literal.h"
 #include "game/game.h"
+#include "platform/cp1252_literal.h"
 #include "platform/program_exit.h"
 
 namespace zb {

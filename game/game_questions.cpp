@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "game/compose_text.h"
-#include "game/cp1252_literal.h"
 #include "game/game.h"
 #include "game/typed_number.h"
+#include "platform/cp1252_literal.h"
 
 namespace zb {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "game/compose_text.h"
-#include "game/cp1252_literal.h"
 #include "game/game.h"
+#include "platform/cp1252_literal.h"
 #include "platform/error_lines.h"
 #include "platform/text_encoding.h"
 

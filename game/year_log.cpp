@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/cp1252_literal.h"
+#include "platform/cp1252_literal.h"
 
 namespace zb {
 namespace {

@@ -1,7 +1,7 @@
 // Portuguese number words: cardinals up to 15 digits and ordinals below 2000.
 #include <array>
 
-#include "game/cp1252_literal.h"
+#include "platform/cp1252_literal.h"
 #include "quiva/text_normalizer.h"
 
 namespace zb::quiva {

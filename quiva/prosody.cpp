@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "game/cp1252_literal.h"
+#include "platform/cp1252_literal.h"
 #include "platform/data_file.h"
 #include "platform/file_contents.h"
 #include "quiva/quiva_chars.h"

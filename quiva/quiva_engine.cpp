@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/cp1252_literal.h"
+#include "platform/cp1252_literal.h"
 #include "platform/error_lines.h"
 #include "quiva/quiva_chars.h"
 #include "quiva/transcriber.h"

@@ -2,7 +2,7 @@
 // the small accented letters 224-255 take the name of their capital.
 #include <array>
 
-#include "game/cp1252_literal.h"
+#include "platform/cp1252_literal.h"
 #include "quiva/text_normalizer.h"
 
 namespace zb::quiva {

@@ -1,6 +1,6 @@
 #include "quiva/text_normalizer.h"
 
-#include "game/cp1252_literal.h"
+#include "platform/cp1252_literal.h"
 #include "platform/data_file.h"
 #include "platform/file_contents.h"
 #include "quiva/quiva_chars.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/cp1252_literal.h"
+#include "platform/cp1252_literal.h"
 #include "quiva/letter_rules.h"
 #include "quiva/quiva_chars.h"
 

@@ -12,8 +12,8 @@
 
 #include "bench/game/typing_player_io.h"
 #include "game/application.h"
-#include "game/cp1252_literal.h"
 #include "game/game.h"
+#include "platform/cp1252_literal.h"
 
 namespace zb {
 namespace {
