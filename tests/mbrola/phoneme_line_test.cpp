@@ -8,6 +8,7 @@
 #include "quiva/mbrola/database_writer.h"
 #include "quiva/mbrola/diphone_database.h"
 #include "tests/mbrola/synthetic_voice.h"
+#include "tests/support/temp_folder.h"
 
 namespace zb::mbrola {
 namespace {
@@ -96,8 +97,8 @@ TEST(DiphoneDatabaseTest, RejectsDamagedFiles) {
 
 // The file is read only when it is a regular file; each refusal says why.
 TEST(DiphoneDatabaseTest, LoadFileSaysWhyItRefused) {
-  const std::string folder = ::testing::TempDir() + "/diphone_database_load";
-  std::filesystem::remove_all(folder);
+  const test::TempFolder temp;
+  const std::string folder = temp.path().string();
   const std::string good = testing::WriteSyntheticDatabase(folder, "voz");
   const std::string cut = folder + "/cut";
   std::filesystem::copy_file(good, cut);
@@ -118,7 +119,9 @@ TEST(DiphoneDatabaseTest, LoadFileSaysWhyItRefused) {
     DiphoneDatabase db;
     std::string problem;
     EXPECT_EQ(db.LoadFile(c.path, &problem), c.problem == nullptr);
-    if (c.problem != nullptr) EXPECT_EQ(problem, c.problem);
+    if (c.problem != nullptr) {
+      EXPECT_EQ(problem, c.problem);
+    }
   }
 }
 

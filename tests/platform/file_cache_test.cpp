@@ -5,27 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "platform/error_lines.h"
+#include "tests/support/temp_folder.h"
 
 namespace zb {
 namespace {
 
 class FileCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zb-cache-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& name, const std::string& bytes) {
-    std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    return folder_.Write(name, bytes);
   }
-  std::string dir_;
+  test::TempFolder folder_;
+  const std::string dir_ = folder_.path().string();
 };
 
 // Read once: a file changed or removed afterwards is not read again until
