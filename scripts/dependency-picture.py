@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Prints which module includes and links which, and what breaks the layering.
+
+    scripts/dependency-picture.py [BUILD_DIR]
+
+Includes are read from the sources. Links come from CMake's file API in
+BUILD_DIR (default: build), which is configured again to answer: a module
+links another when one of its targets links, directly or through other
+libraries, a target of that module (a build-order dependency on a program or
+on the window module, which is opened at run time, is not a link). SDL counts as linked when SDL's libraries
+are on a program's link line, or SDL's usage reaches a library's compile
+flags or its link closure. Exits 1 when a module includes
+or links a module it must not, or when a module that must stay free of SDL
+links it.
+"""
+import json
+import pathlib
+import re
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+MODULES = ["platform", "audio", "console", "tradutor", "speech", "quiva", "game",
+           "tools", "tests", "bench", "fuzz"]
+# What each module may use; the ones left out (tools, tests, bench, fuzz)
+# sit on top and may use all.
+ALLOWED = {
+    "platform": set(),
+    "audio": {"platform"},
+    "console": {"platform"},
+    "tradutor": {"platform", "audio", "console"},
+    "speech": {"platform", "audio", "console", "tradutor"},
+    "quiva": {"platform", "audio", "console", "tradutor"},
+    "game": {"platform", "audio", "console", "tradutor", "speech", "quiva"},
+}
+# Modules that build without SDL; the backend's own folder is the exception.
+WITHOUT_SDL = {"platform", "audio", "console", "tradutor", "speech", "quiva", "fuzz"}
+SDL_BACKEND = "platform/sdl"
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.M)
+
+
+def includes():
+    uses = {m: set() for m in MODULES}
+    for module in MODULES:
+        for path in (ROOT / module).rglob("*"):
+            if path.suffix not in (".h", ".cpp", ".c", ".cc") or not path.is_file():
+                continue
+            for used in INCLUDE.findall(path.read_text(errors="replace")):
+                if used in uses and used != module:
+                    uses[module].add(used)
+    return uses
+
+
+def codemodel(build):
+    query = build / ".cmake/api/v1/query/codemodel-v2"
+    query.parent.mkdir(parents=True, exist_ok=True)
+    query.touch()
+    subprocess.run(["cmake", str(build)], check=True, stdout=subprocess.DEVNULL)
+    reply = build / ".cmake/api/v1/reply"
+    index = json.loads(max(reply.glob("index-*.json")).read_text())
+    model = json.loads((reply / index["reply"]["codemodel-v2"]["jsonFile"]).read_text())
+    targets = {}
+    for ref in model["configurations"][0]["targets"]:
+        targets[ref["id"]] = json.loads((reply / ref["jsonFile"]).read_text())
+    return targets
+
+
+def module_of(target):
+    first = pathlib.PurePosixPath(target["paths"]["source"]).parts
+    return first[0] if first else "."
+
+
+def uses_sdl_directly(target):
+    for fragment in target.get("link", {}).get("commandFragments", []):
+        if "SDL2" in fragment["fragment"]:
+            return True
+    for group in target.get("compileGroups", []):
+        if any("SDL2" in include["path"] for include in group.get("includes", [])):
+            return True
+    return False
+
+
+NOT_LINKED = ("EXECUTABLE", "MODULE_LIBRARY", "UTILITY")
+
+
+def links(targets):
+    def closure(start):
+        seen, todo = set(), [start]
+        while todo:
+            for dep in targets[todo.pop()].get("dependencies", []):
+                if dep["id"] in seen or targets[dep["id"]]["type"] in NOT_LINKED:
+                    continue
+                seen.add(dep["id"])
+                todo.append(dep["id"])
+        return seen
+
+    uses = {m: set() for m in MODULES}
+    sdl = {m: [] for m in MODULES}
+    for tid, target in targets.items():
+        module = module_of(target)
+        if module not in uses or target["type"] == "UTILITY":
+            continue
+        reached = closure(tid)
+        uses[module] |= {module_of(targets[t]) for t in reached} - {module}
+        if uses_sdl_directly(target) or any(uses_sdl_directly(targets[t]) for t in reached):
+            backend = target["paths"]["source"].startswith(SDL_BACKEND)
+            sdl[module].append(target["name"] + (" (the backend)" if backend else ""))
+    return uses, sdl
+
+
+def show(title, uses, sdl=None):
+    faults = []
+    print(title)
+    for module in MODULES:
+        used = sorted(uses[module], key=MODULES.index)
+        extra = f"  [SDL: {', '.join(sorted(sdl[module]))}]" if sdl and sdl[module] else ""
+        print(f"  {module:9} -> {', '.join(used) or '(nothing)'}{extra}")
+        if module in ALLOWED:
+            faults += [f"{module} -> {u}" for u in used if u not in ALLOWED[module]]
+        outside = [name for name in sdl[module] if "(the backend)" not in name] if sdl else []
+        if outside and module in WITHOUT_SDL:
+            faults.append(f"{module} links SDL ({', '.join(sorted(outside))})")
+    print("  against the layering: " + ("; ".join(faults) or "nothing"))
+    return faults
+
+
+def main():
+    build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build").resolve()
+    faults = show("Includes (module -> modules it includes):", includes())
+    if (build / "CMakeCache.txt").exists():
+        uses, sdl = links(codemodel(build))
+        faults += show("Links (module -> modules whose libraries its targets link):", uses, sdl)
+    else:
+        print(f"Links: no configured build in {build}")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
