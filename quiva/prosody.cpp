@@ -79,6 +79,7 @@ void Prosody::Clear() {
   keywords_.clear();
   rules_.clear();
   basePitch_ = kDefaultBasePitch;
+  pitchLevels_ = {};
 }
 
 bool Prosody::LoadProsody(const std::string& fileName, const MessageBoxHook& showMessage) {

@@ -57,6 +57,21 @@ TEST(ProsodyFileTest, SectionsAndValues) {
   EXPECT_EQ(prosody.rules()[1].next, "");
 }
 
+// A reload starts from nothing: a file without pitch levels or base pitch
+// must not keep those of the file read before it.
+TEST(ProsodyFileTest, AReloadKeepsNothingOfTheFileBefore) {
+  Prosody prosody;
+  ASSERT_TRUE(Parse(prosody, "[DURAÇÃO]\na=80\n[CHAVES]\nde=PR\n"
+                             "[PROSÓDIA]\nhertz=200\nTABHERTZ=5,5,5,5,5,5,5,5,5,5\nA|B=1\n")
+                  .ok);
+  ASSERT_TRUE(Parse(prosody, kMinimal).ok);
+  EXPECT_EQ(prosody.PhonemeDuration("a"), 100);
+  EXPECT_EQ(prosody.LookupKeyword("de"), "");
+  EXPECT_NE(prosody.basePitch(), 200);
+  EXPECT_EQ(prosody.PitchLevel('3'), 0);
+  EXPECT_TRUE(prosody.rules().empty());
+}
+
 TEST(ProsodyFileTest, ErrorsShowTheirMessages) {
   struct Case {
     std::string contents;
