@@ -83,6 +83,8 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
       {"concluirei", "k on k l u y r 'e y"}, {"kevin", "k e v 'i n"},
       {"pizza", "p 'i t s a"},            {"jeremy", "j e r 'e m i"},
       {"christina", "k r i s t y 'i n a"}, {"tchau", "t y 'a w"},
+      {"canal", "k @ n 'a w"},            {"delfim", "d ee w f 'in"},
+      {"jorge", "j 'oo r j y"},           {"esmiuçar", "e z m y u s 'a r2"},
   };
   for (const auto& [word, expected] : cases) {
     const std::string text = test::Cp(word);
