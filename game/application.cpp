@@ -51,8 +51,8 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
   waveOut_ = std::make_unique<WaveOut>(*platform_, *console_);
   sounds_ = std::make_unique<SoundImages>(*console_, *waveOut_);
   voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);
-  numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->voiceLettersFolder(),
-                                             platform_->clock());
+  numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->recordedSounds(),
+                                             voice_->voiceLettersFolder(), platform_->clock());
   engines_ = std::make_unique<EngineDispatcher>(*platform_, *console_, *waveOut_);
   frontEnd_ = std::make_unique<SpeechFrontEnd>(*platform_, *console_, *waveOut_, *sounds_,
                                                voice_->letterRules(), *voice_, *numbers_,

@@ -1,8 +1,7 @@
-#include "platform/file_contents.h"
 #include "tradutor/number_speaker.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 
 #include "platform/text_encoding.h"
 #include "tradutor/join.h"
@@ -41,8 +40,9 @@ std::string PlainWord(std::string_view word) {
 
 }  // namespace
 
-NumberSpeaker::NumberSpeaker(SoundSink& sink, const std::string& lettersFolder, const Clock& clock)
-    : sink_(sink), lettersFolder_(lettersFolder), clock_(clock) {}
+NumberSpeaker::NumberSpeaker(SoundSink& sink, FileCache& recordings,
+                             const std::string& lettersFolder, const Clock& clock)
+    : sink_(sink), recordings_(recordings), lettersFolder_(lettersFolder), clock_(clock) {}
 
 // "dezesseis" and "dezessete" would both cut to "_dezesse".
 std::string NumberSpeaker::WordSoundName(std::string_view word, bool feminineLast) {
@@ -68,34 +68,28 @@ void NumberSpeaker::PlayBuffer(std::vector<uint8_t>& buffer, size_t& gathered) {
 void NumberSpeaker::AddWordFile(const std::string& name, std::vector<uint8_t>& buffer,
                                 size_t& gathered) {
   if (name.find('/') != std::string::npos) return;
-  std::FILE* file = OpenRegularFile(lettersFolder_ + name + ".wav");
-  if (!file) return;
-  AddWordRecording(file, buffer, gathered);
-  std::fclose(file);
+  const CachedFile file = recordings_.Read(lettersFolder_ + name + ".wav");
+  if (file.contents) AddWordRecording(*file.contents, buffer, gathered);
 }
 
-void NumberSpeaker::AddWordRecording(std::FILE* file, std::vector<uint8_t>& buffer,
+void NumberSpeaker::AddWordRecording(std::string_view recording, std::vector<uint8_t>& buffer,
                                      size_t& gathered) {
-  int64_t size = FileSize(file);
-  if (size > static_cast<int64_t>(kWaveHeaderSize) &&
-      std::fseek(file, static_cast<long>(kWaveHeaderSize), SEEK_SET) == 0) {
-    auto left = static_cast<size_t>(size) - kWaveHeaderSize;
-    if (gathered + left > kBufferSamples) PlayBuffer(buffer, gathered);
-    while (left > 0) {
-      size_t part = std::min(left, kBufferSamples - gathered);
-      size_t read = std::fread(buffer.data() + kWaveHeaderSize + gathered, 1, part, file);
-      gathered += read;
-      if (read < part) break;
-      left -= part;
-      if (left > 0) PlayBuffer(buffer, gathered);
-    }
+  if (recording.size() <= kWaveHeaderSize) return;
+  std::string_view left = recording.substr(kWaveHeaderSize);
+  if (gathered + left.size() > kBufferSamples) PlayBuffer(buffer, gathered);
+  while (!left.empty()) {
+    const size_t part = std::min(left.size(), kBufferSamples - gathered);
+    std::memcpy(buffer.data() + kWaveHeaderSize + gathered, left.data(), part);
+    gathered += part;
+    left.remove_prefix(part);
+    if (!left.empty()) PlayBuffer(buffer, gathered);
   }
 }
 
-void NumberSpeaker::PlayWordRecordings(const std::vector<std::FILE*>& recordings) {
+void NumberSpeaker::PlayWordRecordings(const std::vector<std::string_view>& recordings) {
   std::vector<uint8_t> buffer(kWaveHeaderSize + kBufferSamples);
   size_t gathered = 0;
-  for (std::FILE* file : recordings) AddWordRecording(file, buffer, gathered);
+  for (std::string_view recording : recordings) AddWordRecording(recording, buffer, gathered);
   PlayBuffer(buffer, gathered);
 }
 

@@ -4,13 +4,13 @@
 // voice's letters folder. The words of a number are gathered into one sound
 // so they are heard without gaps.
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_cache.h"
 #include "platform/platform.h"
 #include "tradutor/sound_sink.h"
 
@@ -22,8 +22,11 @@ class NumberSpeaker {
   static constexpr size_t kWaveHeaderSize = 44;
 
   // `lettersFolder` is the voice's voiceLettersFolder (read at each call, so
-  // a reopened voice is followed); the clock gives the time and the date.
-  NumberSpeaker(SoundSink& sink, const std::string& lettersFolder, const Clock& clock);
+  // a reopened voice is followed) and `recordings` the voice's cache of its
+  // recorded sounds, so a word file is opened once, not once per number; the
+  // clock gives the time and the date.
+  NumberSpeaker(SoundSink& sink, FileCache& recordings, const std::string& lettersFolder,
+                const Clock& clock);
 
   // Words for 0 .. 2 147 483 647, single blanks between them; may end in a
   // blank after a scale word. Negative values give "zero".
@@ -45,9 +48,9 @@ class NumberSpeaker {
                                     bool* hundredJoined = nullptr);
   // The file name (without ".wav") SpeakNumber plays for one word.
   static std::string WordSoundName(std::string_view word, bool feminineLast);
-  // Plays open word recordings as SpeakNumber plays the files it opens
-  // (the fuzz target gives it recordings in memory).
-  void PlayWordRecordings(const std::vector<std::FILE*>& recordings);
+  // Plays word recordings (whole WAV files' bytes) as SpeakNumber plays the
+  // files it reads.
+  void PlayWordRecordings(const std::vector<std::string_view>& recordings);
 
   // Told what is about to be played, for a record of the speech: ("words",
   // the words of a number), ("sound", a recorded word's name), ("time",
@@ -63,9 +66,11 @@ class NumberSpeaker {
   void PlayBuffer(std::vector<uint8_t>& buffer, size_t& gathered);
   void SpeakNumberOf(int32_t value, uint8_t feminine);
   void AddWordFile(const std::string& name, std::vector<uint8_t>& buffer, size_t& gathered);
-  void AddWordRecording(std::FILE* file, std::vector<uint8_t>& buffer, size_t& gathered);
+  void AddWordRecording(std::string_view recording, std::vector<uint8_t>& buffer,
+                        size_t& gathered);
 
   SoundSink& sink_;
+  FileCache& recordings_;
   const std::string& lettersFolder_;
   const Clock& clock_;
 };

@@ -167,7 +167,8 @@ struct ReviewStack {
   SoundImages sounds{console, waveOut};
   RandomGenerator random;
   DiphoneVoice voice{sounds, random, paths};
-  NumberSpeaker numbers{sounds, voice.voiceLettersFolder(), platform.clock()};
+  NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
+                        platform.clock()};
   SpeechFrontEnd frontEnd{platform, console, waveOut, sounds, voice.letterRules(),
                           voice,    numbers, random,  paths};
   FrontEndReviewSpeech speech{frontEnd, sounds};

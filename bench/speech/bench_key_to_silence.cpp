@@ -126,7 +126,7 @@ struct SpeechStack {
         waveOut(platform, console),
         sounds(console, waveOut),
         voice(sounds, random, paths),
-        numbers(sounds, voice.voiceLettersFolder(), platform.clock()),
+        numbers(sounds, voice.recordedSounds(), voice.voiceLettersFolder(), platform.clock()),
         frontEnd(platform, console, waveOut, sounds, voice.letterRules(), voice, numbers, random,
                  paths) {
     frontEnd.StartSpeech(0, "");

@@ -4,9 +4,9 @@
 // whole WAV image no larger than the buffer.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tradutor/number_speaker.h"
@@ -62,22 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   size_t first = (size - 2) * data[0] / 256;
   size_t second = (size - 2 - first) * data[1] / 256;
-  const uint8_t* bytes = data + 2;
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
   const size_t lengths[3] = {first, second, size - 2 - first - second};
-  std::vector<std::FILE*> recordings;
+  std::vector<std::string_view> recordings;
   size_t offset = 0;
   for (size_t length : lengths) {
-    // An empty recording is a missing file, which is never opened.
-    std::FILE* file =
-        length > 0 ? fmemopen(const_cast<uint8_t*>(bytes + offset), length, "rb") : nullptr;
-    if (file != nullptr) recordings.push_back(file);
+    // An empty recording stands for a missing file, which is never read.
+    if (length > 0) recordings.push_back(bytes.substr(offset, length));
     offset += length;
   }
-  CheckingSink sink;
-  StoppedClock clock;
-  const std::string letters;
-  zb::NumberSpeaker speaker(sink, letters, clock);
+  static CheckingSink sink;
+  static StoppedClock clock;
+  static zb::FileCache unused;  // PlayWordRecordings reads no file
+  static const std::string letters;
+  static zb::NumberSpeaker speaker(sink, unused, letters, clock);
   speaker.PlayWordRecordings(recordings);
-  for (std::FILE* file : recordings) std::fclose(file);
   return 0;
 }

@@ -47,7 +47,8 @@ struct EngineRig {
   SoundImages sounds{console, waveOut};
   RandomGenerator random;
   DiphoneVoice voice{sounds, random, data.paths};
-  NumberSpeaker numbers{sounds, voice.voiceLettersFolder(), platform.clock()};
+  NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
+                        platform.clock()};
   EngineDispatcher engines{platform, console, waveOut};
   SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds, voice.letterRules(),
                           voice,    numbers,   random,  data.paths};

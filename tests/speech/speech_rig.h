@@ -54,7 +54,8 @@ struct SpeechRig {
   SoundImages sounds{console, waveOut};
   RandomGenerator random;
   DiphoneVoice voice{sounds, random, data.paths};
-  NumberSpeaker numbers{sounds, voice.voiceLettersFolder(), platform.clock()};
+  NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
+                        platform.clock()};
   SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds, voice.letterRules(),
                           voice,    numbers,   random,  data.paths};
   LineEditor editor{console, frontEnd, sounds, numbers, platform};

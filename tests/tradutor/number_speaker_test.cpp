@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/text_encoding.h"
@@ -48,9 +49,11 @@ class NumberFixture : public ::testing::Test {
           "_mil", "_milhao", "_milhoes", "_e", "_trinta"})
       WriteWord(name, std::string(name) + "|");
   }
+  // Written files are read afresh, as after the voice is opened again.
   void WriteWord(const std::string& name, const std::string& samples) {
     test::WriteBytes(dir.path() / (name + ".wav"),
                      test::MakeWav(std::vector<uint8_t>(samples.begin(), samples.end())));
+    recordings.Clear();
   }
   std::vector<std::string> SpeakValue(int32_t value, uint8_t feminine) {
     sink.events.clear();
@@ -62,7 +65,8 @@ class NumberFixture : public ::testing::Test {
   std::string folder;
   test::RecordingSink sink;
   FixedClock clock;
-  NumberSpeaker speaker{sink, folder, clock};
+  FileCache recordings;
+  NumberSpeaker speaker{sink, recordings, folder, clock};
 };
 
 using Events = std::vector<std::string>;
@@ -101,6 +105,7 @@ TEST_F(NumberFixture, MissingShortAndOversizedFiles) {
   EXPECT_EQ(sink.events, Events{"img:_um|_dois|"});
 
   test::WriteFile(dir.path() / "_cinco.wav", "RIFF");  // shorter than its header
+  recordings.Clear();
   EXPECT_EQ(SpeakValue(5, 0), Events{});
 
   // Words that do not fit together are played as separate sounds, none cut.
@@ -118,6 +123,16 @@ TEST_F(NumberFixture, MissingShortAndOversizedFiles) {
   EXPECT_EQ(ImageSizes(sink.events), (std::vector<size_t>{4, 30000, 5000 + 4}));
   EXPECT_EQ(sink.events.back(), "img:" + std::string(5000, 'b') + "_um|");
   EXPECT_FALSE(sink.headerMismatch);
+}
+
+// Each word file is read once and kept: a number said again plays the kept
+// recordings even when the files are gone.
+TEST_F(NumberFixture, WordFilesReadOnce) {
+  EXPECT_EQ(SpeakValue(12, 0), Events{"img:_doze|"});
+  std::filesystem::remove(dir.path() / "_doze.wav");
+  EXPECT_EQ(SpeakValue(12, 0), Events{"img:_doze|"});
+  recordings.Clear();
+  EXPECT_EQ(SpeakValue(12, 0), Events{});
 }
 
 TEST_F(NumberFixture, TimeOfDay) {

@@ -57,7 +57,8 @@ int SpeakThroughFrontEnd(const Paths& paths, int32_t speed,
   SoundImages sounds(console, waveOut);
   RandomGenerator random;
   DiphoneVoice voice(sounds, random, paths);
-  NumberSpeaker numbers(sounds, voice.voiceLettersFolder(), platform->clock());
+  NumberSpeaker numbers(sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
+                        platform->clock());
   SpeechFrontEnd frontEnd(*platform, console, waveOut, sounds, voice.letterRules(), voice, numbers,
                           random, paths);
   // When the voice cannot open, the front end shows two lines and waits for
