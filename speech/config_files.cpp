@@ -13,10 +13,13 @@ std::vector<std::string> ConfigFiles::SearchOrder(const Paths& paths) {
 
 void ConfigFiles::Load(const Paths& paths) {
   layers_.clear();
-  for (const std::string& path : SearchOrder(paths)) {
+  systemFile_ = IniFile();
+  const std::vector<std::string> order = SearchOrder(paths);
+  for (const std::string& path : order) {
     FileRead read = ReadRegularFile(path, kMaxConfigFileBytes);
     if (read.contents) {
       layers_.emplace_back(*read.contents);
+      if (&path == &order.front()) systemFile_ = layers_.back();
     } else if (read.problem != FileProblem::Missing) {
       WriteErrorLineOnce(path + ": skipped, " + DescribeFileProblem(read, kMaxConfigFileBytes));
     }

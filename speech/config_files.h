@@ -29,9 +29,13 @@ class ConfigFiles {
 
   // The key's value from the first file holding it; nothing when none does.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+  // The system folder's file alone (empty when it was not read): the voice's
+  // folder keys are read from it only.
+  const IniFile& systemFile() const { return systemFile_; }
 
  private:
   std::vector<IniFile> layers_;
+  IniFile systemFile_;
   bool loaded_ = false;
 };
 

@@ -27,7 +27,6 @@ namespace zb {
 
 namespace {
 
-constexpr char kConfigName[] = "ZEMBRA.INI";
 // The profile functions' buffer: 255 bytes, so at most 254 characters.
 constexpr size_t kValueCapacity = 255;
 constexpr size_t kDatabaseNameMax = 8;
@@ -136,10 +135,8 @@ bool SpeechFrontEnd::ReadConfigFlag(std::string_view section, std::string_view k
 // marker, as the built-in voice reads it; otherwise the installed letters.
 std::string SpeechFrontEnd::ReadLettersFolder() const {
   std::string fallback = JoinPath(paths_.dataRoot, "som/letras/");
-  std::string inSystemDir = JoinPath(paths_.systemDir, kConfigName);
-  std::string value =
-      ReadProfileStringFile(inSystemDir, "TRADUTOR", "DIRLETRAS", fallback, kValueCapacity);
-  return WithTrailingSeparator(value);
+  return WithTrailingSeparator(CutToCapacity(
+      config_->systemFile().Find("TRADUTOR", "DIRLETRAS").value_or(fallback), kValueCapacity));
 }
 
 EngineSettings SpeechFrontEnd::ReadEngineSettings() {
@@ -188,7 +185,7 @@ void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundF
   speed_ = voiceSpeed;
 
   LoadVoiceSettings(voiceSpeed);
-  int32_t code = diphoneVoice_.OpenDiphoneVoice();
+  int32_t code = diphoneVoice_.OpenDiphoneVoice(config_->systemFile());
   if (code != 0) ReportVoiceFailure(code);
 
   sounds_.SetSoundFolders(ReadLettersFolder(), WithTrailingSeparator(std::string(soundFolder)));

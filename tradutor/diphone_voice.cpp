@@ -76,10 +76,10 @@ bool HasFallback(std::string_view name) {
 
 // Reads a folder setting, turns it into a path ending in "/", and checks that
 // it is a folder.
-bool ReadFolderSetting(const std::string& iniPath, std::string_view key,
-                       const std::string& fallback, std::string& folder) {
+bool ReadFolderSetting(const IniFile& ini, std::string_view key, const std::string& fallback,
+                       std::string& folder) {
   folder = NormalizeSeparators(
-      ReadProfileStringFile(iniPath, "TRADUTOR", key, fallback, kFolderCapacity));
+      CutToCapacity(ini.Find("TRADUTOR", key).value_or(fallback), kFolderCapacity));
   std::error_code error;
   if (folder.empty() || !std::filesystem::is_directory(folder, error)) return false;
   if (folder.back() != '/') folder += '/';
@@ -101,8 +101,14 @@ DiphoneVoice::DiphoneVoice(SoundSink& sink, RandomGenerator& random, const Paths
 DiphoneVoice::~DiphoneVoice() { CloseDiphoneVoice(); }
 
 int32_t DiphoneVoice::OpenDiphoneVoice() {
+  const std::optional<std::string> contents =
+      ReadWholeFile(JoinPath(paths_.systemDir, "ZEMBRA.INI"), kMaxConfigFileBytes);
+  return OpenDiphoneVoice(IniFile(contents.value_or("")));
+}
+
+int32_t DiphoneVoice::OpenDiphoneVoice(const IniFile& systemIni) {
   CloseDiphoneVoice();
-  int32_t code = OpenDatabase();
+  int32_t code = OpenDatabase(systemIni);
   if (code == 0) {
     if (!rules_.LoadLetterRules(diphoneFolder_ + "regras.rgr") ||
         !rules_.LoadWordExceptions(diphoneFolder_ + "portug.exc"))
@@ -134,10 +140,11 @@ void DiphoneVoice::StartOutput() {
 }
 
 // Folders, index and sample file, each read once.
-int32_t DiphoneVoice::OpenDatabase() {
-  std::string ini = JoinPath(paths_.systemDir, "ZEMBRA.INI");
-  if (!ReadFolderSetting(ini, "dirLetras", paths_.dataRoot + "som/letras", voiceLettersFolder_) ||
-      !ReadFolderSetting(ini, "DIRDIFONES", paths_.dataRoot + "som/difones", diphoneFolder_))
+int32_t DiphoneVoice::OpenDatabase(const IniFile& systemIni) {
+  if (!ReadFolderSetting(systemIni, "dirLetras", paths_.dataRoot + "som/letras",
+                         voiceLettersFolder_) ||
+      !ReadFolderSetting(systemIni, "DIRDIFONES", paths_.dataRoot + "som/difones",
+                         diphoneFolder_))
     return 1;
   const std::string indexPath = diphoneFolder_ + databaseName_ + ".IND";
   const std::string samplePath = diphoneFolder_ + databaseName_ + ".DIF";

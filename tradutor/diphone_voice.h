@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/file_cache.h"
+#include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "tradutor/letter_rules.h"
@@ -59,8 +60,11 @@ class DiphoneVoice : public UnitTarget {
   DiphoneVoice& operator=(const DiphoneVoice&) = delete;
 
   // 0 on success; 1 when a folder or the database cannot be opened; 2 when
-  // the rule file or the exceptions file cannot be opened.
+  // the rule file or the exceptions file cannot be opened. The folders are
+  // the [TRADUTOR] keys of the system folder's ZEMBRA.INI: `systemIni` is
+  // that file already parsed; without it the file is read here.
   int32_t OpenDiphoneVoice();
+  int32_t OpenDiphoneVoice(const IniFile& systemIni);
   // Opens the voice on a database already in memory: an index file's and a
   // sample file's bytes, checked as the files are (entries that lie are
   // dropped). No folder, rule or exceptions file is read; the letter rules
@@ -114,7 +118,7 @@ class DiphoneVoice : public UnitTarget {
   void Trace(std::string_view name, UnitOutcome outcome);
   void SpeakFallbacks(std::string_view name, int32_t mode, double factor);
   void WaitWhileBusy();
-  int32_t OpenDatabase();
+  int32_t OpenDatabase(const IniFile& systemIni);
   uint64_t UseIndex(std::string_view bytes, const std::string& indexName);
   void UseSamples(std::string samples, uint64_t sampleFileSize, const std::string& indexName,
                   const std::string& sampleName);
