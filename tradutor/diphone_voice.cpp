@@ -224,9 +224,10 @@ void DiphoneVoice::ReportUnreadable(const std::string& path, FileProblem problem
   WriteErrorLineOnce(path + ": skipped, " + DescribeFileProblem(read, maxBytes));
 }
 
+// The output buffer's memory (64 KB) is kept for the next open, so a voice
+// opened again and again does not allocate and clear fresh pages each time.
 void DiphoneVoice::CloseDiphoneVoice() {
   outputImage_.clear();
-  outputImage_.shrink_to_fit();
   outputLength_ = kWaveHeaderSize;
   rules_.FreeLetterRules();
   samples_.clear();

@@ -29,10 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t indexSize = rest.size() * data[0] / 256;
   size_t samplesSize = (rest.size() - indexSize) / 2;
 
+  // One voice for every input: opening it again replaces its index, samples
+  // and recordings, and the output buffer is allocated once.
   static NullSink sink;
   static zb::RandomGenerator random;
   static const zb::Paths paths;
-  zb::DiphoneVoice voice(sink, random, paths);
+  static zb::DiphoneVoice voice(sink, random, paths);
   voice.OpenDiphoneVoiceFromBytes(rest.substr(0, indexSize), rest.substr(indexSize, samplesSize),
                                   kLetters);
   // The two recorded sounds the text asks for ("_a" and "|").
