@@ -57,9 +57,17 @@ TEST_F(SpeechDispatcherEngine, StopCancelsAndTheNextTextIsSpoken) {
   EXPECT_TRUE(rig.engines.EngineBusy(false));
   rig.engines.EngineStop();
   EXPECT_FALSE(rig.engines.EngineBusy(false));
+  // A short text may well be over before anyone asks whether the engine is
+  // busy: that it was spoken shows in the daemon's begin and end.
+  int begun = 0, ended = 0;
+  VoiceNotices notices;
+  notices.textStarted = [&begun] { ++begun; };
+  notices.textDone = [&ended] { ++ended; };
+  Adapter(rig, 5).voice().SetNotices(std::move(notices));
   rig.engines.EngineSpeak("Boa noite.");
-  EXPECT_TRUE(rig.engines.EngineBusy(false));
   EXPECT_TRUE(rig.WaitUntilSilent());
+  EXPECT_EQ(begun, 1);
+  EXPECT_EQ(ended, 1);
   EXPECT_FALSE(Adapter(rig, 5).voice().failed());
 }
 
@@ -133,9 +141,9 @@ TEST(Sapi54Engine, EspeakBehindTheSameAdapterPlaysThroughOurAudio) {
   rig.engines.EngineSpeak("Bom dia.");
   EXPECT_TRUE(rig.WaitUntilSilent());
   EXPECT_GT(rig.EngineBytesPlayed(), 0u);
-  // An empty text is spoken as a blank: busy until the engine has had it.
+  // An empty text is spoken as a blank (so short that the engine may be done
+  // with it before anyone asks whether it is busy).
   rig.engines.EngineSpeak("");
-  EXPECT_TRUE(rig.engines.EngineBusy(false));
   EXPECT_EQ(adapter.voice().lastSent(), " ");
   EXPECT_TRUE(rig.WaitUntilSilent());
   rig.engines.EngineShutdown();
