@@ -32,9 +32,12 @@ unit-asan: build-asan
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -L unit
 
-# Every fuzz target for a short while, on its seed corpus.
+# Every fuzz target for a short while, on its seed corpus. Built at -O1 with
+# assertions kept: unoptimised code runs several times slower and gives the
+# fuzzer's coverage bookkeeping an edge for every uninlined library helper.
 build-fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
 	  -DZB_FUZZ=ON -DZB_TESTS=OFF -DZB_BENCH=OFF -DZB_VOICE_DATA=OFF
 	cmake --build build-fuzz -j $(JOBS)
 

@@ -9,6 +9,16 @@ seconds=${2:-10}
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
 shopt -s nullglob
+
+# Input length caps for the targets that take text through a whole pipeline:
+# past a line or two every further byte repeats the same splitting, rule and
+# synthesis work, so longer inputs only slow the run. Others keep the
+# fuzzer's default (4 096 bytes, or the largest seed).
+declare -A max_len=(
+  [fuzz_speaking]=512        # one spoken line, spelled line or typed answer
+  [fuzz_quiva_text]=512      # text for the phoneme-line pipeline
+  [fuzz_phoneme_lines]=1024  # phoneme lines; output is capped at 2 s anyway
+)
 for target in "$build_dir"/fuzz/*/fuzz_*; do
   [[ -x $target && -f $target ]] || continue
   name=$(basename "$target")
@@ -19,9 +29,10 @@ for target in "$build_dir"/fuzz/*/fuzz_*; do
   inputs=("$work")
   [[ -d $seeds ]] && inputs+=("$seeds")
   [[ -d $kept ]] && inputs+=("$kept")
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$work/")
+  [[ -n ${max_len[$name]:-} ]] && options+=(-max_len="${max_len[$name]}")
   echo "fuzz: $name for ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -artifact_prefix="$work/" "${inputs[@]}" >"$work/log" 2>&1; then
+  if ! "$target" "${options[@]}" "${inputs[@]}" >"$work/log" 2>&1; then
     echo "fuzz: $name FAILED"; tail -40 "$work/log"; status=1
     mkdir -p "$kept"
     for artifact in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
