@@ -13,8 +13,10 @@ namespace {
 
 constexpr int32_t kOpenAttempts = 100;
 constexpr uint16_t kBusyRetryMs = 100;
-constexpr int32_t kSlotWaitRounds = 40;
-constexpr uint16_t kSlotWaitMs = 50;
+// A piece waits at most this long for a free slot, in steps that a returned
+// slot ends at once.
+constexpr uint64_t kSlotWaitLimitMs = 2000;
+constexpr uint64_t kSlotWaitStepMs = 50;
 constexpr size_t kShortestBuffer = 256;  // bytes handed to the device at least
 constexpr uint8_t kSilence8 = 0x80;
 
@@ -67,9 +69,12 @@ int32_t WaveOut::SlotToUse() const {
 
 bool WaveOut::QueueWaveBuffer(const uint8_t* samples, size_t length) {
   const int32_t limit = SlotLimit();
-  for (int32_t round = 0; round < kSlotWaitRounds && queued_ >= limit; ++round) {
-    pump_.PumpMessages();
-    pump_.Pause(kSlotWaitMs);
+  pump_.PumpMessages();
+  const Clock& clock = platform_.clock();
+  const uint64_t deadline = clock.Milliseconds() + kSlotWaitLimitMs;
+  while (queued_ >= limit && clock.Milliseconds() < deadline) {
+    const uint64_t left = deadline - clock.Milliseconds();
+    pump_.WaitMessageFor(static_cast<uint16_t>(std::min(left, kSlotWaitStepMs)));
   }
   const int32_t slot = SlotToUse();
   if (queued_ >= limit || slot == 0 || !deviceOpen_ || length == 0) return false;

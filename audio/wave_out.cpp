@@ -8,6 +8,13 @@
 #include "platform/platform.h"
 
 namespace zb {
+namespace {
+
+// The longest wait for a free slot between two looks at the keyboard; a key or
+// a returned slot ends it at once.
+constexpr uint16_t kSlotPollMs = 10;
+
+}  // namespace
 
 WaveOut::WaveOut(Platform& platform, EventPump& pump)
     : platform_(platform),
@@ -96,7 +103,7 @@ int32_t WaveOut::PlayPcm(const uint8_t* samples, size_t length, uint32_t sampleR
         StopSound();
         return 0;
       }
-      pump_.Pause(10);
+      pump_.WaitMessageFor(kSlotPollMs);
     }
     if (KeyStops()) {
       StopSound();

@@ -77,6 +77,7 @@ class Console : public EventPump {
   void PumpWindowMessages();
   void WaitMessage() override;  // blocks until the next message, then dispatches it
   void Pause(uint16_t milliseconds) override;
+  void WaitMessageFor(uint16_t milliseconds) override;
   int32_t ReadTextLine(char* buffer, int32_t capacity);
   // Handlers the window procedure calls (public for braille mode and tests).
   void CharacterHandler(uint8_t character);

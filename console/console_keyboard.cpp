@@ -186,6 +186,11 @@ void Console::Pause(uint16_t milliseconds) {
   PumpWindowMessages();
 }
 
+void Console::WaitMessageFor(uint16_t milliseconds) {
+  impl_->platform.WaitEventFor(milliseconds);
+  PumpMessages();
+}
+
 bool Console::KeyWaiting() {
   OpenConsoleWindow();
   PumpMessages();

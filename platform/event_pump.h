@@ -16,6 +16,9 @@ class EventPump {
   virtual void WaitMessage() = 0;
   // Sleeps, then dispatches what arrived meanwhile.
   virtual void Pause(uint16_t milliseconds) = 0;
+  // Waits for the next event, at most `milliseconds`, then dispatches what is
+  // pending: a wait that must notice a key or a returned slot at once.
+  virtual void WaitMessageFor(uint16_t milliseconds) = 0;
 
  protected:
   ~EventPump() = default;

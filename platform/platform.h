@@ -110,6 +110,11 @@ class Platform {
   virtual bool PollEvent(Event& event) = 0;
   // Blocks until at least one event is pending.
   virtual void WaitEvent() = 0;
+  // Blocks until an event is pending or `milliseconds` have passed: a key, a
+  // post from another thread or a finished sound buffer ends the wait at once.
+  // The headless backend only advances its simulated clock, so scripted keys
+  // arrive at the same steps as with a plain sleep.
+  virtual void WaitEventFor(uint32_t milliseconds) = 0;
   // Modifier state as of the last key event taken from the queue.
   virtual Modifiers modifiers() const = 0;
   // False when the backend cannot tell when a key is released (a key-up

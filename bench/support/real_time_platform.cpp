@@ -1,5 +1,7 @@
 #include "bench/support/real_time_platform.h"
 
+#include <chrono>
+
 #include "platform/sdl/sdl_audio.h"
 
 namespace zb::bench {
@@ -27,6 +29,12 @@ bool RealTimePlatform::PollEvent(Event& event) {
 void RealTimePlatform::WaitEvent() {
   std::unique_lock lock(mutex_);
   ready_.wait(lock, [this] { return !queue_.empty(); });
+}
+
+void RealTimePlatform::WaitEventFor(uint32_t milliseconds) {
+  std::unique_lock lock(mutex_);
+  ready_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                  [this] { return !queue_.empty(); });
 }
 
 void RealTimePlatform::PressCharacter(uint8_t character) {

@@ -28,6 +28,7 @@ class RealTimePlatform : public Platform {
   void PostEvent(const Event& event) override;
   bool PollEvent(Event& event) override;
   void WaitEvent() override;
+  void WaitEventFor(uint32_t milliseconds) override;
 
   // Called on the posting thread for every event, before it is queued.
   std::function<void(const Event&)> onPost;

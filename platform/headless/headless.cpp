@@ -180,6 +180,10 @@ void HeadlessPlatform::WaitEvent() {
   impl_->Enqueue(step);
 }
 
+// A plain sleep of the clock (simulated unless a test gives real time): no
+// script step is released, so scripted keys come where they did before.
+void HeadlessPlatform::WaitEventFor(uint32_t milliseconds) { clock().Sleep(milliseconds); }
+
 Modifiers HeadlessPlatform::modifiers() const { return impl_->mods; }
 
 void HeadlessPlatform::ScriptKey(uint32_t virtualKey, Modifiers mods) {

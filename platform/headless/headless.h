@@ -50,6 +50,7 @@ class HeadlessPlatform : public Platform {
   void PostEvent(const Event& event) override;
   bool PollEvent(Event& event) override;
   void WaitEvent() override;
+  void WaitEventFor(uint32_t milliseconds) override;
   Modifiers modifiers() const override;
 
   // Script: each step is released into the queue when the program waits with

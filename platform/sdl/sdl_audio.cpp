@@ -138,7 +138,7 @@ bool SdlAudioDevice::OpenSdlDevice(const AudioFormat& format) {
   want.freq = static_cast<int>(format.sampleRate);
   want.format = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
   want.channels = static_cast<Uint8>(format.channels);
-  want.samples = kSdlBufferFrames;
+  want.samples = SdlBufferFrames(format.sampleRate);
   want.callback = &SdlAudioDevice::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
@@ -248,6 +248,15 @@ void SdlAudioDevice::PlayLoop(const uint8_t* samples, size_t length, uint32_t sa
 }
 
 }  // namespace
+
+uint16_t SdlBufferFrames(uint32_t sampleRate) {
+  constexpr uint32_t kLongestBufferMs = 25;
+  uint16_t frames = kSdlBufferFrames;
+  while (frames > 16 && uint64_t{frames} * 1000 > uint64_t{kLongestBufferMs} * sampleRate) {
+    frames /= 2;
+  }
+  return frames;
+}
 
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::function<void(const Event&)> post) {
   return std::make_unique<SdlAudioDevice>(std::move(post));

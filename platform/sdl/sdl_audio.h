@@ -16,6 +16,10 @@ namespace zb {
 // speech within one buffer.
 constexpr uint16_t kSdlBufferFrames = 256;
 
+// Frames per device buffer at `sampleRate`: kSdlBufferFrames, halved at lower
+// rates until one buffer lasts at most 25 ms (8000 Hz: 128 frames, 16 ms).
+uint16_t SdlBufferFrames(uint32_t sampleRate);
+
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::function<void(const Event&)> post);
 
 }  // namespace zb

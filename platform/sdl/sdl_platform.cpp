@@ -122,6 +122,18 @@ void SdlPlatform::WaitEvent() {
   }
 }
 
+// SDL's timed wait sleeps on the window system's connection and wakes for
+// any event pushed meanwhile, posts from other threads included.
+void SdlPlatform::WaitEventFor(uint32_t milliseconds) {
+  const uint64_t deadline = SDL_GetTicks64() + milliseconds;
+  SDL_Event sdlEvent;
+  while (pending_.empty()) {
+    const uint64_t now = SDL_GetTicks64();
+    if (now >= deadline) return;
+    if (SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(deadline - now))) Translate(sdlEvent);
+  }
+}
+
 void SdlPlatform::Queue(EventType type, std::optional<Modifiers> mods) {
   Event event;
   event.type = type;

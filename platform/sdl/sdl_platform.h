@@ -30,6 +30,7 @@ class SdlPlatform : public Platform {
   void PostEvent(const Event& event) override;
   bool PollEvent(Event& event) override;
   void WaitEvent() override;
+  void WaitEventFor(uint32_t milliseconds) override;
   Modifiers modifiers() const override;
   bool ShowMessageBox(std::string_view cp1252Title, std::string_view cp1252Text) override;
 

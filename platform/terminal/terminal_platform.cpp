@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
@@ -239,6 +240,19 @@ void TerminalPlatform::WaitEvent() {
   // Everything drawn is shown before the program sleeps.
   impl_->window.Present();
   while (impl_->QueueEmpty()) impl_->PumpInput(impl_->WaitTimeoutMs());
+}
+
+void TerminalPlatform::WaitEventFor(uint32_t milliseconds) {
+  const uint64_t deadline = impl_->clock.Milliseconds() + milliseconds;
+  while (impl_->QueueEmpty()) {
+    const uint64_t now = impl_->clock.Milliseconds();
+    if (now >= deadline) return;
+    int timeout = static_cast<int>(deadline - now);
+    // A lone Esc still being told from a sequence is decoded on time.
+    const int escapeTimeout = impl_->WaitTimeoutMs();
+    if (escapeTimeout >= 0) timeout = std::min(timeout, escapeTimeout);
+    impl_->PumpInput(timeout);
+  }
 }
 
 Modifiers TerminalPlatform::modifiers() const { return impl_->modifiers; }

@@ -35,6 +35,7 @@ class TerminalPlatform : public Platform {
   void PostEvent(const Event& event) override;
   bool PollEvent(Event& event) override;
   void WaitEvent() override;
+  void WaitEventFor(uint32_t milliseconds) override;
   Modifiers modifiers() const override;
   bool ReportsKeyReleases() const override { return false; }
 

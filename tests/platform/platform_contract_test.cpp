@@ -137,6 +137,32 @@ TEST_P(PlatformContract, PostsFromAnotherThreadWakeTheWaitInTheirOrder) {
   EXPECT_EQ(messages, (std::vector<uint32_t>{1123, 2980}));
 }
 
+// The timed wait is how sound output notices a key while it waits for a free
+// buffer. A wait that ignored the post would sleep out its ten minutes and the
+// test would hit its time limit; no duration is asserted.
+TEST_P(PlatformContract, ATimedWaitEndsAtItsTimeoutOrWithAPostFromAnotherThread) {
+  for (Event stale; platform().PollEvent(stale);) {
+  }
+  platform().WaitEventFor(20);  // nothing comes: it returns by itself
+
+  constexpr uint32_t kTenMinutes = 10 * 60 * 1000;
+  std::thread poster([this] {
+    if (backend_->WaitBlocks()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    platform().PostEvent(MessageEvent(1123));
+  });
+  if (!backend_->WaitBlocks()) poster.join();
+  bool arrived = false;
+  // Backends may queue events of their own first; each of those ends a wait too.
+  for (int wait = 0; wait < 50 && !arrived; ++wait) {
+    platform().WaitEventFor(kTenMinutes);
+    for (Event event; platform().PollEvent(event);) {
+      arrived = arrived || (event.type == EventType::Message && event.message == 1123);
+    }
+  }
+  if (poster.joinable()) poster.join();
+  EXPECT_TRUE(arrived);
+}
+
 TEST_P(PlatformContract, AnEmptyQueuePollsNothingAndPostsArriveWhole) {
   for (Event stale; platform().PollEvent(stale);) {
   }
