@@ -13,7 +13,8 @@
 // SDL's queue (SDL's decoding of X events is then skipped, said so).
 //
 // Prints, per backend and key, the median, 95th percentile and maximum over
-// 40 random key times. Every trial and the whole run have a time limit: a
+// 40 random key times, and below it the key to the moment the speech call
+// returned (the program's own share). Every trial and the whole run have a time limit: a
 // key that does not silence speech is reported, not waited for.
 #include <X11/keysym.h>
 #include <fcntl.h>
@@ -170,6 +171,9 @@ void Measure(const char* backend, const Key& key, SpeechStack& stack, Platform& 
   const std::string text = LongText();
   std::uniform_int_distribution<int> delayMs(200, 700);
   bench::LatencySamples latencies;
+  // Key to the speech call's return: how late the program itself learnt of
+  // the key (window system, event queue, our stop); the rest is the device.
+  bench::LatencySamples reactions;
   int inPause = 0, noKey = 0;
   for (int trial = 0; trial < 2 * kTrials && static_cast<int>(latencies.size()) < kTrials; ++trial) {
     std::atomic<uint64_t> keyNs{0};
@@ -181,6 +185,7 @@ void Measure(const char* backend, const Key& key, SpeechStack& stack, Platform& 
       send();
     });
     stack.frontEnd.SpeakText(text);
+    const uint64_t returnedNs = NowNs();
     sender.join();
     if (stack.DrainKeys() == 0) ++noKey;
     // Whatever the device still took after the key counts.
@@ -192,9 +197,11 @@ void Measure(const char* backend, const Key& key, SpeechStack& stack, Platform& 
       continue;
     }
     latencies.Add(static_cast<double>(end - keyNs) / 1e6);
+    if (returnedNs > keyNs) reactions.Add(static_cast<double>(returnedNs - keyNs) / 1e6);
   }
   const std::string label = std::string(backend) + " " + key.name;
   latencies.Print(label.c_str());
+  reactions.Print(("  program stopped (" + label + ")").c_str());
   if (inPause > 0) std::printf("  %d keys came in a pause of the speech (not counted)\n", inPause);
   if (noKey > 0) std::printf("  %d keys were never read by the program\n", noKey);
   std::fflush(stdout);
