@@ -71,6 +71,7 @@ class NullPlatform : public zb::Platform {
   void PostEvent(const zb::Event&) override {}
   bool PollEvent(zb::Event&) override { return false; }
   void WaitEvent() override {}
+  void WaitEventFor(uint32_t) override {}
   zb::Modifiers modifiers() const override { return {}; }
 
  private:
