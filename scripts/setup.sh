@@ -10,7 +10,7 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data wbrazilian libsoxr-dev
   speech-dispatcher speech-dispatcher-espeak-ng libspeechd-dev
   clang libclang-rt-dev
-  xvfb xdotool imagemagick tmux libxtst-dev
+  xvfb xdotool x11-xserver-utils imagemagick tmux libxtst-dev
   sox
 )
 

@@ -20,14 +20,14 @@ valdorim=$(realpath "${1:?usage: game_in_engine_mode.sh path/to/valdorim KIND}")
 kind=${2:?engine kind}
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 
+source "$(dirname "$0")/../support/tmux_screen.sh"
+
 work=$(mktemp -d)
-socket="zb-engine-$kind-$$"
 said="$work/said.log"
 record="$work/record.log"
 daemon_pid=
-tmuxc() { tmux -u -L "$socket" -f /dev/null "$@"; }
 cleanup() {
-  tmuxc kill-server 2>/dev/null
+  stop_tmux_session
   if [[ -n $daemon_pid ]]; then
     kill "$daemon_pid" 2>/dev/null
     wait "$daemon_pid" 2>/dev/null
@@ -35,8 +35,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-screen() { tmuxc capture-pane -p -t game 2>/dev/null; }
 
 fail() {
   echo "FAILED (kind $kind): $1"
@@ -46,19 +44,6 @@ fail() {
   exit 1
 }
 
-# Waits up to $2 seconds for the text $1 on the screen.
-wait_for_screen() {
-  local deadline=$((SECONDS + $2))
-  local shown
-  while ((SECONDS < deadline)); do
-    shown=$(screen)
-    grep -qF -- "$1" <<<"$shown" && return 0
-    grep -qF "valdorim ended:" <<<"$shown" && return 1
-    sleep 0.2
-  done
-  return 1
-}
-
 # Counts lines of the file $1 that are exactly "$2" (trailing blanks aside).
 count_lines() {
   [[ -f $1 ]] || { echo 0; return; }
@@ -66,10 +51,10 @@ count_lines() {
 }
 
 # The engine has been given the text $1 for the $2-th time (and, for the
-# helper's engines, has begun it), within $3 seconds. Typing before that
+# helper's engines, has begun it), within 60 seconds. Typing before that
 # would rightly keep the text from the engine.
 wait_for_engine() {
-  local text=$1 times=$2 deadline=$((SECONDS + $3))
+  local text=$1 times=$2 deadline=$((SECONDS + 60))
   while ((SECONDS < deadline)); do
     if (($(count_lines "$said" "engine $text") >= times)); then
       [[ $kind == 3 ]] && return 0
@@ -98,11 +83,6 @@ last_number() {  # the number in the last "engine" line that starts with $1
   grep "^engine $1" "$said" | tail -n 1 | grep -o '[0-9]\+' | head -n 1
 }
 
-answer() {
-  tmuxc send-keys -t game -l "$1"
-  tmuxc send-keys -t game Enter
-}
-
 start_private_speech_dispatcher() {
   command -v speech-dispatcher >/dev/null || { echo "speech-dispatcher is not installed"; exit 77; }
   mkdir -p "$work/speechd"
@@ -113,7 +93,8 @@ start_private_speech_dispatcher() {
   HOME="$work/speechd" speech-dispatcher -s -t 0 -C "$work/speechd/conf" \
     -S "$work/speechd/sock" -P "$work/speechd/pid" >/dev/null 2>&1 &
   daemon_pid=$!
-  for _ in $(seq 200); do
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
     [[ -S $work/speechd/sock ]] && return 0
     sleep 0.05
   done
@@ -135,51 +116,55 @@ mkdir -p "$work/sys"
 printf '[TRADUTOR]\r\nSAPI=S\r\n[SERVFALA]\r\nTIPOSAPI=%s\r\nVOZ=1\r\nVELOCIDADE=%s\r\nTOM=0\r\n' \
   "$kind" "$rate" >"$work/sys/ZEMBRA.INI"
 export LC_ALL=C.UTF-8
-tmuxc new-session -d -s game -x 80 -y 25 -c "$work" \
-  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_CONFIG_HOME HOME='$work' \
+start_tmux_session "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_CONFIG_HOME HOME='$work' \
    ZEMBRA_SYSDIR='$work/sys' \
    ZEMBRA_SPEECHLOG='$said' ZEMBRA_SPEECH_HELPER_RECORD='$record' \
    SPEECHD_ADDRESS='unix_socket:$work/speechd/sock' SDL_AUDIODRIVER=dummy \
-   '$valdorim' 2>'$work/stderr.log'; echo \"valdorim ended: \$?\"; sleep 60"
+   '$valdorim' 2>'$work/stderr.log'"
 
-if ! wait_for_screen "VALDORIM" 30; then
+if ! wait_for_screen "VALDORIM"; then
   echo "SKIPPED: valdorim did not show its title in the terminal"
   screen
   exit 77
 fi
-wait_for_screen "Você precisa de instruções?" 30 || fail "no first question"
-wait_for_engine "VALDORIM" 1 20 || fail "the title did not reach the engine"
+wait_for_screen "Você precisa de instruções?" || fail "no first question"
+wait_for_engine "VALDORIM" 1 || fail "the title did not reach the engine"
 # A built-in voice standing in for a failed engine would leave no "engine"
 # lines at all, so the wait above also shows the engine started.
-wait_for_engine "Você precisa de instruções?" 1 20 || fail "the first question did not reach the engine"
+wait_for_engine "Você precisa de instruções?" 1 || fail "the first question did not reach the engine"
 
 # The instructions: a key while their first line is spoken stops the engine,
-# and the lines after it are written but not given to the engine.
+# and the lines after it are written but not given to the engine (checked
+# with the rest of the log at the end, when the game has long moved on).
 first_line="Este programa permite que você seja o barão de uma pequena cidade"
-tmuxc send-keys -t game s
-wait_for_engine "$first_line" 1 20 || fail "the instructions did not reach the engine"
-tmuxc send-keys -t game Space
-wait_for_screen "Aperte Enter." 20 || fail "the instructions were not all written"
-sleep 1
-(($(count_lines "$said" "engine Aperte Enter.") == 0)) ||
-  fail "texts reached the engine while a key was waiting"
+type_text s
+wait_for_engine "$first_line" 1 || fail "the instructions did not reach the engine"
+press Space
+wait_for_screen "Aperte Enter." || fail "the instructions were not all written"
 # espeak-ng is usually done with a line long before it has been heard (our
 # audio output holds the rest, and the key silenced that); the daemon plays
-# its own sound, so a text it was still speaking must have been cancelled.
-# Its null output is not paced: the daemon may well have ended the last text
-# before the key arrived, and then there was nothing to cancel (the unit
-# tests stop a text the daemon is speaking).
+# its own sound, so the last text it was given must come to an end or be
+# cancelled. Its null output is not paced: the daemon may well have ended
+# that text before the key arrived, and then there was nothing to cancel
+# (the unit tests stop a text the daemon is speaking). Its notice comes some
+# time after the key, so it is waited for.
 if [[ $kind == 5 ]]; then
-  last_sent=$(awk '$1 == "sent" { id = $2 } END { print id }' "$record")
-  grep -qE "^(end|cancel|cancelled) $last_sent\b" "$record" ||
-    fail "the key did not stop the daemon"
+  last_text_ended() {
+    awk '$1 == "sent" { id = $2 } { seen[$1 " " $2] = 1 }
+      END { exit !(id != "" && (("end " id) in seen || ("cancel " id) in seen || ("cancelled " id) in seen)) }' "$record"
+  }
+  deadline=$((SECONDS + 60))
+  until last_text_ended; do
+    ((SECONDS < deadline)) || fail "the key did not stop the daemon"
+    sleep 0.1
+  done
 fi
-tmuxc send-keys -t game Enter
+press Enter
 
 # Two years: feed everybody as far as the stock goes and sow what the
 # people, the land and the seed allow.
 for year in 1 2; do
-  wait_for_engine "Quantos alqueires vossa mercê quer comprar?" "$year" 60 ||
+  wait_for_engine "Quantos alqueires vossa mercê quer comprar?" "$year" ||
     fail "year $year: no question to buy land"
   screen | grep -qF "Vossa mercê está agora com $((20 + year)) anos." ||
     fail "year $year: the report is not on the screen"
@@ -188,21 +173,25 @@ for year in 1 2; do
   acres=$(last_number "A cidade tem agora")
   [[ -n $population && -n $stock && -n $acres ]] || fail "year $year: the report did not reach the engine"
   answer 0
-  wait_for_engine "Quantos alqueires vossa mercê quer vender?" "$year" 30 || fail "year $year: no question to sell"
+  wait_for_engine "Quantos alqueires vossa mercê quer vender?" "$year" || fail "year $year: no question to sell"
   answer 0
-  wait_for_engine "Quantos almudes reservo para alimentar o povo:" "$year" 30 || fail "year $year: no question on food"
+  wait_for_engine "Quantos almudes reservo para alimentar o povo:" "$year" || fail "year $year: no question on food"
   food=$((population * 20 < stock ? population * 20 : stock))
   answer "$food"
   left=$((stock - food))
   sow=$((acres < population * 10 ? acres : population * 10))
   sow=$((sow < left * 2 ? sow : left * 2))
   if ((left > 1)); then
-    wait_for_engine "Quantos alqueires vossa mercê deseja semear?" "$year" 30 ||
+    wait_for_engine "Quantos alqueires vossa mercê deseja semear?" "$year" ||
       fail "year $year: no question on sowing"
     answer "$sow"
   fi
 done
-wait_for_engine "Quantos alqueires vossa mercê quer comprar?" 3 60 || fail "no third year"
+wait_for_engine "Quantos alqueires vossa mercê quer comprar?" 3 || fail "no third year"
+
+# By now the game has long read the key that stopped the instructions.
+(($(count_lines "$said" "engine Aperte Enter.") == 0)) ||
+  fail "texts reached the engine while a key was waiting"
 
 # Every text the game spoke, from the start to here, reached the engine,
 # except those written while the key that stopped the instructions waited:
@@ -238,6 +227,6 @@ if [[ $kind != 3 ]]; then
 fi
 grep -q "^speak " "$said" || fail "nothing was logged"
 
-tmuxc send-keys -t game M-F4
-wait_for_screen "valdorim ended:" 30 || fail "Alt+F4 did not end the game"
+press M-F4
+wait_for_screen "$tmux_end_marker" || fail "Alt+F4 did not end the game"
 echo "PASSED (kind $kind)"

@@ -5,20 +5,19 @@
 # Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
 program=$(realpath "$1")
-source "$(dirname "$0")/../xvfb_session.sh"
-begin_xvfb_session 95
-start_game_window "$program"
-sleep 0.5
+source "$(dirname "$0")/../support/xvfb_session.sh"
+begin_xvfb_session
+# The speech log shows when the game has come to its end.
+start_game_window "$program" ZEMBRA_SPEECHLOG="$work/said.log"
 
-# A key stops the speech and is read at once; a short pause between answers
-# lets each question open before its answer arrives.
+# Every answer is typed at once: the keys wait in the program's key queue,
+# each one silences what is being said, and each question reads its answer
+# from the queue when it opens.
 answer() {
   xdotool type --delay 40 "$1"
   xdotool key Return
-  sleep 0.4
 }
 xdotool type "n"
-sleep 0.4
 answer 0     # buy
 answer 0     # sell
 answer 2000  # food
@@ -27,15 +26,16 @@ answer 0
 answer 0
 answer 19    # nobody is fed
 answer 0
-sleep 0.5
-# ZB_E2E_SHOT=file.png keeps a screenshot of the ending for a person to see.
-[[ -n ${ZB_E2E_SHOT:-} ]] && { import -window root "$ZB_E2E_SHOT" 2>/dev/null || true; }
+# ZB_E2E_SHOT=file.png keeps a screenshot of the ending for a person to see:
+# the last Return waits until the ending is on the screen.
+if [[ -n ${ZB_E2E_SHOT:-} ]]; then
+  wait_until 60 grep -qx "speak Fim do Jogo" "$work/said.log" 2>/dev/null || true
+  import -window root "$ZB_E2E_SHOT" 2>/dev/null || true
+fi
 xdotool key Return  # "Fim do Jogo"
 
-for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
-status=0
-wait "$game_pid" || status=$?
-game_pid=
+wait_for_exit 60
+status=$game_status
 
 fail=0
 [[ $status == 0 ]] || { echo "valdorim ended with $status"; fail=1; }

@@ -1,0 +1,47 @@
+# Sourced by the tests that run a program in a real terminal: a detached
+# tmux session on a server of the test's own (its socket in the test's work
+# folder, so parallel tests and parallel runs never share one), read back
+# with capture-pane and typed into with send-keys.
+#
+# A test sets $work (a fresh folder) and calls start_tmux_session; it waits on
+# what the screen shows with wait_for_screen, never on a fixed delay, and
+# calls stop_tmux_session when it ends (its own EXIT trap).
+
+# The line the session's shell writes when the program has ended; a wait for
+# anything else gives up as soon as it is on the screen.
+tmux_end_marker="program ended:"
+
+tmuxc() { tmux -u -S "$work/tmux.socket" -f /dev/null "$@"; }
+
+# start_tmux_session COMMAND: runs COMMAND in an 80 x 25 session named game,
+# in $work. When COMMAND ends the session writes "$tmux_end_marker STATUS"
+# and stays open, so its last screen can still be read.
+start_tmux_session() {
+  tmuxc new-session -d -s game -x 80 -y 25 -c "$work" \
+    "$1; echo \"$tmux_end_marker \$?\"; sleep 600"
+}
+
+stop_tmux_session() { tmuxc kill-server 2>/dev/null || true; }
+
+screen() { tmuxc capture-pane -p -t game 2>/dev/null; }
+
+# type_text TEXT: types TEXT literally; answer TEXT types it and Enter.
+type_text() { tmuxc send-keys -t game -l "$1"; }
+press() { tmuxc send-keys -t game "$@"; }
+answer() {
+  type_text "$1"
+  press Enter
+}
+
+# wait_for_screen TEXT [SECONDS]: waits (60 s unless told) for TEXT on the
+# screen; fails at once when the program has ended without showing it.
+wait_for_screen() {
+  local text=$1 deadline=$((SECONDS + ${2:-60})) shown
+  while ((SECONDS < deadline)); do
+    shown=$(screen)
+    grep -qF -- "$text" <<<"$shown" && return 0
+    [[ $text != "$tmux_end_marker"* ]] && grep -qF -- "$tmux_end_marker" <<<"$shown" && return 1
+    sleep 0.1
+  done
+  return 1
+}
