@@ -35,6 +35,8 @@ EngineRig::EngineRig(std::string_view ini) {
   frontEnd.SetEngineHooks(DispatcherHooks(engines));
 }
 
+EngineRig::~EngineRig() { frontEnd.SetEngineHooks({}); }
+
 bool EngineRig::WaitUntilSilent(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {

@@ -30,9 +30,10 @@ class RealTimePlatform : public HeadlessPlatform {
   std::deque<Event> stash_;
 };
 
-struct EngineRig {
+struct EngineRig : SpeechModules<RealTimePlatform> {
   // `ini` goes into the system folder's ZEMBRA.INI after the test folders.
   explicit EngineRig(std::string_view ini = "");
+  ~EngineRig();
 
   // Waits (pumping) until the engine is silent, at most `limit`; false when
   // it was still busy.
@@ -40,18 +41,9 @@ struct EngineRig {
   // Bytes played at the engine's format (22050 Hz, 16-bit mono).
   size_t EngineBytesPlayed();
 
-  SpeechData data;
-  RealTimePlatform platform;
-  Console console{platform, data.paths};
-  WaveOut waveOut{platform, console};
-  SoundImages sounds{console, waveOut};
-  RandomGenerator random;
-  DiphoneVoice voice{sounds, random, data.paths};
-  NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
-                        platform.clock()};
+  // Made after the front end (the program makes it before), so it goes
+  // first: the destructor takes the front end's hooks into it away.
   EngineDispatcher engines{platform, console, waveOut};
-  SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds, voice.letterRules(),
-                          voice,    numbers,   random,  data.paths};
 };
 
 }  // namespace zb::test

@@ -36,7 +36,24 @@ struct SpeechData {
   Paths paths;
 };
 
-struct SpeechRig {
+// The speech modules in the order the program creates them, on the test's
+// platform, with the test's own data.
+template <typename PlatformType>
+struct SpeechModules {
+  SpeechData data;
+  PlatformType platform;
+  Console console{platform, data.paths};
+  WaveOut waveOut{platform, console};
+  SoundImages sounds{console, waveOut};
+  RandomGenerator random;
+  DiphoneVoice voice{sounds, random, data.paths};
+  NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
+                        platform.clock()};
+  SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds, voice.letterRules(),
+                          voice,    numbers,   random,  data.paths};
+};
+
+struct SpeechRig : SpeechModules<HeadlessPlatform> {
   explicit SpeechRig(std::string_view extraIni = "");
 
   // Each played piece: the bracketed names it holds ("[_zero]"), or
@@ -47,17 +64,6 @@ struct SpeechRig {
   std::string ScreenRow(int32_t row) const;
   uint64_t ElapsedMs() { return platform.clock().Milliseconds(); }
 
-  SpeechData data;
-  HeadlessPlatform platform;
-  Console console{platform, data.paths};
-  WaveOut waveOut{platform, console};
-  SoundImages sounds{console, waveOut};
-  RandomGenerator random;
-  DiphoneVoice voice{sounds, random, data.paths};
-  NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
-                        platform.clock()};
-  SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds, voice.letterRules(),
-                          voice,    numbers,   random,  data.paths};
   LineEditor editor{console, frontEnd, sounds, numbers, platform};
 };
 
