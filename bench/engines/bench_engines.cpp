@@ -37,6 +37,7 @@
 #include "quiva/quiva_tts.h"
 #include "tests/engines/engine_rig.h"
 #include "tests/engines/private_speechd.h"
+#include "tools/speech-helper/speechd_notices.h"
 #include "tradutor/engine/sapi4_adapter.h"
 #include "tradutor/engine/sapi5_adapter.h"
 
@@ -194,13 +195,8 @@ void KeyToSilenceDaemon() {
     std::free(error);
     return;
   }
-  auto onNotice = [](size_t, size_t, SPDNotificationType type) { state = type; };
-  connection->callback_begin = onNotice;
-  connection->callback_cancel = onNotice;
-  connection->callback_end = onNotice;
-  spd_set_notification_on(connection, SPD_BEGIN);
-  spd_set_notification_on(connection, SPD_CANCEL);
-  spd_set_notification_on(connection, SPD_END);
+  helper::ReportBeginEndCancel(connection,
+                               [](size_t, size_t, SPDNotificationType type) { state = type; });
   spd_set_language(connection, "pt-BR");
   std::vector<double> cancel;
   const std::string text = Cp1252ToUtf8(LongText());

@@ -15,6 +15,7 @@
 
 #include "tools/speech-helper/engine_record.h"
 #include "tools/speech-helper/engines.h"
+#include "tools/speech-helper/speechd_notices.h"
 
 namespace zb::helper {
 
@@ -175,12 +176,7 @@ int RunSpeechDispatcher(Channel& channel) {
   }
   // The daemon answered: the rest of the start may take a while longer.
   if (!channel.Send(FrameType::Alive, 0)) return 0;
-  connection->callback_begin = OnNotice;
-  connection->callback_end = OnNotice;
-  connection->callback_cancel = OnNotice;
-  spd_set_notification_on(connection, SPD_BEGIN);
-  spd_set_notification_on(connection, SPD_END);
-  spd_set_notification_on(connection, SPD_CANCEL);
+  ReportBeginEndCancel(connection, OnNotice);
   ReadyInfo ready;
   ready.voices = ListVoices(connection);
   spd_set_language(connection, kLanguage);
