@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/text_encoding.h"
+#include "tests/support/golden_table.h"
 #include "tests/tradutor/test_support.h"
 #include "tradutor/accent_table.h"
 
@@ -24,20 +23,13 @@ class FixtureRules : public ::testing::Test {
 };
 
 TEST_F(FixtureRules, GoldenTextsGiveTheirPhonemeTexts) {
-  std::ifstream golden(FixturePath("phonemes.golden"));
-  ASSERT_TRUE(golden);
-  std::string line;
-  int cases = 0;
-  while (std::getline(golden, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t tab = line.find('\t');
-    ASSERT_NE(tab, std::string::npos) << line;
-    std::string text = FromGoldenText(line.substr(0, tab));
-    std::string expected = FromGoldenText(line.substr(tab + 1));
-    EXPECT_EQ(rules.TextToPhonemes(text), expected) << "text: " << line.substr(0, tab);
-    ++cases;
+  const test::GoldenTable golden = test::ReadGoldenTable(FixturePath("phonemes.golden"));
+  ASSERT_TRUE(golden.linesWithoutTab.empty()) << golden.linesWithoutTab.front();
+  EXPECT_GE(golden.rows.size(), 20u);
+  for (const test::GoldenRow& row : golden.rows) {
+    EXPECT_EQ(rules.TextToPhonemes(FromGoldenText(row.input)), FromGoldenText(row.expected))
+        << "text: " << row.input;
   }
-  EXPECT_GE(cases, 20);
 }
 
 TEST_F(FixtureRules, OverlongRunIsCutIntoWordsOfAtMost256) {

@@ -3,29 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/text_encoding.h"
+#include "tests/support/golden_table.h"
 #include "tests/tradutor/test_support.h"
 
 namespace zb {
 namespace {
 
 TEST(NumberToWords, GoldenValues) {
-  std::ifstream golden(test::FixturePath("number_words.golden"));
-  ASSERT_TRUE(golden);
-  std::string line;
-  int cases = 0;
-  while (std::getline(golden, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t tab = line.find('\t');
-    ASSERT_NE(tab, std::string::npos);
-    int32_t value = std::stoi(line.substr(0, tab));
-    std::string expected = Utf8ToCp1252(line.substr(tab + 1, line.size() - tab - 2));
-    EXPECT_EQ(NumberSpeaker::NumberToWords(value), expected) << value;
-    ++cases;
+  const test::GoldenTable golden = test::ReadGoldenTable(test::FixturePath("number_words.golden"));
+  ASSERT_TRUE(golden.linesWithoutTab.empty()) << golden.linesWithoutTab.front();
+  EXPECT_GE(golden.rows.size(), 20u);
+  for (const test::GoldenRow& row : golden.rows) {
+    // The words end with "|", so that trailing blanks show.
+    ASSERT_FALSE(row.expected.empty()) << row.input;
+    const std::string words = row.expected.substr(0, row.expected.size() - 1);
+    EXPECT_EQ(NumberSpeaker::NumberToWords(std::stoi(row.input)), Utf8ToCp1252(words)) << row.input;
   }
-  EXPECT_GE(cases, 20);
 }
 
 class FixedClock : public Clock {

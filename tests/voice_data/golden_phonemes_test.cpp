@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/text_encoding.h"
+#include "tests/support/golden_table.h"
 #include "tradutor/letter_rules.h"
 
 namespace zb {
@@ -21,18 +22,12 @@ class OurRules : public ::testing::Test {
 };
 
 TEST_F(OurRules, GoldenWordsGiveTheirPhonemeText) {
-  std::ifstream table(ZB_VOICE_TESTS "golden_phonemes.tsv");
-  ASSERT_TRUE(table);
-  int checked = 0;
-  for (std::string line; std::getline(table, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    const size_t tab = line.find('\t');
-    ASSERT_NE(tab, std::string::npos) << line;
-    const std::string word = line.substr(0, tab), expected = line.substr(tab + 1);
-    EXPECT_EQ(rules.TextToPhonemes(Utf8ToCp1252(word)), expected) << word;
-    ++checked;
+  const test::GoldenTable table = test::ReadGoldenTable(ZB_VOICE_TESTS "golden_phonemes.tsv");
+  ASSERT_TRUE(table.linesWithoutTab.empty()) << table.linesWithoutTab.front();
+  EXPECT_GE(table.rows.size(), 100u);
+  for (const test::GoldenRow& row : table.rows) {
+    EXPECT_EQ(rules.TextToPhonemes(Utf8ToCp1252(row.input)), row.expected) << row.input;
   }
-  EXPECT_GE(checked, 100);
 }
 
 // Exactly one stressed vowel in every word of two or more syllables: an
