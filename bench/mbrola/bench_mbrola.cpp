@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "quiva/mbrola/synthesiser.h"
+#include "tests/mbrola/speak_text.h"
 #include "tools/mbrola-voicegen/signal_analysis.h"
 
 namespace {
@@ -31,16 +32,7 @@ const char* const kConsonants[] = {"b", "d", "f", "g", "j", "k", "l", "lh", "m",
 
 std::shared_ptr<const DiphoneDatabase> g_database;
 
-std::vector<int16_t> Speak(const std::string& text) {
-  Synthesiser s(g_database);
-  s.SetNoError(true);
-  s.Write(text);
-  s.Flush();
-  std::vector<int16_t> out;
-  int16_t buffer[4096];
-  for (int n; (n = s.Read(buffer, 4096)) > 0;) out.insert(out.end(), buffer, buffer + n);
-  return out;
-}
+std::vector<int16_t> Speak(const std::string& text) { return testing::SpeakText(g_database, text); }
 
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;

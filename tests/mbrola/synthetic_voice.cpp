@@ -9,6 +9,7 @@
 
 #include "quiva/mbrola/database_writer.h"
 #include "quiva/mbrola/synthesiser.h"
+#include "tests/mbrola/speak_text.h"
 
 namespace zb::mbrola::testing {
 namespace {
@@ -68,24 +69,20 @@ std::vector<int16_t> Synthesize(const std::string& text, bool readAfterEachLine)
   if (!database->Parse(SyntheticDatabaseBytes())) return {};
   Synthesiser synthesiser(database);
   std::vector<int16_t> out;
-  int16_t buffer[1000];
-  auto drain = [&] {
-    for (int n; (n = synthesiser.Read(buffer, 1000)) > 0;) out.insert(out.end(), buffer, buffer + n);
-  };
   if (readAfterEachLine) {
     size_t start = 0;
     while (start < text.size()) {
       size_t end = text.find('\n', start);
       end = end == std::string::npos ? text.size() : end + 1;
       synthesiser.Write(text.substr(start, end - start));
-      drain();
+      ReadReadySamples(synthesiser, out);
       start = end;
     }
   } else {
     synthesiser.Write(text);
   }
   synthesiser.Flush();
-  drain();
+  ReadReadySamples(synthesiser, out);
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "quiva/mbrola/synthesiser.h"
+#include "tests/mbrola/speak_text.h"
 #include "tools/mbrola-voicegen/signal_analysis.h"
 
 namespace zb::mbrola {
@@ -31,16 +32,7 @@ class VoiceTest : public ::testing::Test {
   void SetUp() override {
     if (!database_) GTEST_SKIP() << "the generated voice is missing: " << kVoice;
   }
-  std::vector<int16_t> Speak(const std::string& text) {
-    Synthesiser s(database_);
-    s.SetNoError(true);
-    s.Write(text);
-    s.Flush();
-    std::vector<int16_t> out;
-    int16_t buffer[4096];
-    for (int n; (n = s.Read(buffer, 4096)) > 0;) out.insert(out.end(), buffer, buffer + n);
-    return out;
-  }
+  std::vector<int16_t> Speak(const std::string& text) { return testing::SpeakText(database_, text); }
   // Pitch of 40 ms windows every 20 ms over [fromMs, toMs).
   std::vector<double> Pitches(const std::vector<int16_t>& out, int fromMs, int toMs) {
     std::vector<double> pitches;
