@@ -11,9 +11,9 @@ export SDL_VIDEODRIVER=x11
 printf '[VIDEO]\nLARGURALETRA=10\nALTURALETRA=20\n' >"$work/sys/ZEMBRA.INI"
 # Letters outside the server's keymap are typed by binding a spare key for a
 # moment, and X drops such a key when the binding is undone before the client
-# has read it; so c cedilla and a tilde get keys of their own first.
-spare=($(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }' | head -n 2))
-xmodmap -e "keycode ${spare[0]} = ccedilla Ccedilla" -e "keycode ${spare[1]} = atilde Atilde"
+# has read it; so c cedilla and a tilde take the places of two ordinary keys
+# the test does not type (c cedilla where a Brazilian keyboard has it).
+xmodmap -e "keysym semicolon = ccedilla Ccedilla" -e "keysym apostrophe = atilde Atilde"
 
 ZEMBRA_SYSDIR="$work/sys" SDL_AUDIODRIVER=dummy "$demo" "$work/screen.txt" >"$work/demo.log" 2>&1 &
 game_pid=$!
@@ -29,7 +29,8 @@ typed="abc"
 # that was only slow would take far less).
 for letter in ç ã; do
   typed+=$letter
-  for _ in 1 2 3; do
+  for attempt in 1 2 3 4 5; do
+    ((attempt == 1)) || echo "typing $letter again"
     xdotool type "$letter"
     wait_until 10 typed_shows && break
   done
