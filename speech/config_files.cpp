@@ -13,18 +13,23 @@ std::vector<std::string> ConfigFiles::SearchOrder(const Paths& paths) {
 
 void ConfigFiles::Load(const Paths& paths) {
   layers_.clear();
-  systemFile_ = IniFile();
+  systemFileRead_ = false;
   const std::vector<std::string> order = SearchOrder(paths);
   for (const std::string& path : order) {
     FileRead read = ReadRegularFile(path, kMaxConfigFileBytes);
     if (read.contents) {
       layers_.emplace_back(*read.contents);
-      if (&path == &order.front()) systemFile_ = layers_.back();
+      if (layers_.size() == 1 && path == order.front()) systemFileRead_ = true;
     } else if (read.problem != FileProblem::Missing) {
       WriteErrorLineOnce(path + ": skipped, " + DescribeFileProblem(read, kMaxConfigFileBytes));
     }
   }
   loaded_ = true;
+}
+
+const IniFile& ConfigFiles::systemFile() const {
+  static const IniFile kNone;
+  return systemFileRead_ ? layers_.front() : kNone;
 }
 
 std::optional<std::string> ConfigFiles::Find(std::string_view section,

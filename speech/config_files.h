@@ -31,11 +31,11 @@ class ConfigFiles {
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
   // The system folder's file alone (empty when it was not read): the voice's
   // folder keys are read from it only.
-  const IniFile& systemFile() const { return systemFile_; }
+  const IniFile& systemFile() const;
 
  private:
-  std::vector<IniFile> layers_;
-  IniFile systemFile_;
+  std::vector<IniFile> layers_;  // the files read, in search order
+  bool systemFileRead_ = false;  // then it is layers_.front()
   bool loaded_ = false;
 };
 
