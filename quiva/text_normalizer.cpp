@@ -78,11 +78,17 @@ std::string TextNormalizer::ReadWordToken(std::string_view text, size_t& p) cons
     if (p < text.size() && text[p] == '-') ++p;
   }
   const std::string_view word = text.substr(start, p - start);
-  if (!allConsonants) return std::string(word);
+  if (!allConsonants || word.empty()) return std::string(word);
   if (p < text.size() && text[p] == '.' && !LookupAbbreviation(word).empty())
     return std::string(word);
-  std::string spelled;
-  for (char c : word) spelled += SymbolName(c);
+  // Each letter name is a word of its own, with its own stress ("CPF" is
+  // " sê pê éfe"): run together, the names would be read as one long word
+  // with one stress and the inner names' vowels reduced.
+  std::string spelled(SymbolName(word.front()));
+  for (char c : word.substr(1)) {
+    spelled += ' ';
+    spelled += TrimBlanks(SymbolName(c));
+  }
   return spelled;
 }
 

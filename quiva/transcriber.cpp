@@ -5,6 +5,7 @@
 #include "platform/cp1252_literal.h"
 #include "quiva/letter_rules.h"
 #include "quiva/quiva_chars.h"
+#include "quiva/text_normalizer.h"
 
 namespace zb::quiva {
 namespace {
@@ -63,6 +64,17 @@ bool ClosedSyllable(std::string_view word, int k) {
   if (word[next] != 'n' && word[next] != 'm' && word[next] != 'r') return false;
   const char after = word[next + 1];
   return !IsPlainVowel(after) && !IsAccented(after);
+}
+
+// The two-letter names the normaliser spells consonants with (bê, sê, dê,
+// cá...). A spelled letter is a stressed word ("cê dê"), and so are the
+// words these names coincide with (dê, vê, cá).
+bool IsShortConsonantName(std::string_view upperWord) {
+  // every such name ends in an accented vowel: de, em, do... stop here
+  if (upperWord.size() != 2 || Byte(upperWord[1]) < 0xC0) return false;
+  for (char c = 'B'; c <= 'Z'; ++c)
+    if (IsConsonant(c) && UpperCase(TrimBlanks(SymbolName(c))) == upperWord) return true;
+  return false;
 }
 
 }  // namespace
@@ -158,7 +170,7 @@ int FindStressedVowel(std::string_view upperWord) {
 bool IsUnstressedWord(std::string_view w) {
   static constexpr std::array<std::string_view, 6> kWords = {"POR", "DAS", "DOS",
                                                             "COM", "NÃƒO"_cp, "SIM"};
-  if (w.size() < 3) return true;
+  if (w.size() < 3) return !IsShortConsonantName(w);
   for (std::string_view listed : kWords)
     if (w == listed) return true;
   return false;

@@ -14,7 +14,8 @@ class LetterRules;
 // 1-based position of the stressed vowel by the written-stress rules, 0 when
 // the word has no vowel.
 int FindStressedVowel(std::string_view word);
-// Words of fewer than three letters and a few short function words.
+// Words of fewer than three letters and a few short function words; the
+// names of spelled consonants (bê, sê, dê...) are stressed all the same.
 bool IsUnstressedWord(std::string_view upperWord);
 void AddPauseItem(char c, std::vector<std::string>& items);
 void LinkWordFinals(std::vector<std::string>& items);

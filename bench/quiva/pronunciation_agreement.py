@@ -110,12 +110,14 @@ def from_espeak(text):
 
 
 def from_ours(text):
+    # A word the normaliser spells (cd, sp) comes out as several stressed
+    # letter names; the last one carries the group's main stress, as in
+    # speech ("cê dê") and in espeak-ng's marks, so the last mark counts.
     phonemes, stress = [], None
     for item in text.split():
         if item.startswith("'"):
             item = item[1:]
-            if stress is None:
-                stress = len(phonemes)
+            stress = len(phonemes)
         phonemes.append(item)
     # the stress mark may fall on a consonant that opens the stressed syllable
     if stress is not None:
@@ -193,6 +195,34 @@ def _maximo(word, ours, theirs):
     return re.fullmatch("m[aá]xim[oa]s?", word) is not None and "s" in ours
 
 
+def spelled(word):
+    """A word of consonants only, which the normaliser spells letter by letter."""
+    return re.search("[aeiouàáâãéêíóôõúü]", word) is None
+
+
+def spelled_stress_agrees(ours, our_stress, theirs, their_stress):
+    """The same letter name stressed: a final e that espeak-ng keeps in a
+    name where ours has [i] (see _spelled_name_e) is not counted as a vowel."""
+    if their_stress is None or len(ours) != len(theirs):
+        return our_stress == their_stress
+    vowels = [i for i, p in enumerate(theirs) if p in FULL_VOWELS]
+    if their_stress >= len(vowels):
+        return False
+    position = vowels[their_stress]
+    kept_e = sum(1 for i in vowels[:their_stress] if theirs[i] == "e" and ours[i] == "y")
+    return ours[position] in FULL_VOWELS and our_stress == their_stress - kept_e
+
+
+def _spelled_name_e(word, ours, theirs):
+    # A word of consonants only is spelled, each letter name a word of its
+    # own with its final unstressed e as [i] (MG [ˌɛmiˈʒe]); espeak-ng reads
+    # the names run together and keeps [e] in some of them (eme, érre).
+    if not spelled(word) or len(ours) != len(theirs):
+        return False
+    diffs = [i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b]
+    return bool(diffs) and all(ours[i] == "y" and theirs[i] == "e" for i in diffs)
+
+
 ESPEAK_ERRORS = {
     "final plosive without its [i]": _final_plosive_epenthesis,
     "syllable-final l kept as [l]": _coda_l,
@@ -200,6 +230,7 @@ ESPEAK_ERRORS = {
     "muito without its nasal diphthong": _muito,
     "come closed": _open_o_of_come,
     "máximo with [ks]": _maximo,
+    "spelled letter name's final e kept": _spelled_name_e,
 }
 
 
@@ -303,7 +334,10 @@ def main():
         # a word of one syllable (our function words carry no mark) has its
         # stress on that syllable whatever the marks say
         one_syllable = sum(1 for p in b if p in FULL_VOWELS) <= 1
-        stress_agrees = one_syllable or a_stress == b_stress
+        if spelled(word):
+            stress_agrees = spelled_stress_agrees(a, a_stress, b, b_stress)
+        else:
+            stress_agrees = one_syllable or a_stress == b_stress
         same_stress += stress_agrees
         if not foreign_spelling(word):
             native += 1

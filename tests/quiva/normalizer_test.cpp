@@ -67,7 +67,7 @@ TEST_F(NormalizerTest, SymbolsPunctuationAndSpelling) {
       {"ã", "A com til"},
       {"÷", "vezes"},
       {"sim - não", "sim , não"},
-      {"CPF", " sêpêéfe"},
+      {"CPF", " sê pê éfe"},
       {"guarda-chuva", "guarda-chuva"},
       {"a\te\r\no", "aeo"},
       {"a\x01" "e", "a  e"},
@@ -84,13 +84,13 @@ TEST_F(NormalizerTest, AbbreviationsNeedAPeriodAndABlank) {
       {"Sr. Silva", "senhor Silva"},
       {"SR. Silva", "senhor Silva"},
       {"Sr.", "Sr."},
-      {"Sr Silva", "ésseérre Silva"},
+      {"Sr Silva", "ésse érre Silva"},
       {"a Dra. Ana", "a doutora Ana"},
       {"Srta. Ana", "Srta. Ana"},
   };
   for (const Case& c : cases) EXPECT_EQ(Normalize(c.input), c.expected) << c.input;
   // A consonant-only word without an entry is spelled even before a period.
-  EXPECT_EQ(Normalize("Ltd. x"), "életê dê. xis");
+  EXPECT_EQ(Normalize("Ltd. x"), "éle tê dê. xis");
 }
 
 TEST(AbbreviationFileTest, LinesAndCapacity) {

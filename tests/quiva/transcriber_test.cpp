@@ -40,9 +40,11 @@ TEST(StressTest, WrittenStressRules) {
 }
 
 TEST(StressTest, UnstressedWords) {
-  for (const char* word : {"A", "DE", "POR", "DAS", "DOS", "COM", "NÃO", "SIM"})
+  for (const char* word : {"A", "À", "É", "DE", "EM", "POR", "DAS", "DOS", "COM", "NÃO", "SIM"})
     EXPECT_TRUE(IsUnstressedWord(Cp(word))) << word;
-  for (const char* word : {"SEM", "CASA", "NAO"}) EXPECT_FALSE(IsUnstressedWord(word)) << word;
+  // The names of spelled consonants ("CD" is "sê dê") are stressed words.
+  for (const char* word : {"SEM", "CASA", "NAO", "BÊ", "SÊ", "DÊ", "CÁ", "ZÊ"})
+    EXPECT_FALSE(IsUnstressedWord(Cp(word))) << word;
 }
 
 class TranscribeTest : public ::testing::Test {
