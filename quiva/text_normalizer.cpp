@@ -34,6 +34,16 @@ bool StartsAt(std::string_view text, size_t i, std::string_view part) {
   return text.substr(i).starts_with(part);
 }
 
+// In a word of three letters or more, a y after a consonant is the word's
+// vowel (try, why, gym, sys): such a word is read, not spelled.
+bool HasVowelY(std::string_view word) {
+  if (word.size() < 3) return false;
+  for (size_t i = 1; i < word.size(); ++i)
+    if ((word[i] == 'y' || word[i] == 'Y') && word[i - 1] != '-' && IsConsonant(word[i - 1]))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 bool TextNormalizer::LoadAbbreviations(const std::string& fileName) {
@@ -78,7 +88,7 @@ std::string TextNormalizer::ReadWordToken(std::string_view text, size_t& p) cons
     if (p < text.size() && text[p] == '-') ++p;
   }
   const std::string_view word = text.substr(start, p - start);
-  if (!allConsonants || word.empty()) return std::string(word);
+  if (!allConsonants || word.empty() || HasVowelY(word)) return std::string(word);
   if (p < text.size() && text[p] == '.' && !LookupAbbreviation(word).empty())
     return std::string(word);
   // Each letter name is a word of its own, with its own stress ("CPF" is

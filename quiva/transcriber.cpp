@@ -77,6 +77,15 @@ bool IsShortConsonantName(std::string_view upperWord) {
   return false;
 }
 
+// The vowel at 1-based position k, or the one before it when k is the w or
+// y of a falling diphthong (town, Lloyd, Boyd): the glide is never
+// stressed.
+int VowelOrItsGlide(std::string_view word, int k) {
+  const char c = word[k - 1];
+  if ((c == 'w' || c == 'y') && k > 1 && IsAEO(word[k - 2])) return k - 1;
+  return k;
+}
+
 }  // namespace
 
 int FindStressedVowel(std::string_view upperWord) {
@@ -143,7 +152,7 @@ int FindStressedVowel(std::string_view upperWord) {
       case State::IAfterU:
         return IsGQ(c) ? k + 2 : k + 1;
       case State::ConsonantEnd:
-        if (IsPlainVowel(c)) return k;
+        if (IsPlainVowel(c)) return VowelOrItsGlide(word, k);
         break;
       // -ens is the plural of -em and -en (homens, hifens), stressed like
       // -em on the syllable before; an unaccented final -en is read so too,
@@ -154,7 +163,7 @@ int FindStressedVowel(std::string_view upperWord) {
           r = k;
           state = State::VowelEnd;
         }
-        else if (IsPlainVowel(c)) return k;
+        else if (IsPlainVowel(c)) return VowelOrItsGlide(word, k);
         else state = State::ConsonantEnd;
         break;
       case State::MEnd:

@@ -85,6 +85,8 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
       {"christina", "k r i s t y 'i n a"}, {"tchau", "t y 'a w"},
       {"canal", "k @ n 'a w"},            {"delfim", "d ee w f 'in"},
       {"jorge", "j 'oo r j y"},           {"esmiuçar", "e z m y u s 'a r2"},
+      {"lee", "l 'i"},                    {"green", "g r 'i n"},
+      {"reed", "rr 'i d y"},              {"creem", "k r 'e en y"},
   };
   for (const auto& [word, expected] : cases) {
     const std::string text = test::Cp(word);

@@ -68,6 +68,8 @@ TEST_F(NormalizerTest, SymbolsPunctuationAndSpelling) {
       {"÷", "vezes"},
       {"sim - não", "sim , não"},
       {"CPF", " sê pê éfe"},
+      // A y after a consonant is the vowel of a word of three letters or more.
+      {"why try NY", "why try êne ípsilon"},
       {"guarda-chuva", "guarda-chuva"},
       {"a\te\r\no", "aeo"},
       {"a\x01" "e", "a  e"},

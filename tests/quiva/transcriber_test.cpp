@@ -34,6 +34,8 @@ TEST(StressTest, WrittenStressRules) {
       {"reais", 3},    {"atuais", 4},  {"azuis", 3},
       // The diminutive takes the stress from an accented stem; y counts as i.
       {"irmãozinho", 7}, {"cafezinho", 6}, {"lyra", 2},
+      // The w or y closing a falling diphthong leaves the stress on its vowel.
+      {"freetown", 6},  {"lloyd", 3},   {"down", 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindStressedVowel(Cp(c.word)), c.position) << c.word;
