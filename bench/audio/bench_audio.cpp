@@ -92,7 +92,7 @@ int main() {
   Console console(platform, paths);
   WaveOut waveOut(platform, console);
   SoundImages sounds(console, waveOut);
-  const auto oneBuffer = Image(kSdlBufferFrames);
+  const auto oneBuffer = Image(SdlBufferFrames(11025));
   const auto longImage = Image(11025 * 3);
   constexpr int kRounds = 20;
 
@@ -105,8 +105,8 @@ int main() {
   }
   for (int i = 0; i < kRounds; ++i) stop.Add(KeyToSilence(platform, console, sounds, longImage));
 
-  std::printf("device buffer: %u frames = %.1f ms at 11025 Hz\n", kSdlBufferFrames,
-              kSdlBufferFrames * 1000.0 / 11025);
+  std::printf("device buffer: %u frames = %.1f ms at 11025 Hz\n", SdlBufferFrames(11025),
+              SdlBufferFrames(11025) * 1000.0 / 11025);
   cold.Print("PlayWaveImage -> first sample (device closed)");
   warm.Print("PlayWaveImage -> first sample (device open)");
   stop.Print("key -> silence (StopSound done)");

@@ -224,7 +224,7 @@ int main() {
   zb::KeyToFirstSound("Up -> first piece queued", zb::vk::Up, 200);
   zb::KeyToFirstSound("Down -> first piece queued", zb::vk::Down, 200);
   zb::KeyDuringFullReading(40);
-  std::printf("one device buffer: %u frames at 11025 Hz = %.1f ms\n", zb::kSdlBufferFrames,
-              zb::kSdlBufferFrames * 1000.0 / 11025);
+  std::printf("one device buffer: %u frames at 11025 Hz = %.1f ms\n", zb::SdlBufferFrames(11025),
+              zb::SdlBufferFrames(11025) * 1000.0 / 11025);
   return 0;
 }

@@ -250,7 +250,7 @@ void SdlAudioDevice::PlayLoop(const uint8_t* samples, size_t length, uint32_t sa
 }  // namespace
 
 uint16_t SdlBufferFrames(uint32_t sampleRate) {
-  constexpr uint32_t kLongestBufferMs = 25;
+  constexpr uint32_t kLongestBufferMs = 12;
   uint16_t frames = kSdlBufferFrames;
   while (frames > 16 && uint64_t{frames} * 1000 > uint64_t{kLongestBufferMs} * sampleRate) {
     frames /= 2;

@@ -12,12 +12,15 @@
 
 namespace zb {
 
-// Frames per device buffer: 256 at 11025 Hz is about 23 ms, so a key silences
-// speech within one buffer.
+// Frames per device buffer at the higher rates (22050 Hz: 11.6 ms).
 constexpr uint16_t kSdlBufferFrames = 256;
 
 // Frames per device buffer at `sampleRate`: kSdlBufferFrames, halved at lower
-// rates until one buffer lasts at most 25 ms (8000 Hz: 128 frames, 16 ms).
+// rates until one buffer lasts at most 12 ms (11025 Hz: 128 frames, 11.6 ms;
+// 8000 Hz: 64, 8 ms). A sound server holds about one more buffer behind the
+// one being filled, and it plays out after a reset, so a key silences speech
+// within two buffers and the server's own latency: short buffers keep that
+// under 25 ms.
 uint16_t SdlBufferFrames(uint32_t sampleRate);
 
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::function<void(const Event&)> post);

@@ -21,16 +21,18 @@ uint32_t Argb(Rgb colour) { return 0xFF000000u | colour.r << 16 | colour.g << 8 
 
 // A display that is named but cannot be reached, or none named, is no window:
 // the program starts in the terminal instead of an invisible window.
-// A key silences speech within one device buffer, so no playable rate may
-// get a buffer longer than 25 ms; 11025 Hz and up keep the usual size.
-TEST(SdlAudioBuffer, LastsAtMost25MsAtEveryRate) {
-  for (uint32_t rate : {1000u, 5000u, 8000u, 11025u, 22050u, 44100u, 384000u}) {
+// A key silences speech within two device buffers (the one being filled and
+// the one a sound server still holds), so no playable rate may get a buffer
+// longer than 12 ms; 22050 Hz and up keep the usual size.
+TEST(SdlAudioBuffer, LastsAtMost12MsAtEveryRate) {
+  for (uint32_t rate : {2000u, 5000u, 8000u, 11025u, 22050u, 44100u, 384000u}) {
     const uint16_t frames = SdlBufferFrames(rate);
-    EXPECT_LE(uint64_t{frames} * 1000, uint64_t{25} * rate) << rate << " Hz";
+    EXPECT_LE(uint64_t{frames} * 1000, uint64_t{12} * rate) << rate << " Hz";
     EXPECT_GE(frames, 16) << rate << " Hz";
   }
-  EXPECT_EQ(SdlBufferFrames(8000), 128);
-  EXPECT_EQ(SdlBufferFrames(11025), kSdlBufferFrames);
+  EXPECT_EQ(SdlBufferFrames(8000), 64);
+  EXPECT_EQ(SdlBufferFrames(11025), 128);
+  EXPECT_EQ(SdlBufferFrames(22050), kSdlBufferFrames);
   EXPECT_EQ(SdlBufferFrames(44100), kSdlBufferFrames);
 }
 
