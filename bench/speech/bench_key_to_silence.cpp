@@ -8,14 +8,19 @@
 //
 // Without a sound card the terminal's device consumes its periods at the
 // card's pace without playing them, and the window's SDL device runs on its
-// dummy driver, which does the same. Without DISPLAY an Xvfb of our own is
-// started when there is one; without X the window's keys are pushed into
-// SDL's queue (SDL's decoding of X events is then skipped, said so).
+// dummy driver, which does the same. Through a sound server
+// (through_sound_server.sh) both go to the server, and the end is also read
+// from the server's sink monitor: the moment the last sound sample left the
+// sink, by the server's own timing ("heard"), beside what the device said.
+// Without DISPLAY an Xvfb of our own is started when there is one; without X
+// the window's keys are pushed into SDL's queue (SDL's decoding of X events
+// is then skipped, said so).
 //
 // Prints, per backend and key, the median, 95th percentile and maximum over
-// 40 random key times, and below it the key to the moment the speech call
-// returned (the program's own share). Every trial and the whole run have a time limit: a
-// key that does not silence speech is reported, not waited for.
+// 40 random key times (the keys take turns, after one untimed round), and
+// below it the key to the moment the speech call returned (the program's own
+// share). Every trial and the whole run have a time limit: a key that does
+// not silence speech is reported, not waited for.
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <pty.h>
@@ -26,12 +31,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -39,6 +46,7 @@
 #include <vector>
 
 #include "audio/wave_out.h"
+#include "bench/speech/sink_monitor.h"
 #include "bench/speech/x_keyboard.h"
 #include "bench/support/latency_samples.h"
 #include "console/console.h"
@@ -56,7 +64,13 @@ extern char** environ;
 namespace zb {
 namespace {
 
-constexpr int kTrials = 40;
+// Random key times per backend and key; ZB_BENCH_TRIALS lowers it for a
+// quick look.
+int Trials() {
+  const char* wanted = std::getenv("ZB_BENCH_TRIALS");
+  const int n = wanted != nullptr ? std::atoi(wanted) : 0;
+  return n > 0 ? n : 40;
+}
 // A trial whose speech is not silent this long after its key has failed.
 constexpr auto kTrialLimit = std::chrono::seconds(10);
 constexpr auto kRunLimit = std::chrono::minutes(8);
@@ -164,46 +178,92 @@ std::string LongText() {
   return text;
 }
 
-// Times keys sent by `send` at random moments of the speech until `kTrials`
-// of them came while speech sounded.
-void Measure(const char* backend, const Key& key, SpeechStack& stack, Platform& platform,
-             const std::function<void()>& send, std::mt19937& random, Watchdog& watchdog) {
-  const std::string text = LongText();
-  std::uniform_int_distribution<int> delayMs(200, 700);
-  bench::LatencySamples latencies;
+// One key's figures over the trials of a run.
+struct KeyFigures {
+  bench::LatencySamples device;  // to the end the program's device reports
+  bench::LatencySamples heard;   // to the last sound out of the sound server
   // Key to the speech call's return: how late the program itself learnt of
   // the key (window system, event queue, our stop); the rest is the device.
   bench::LatencySamples reactions;
   int inPause = 0, noKey = 0;
-  for (int trial = 0; trial < 2 * kTrials && static_cast<int>(latencies.size()) < kTrials; ++trial) {
-    std::atomic<uint64_t> keyNs{0};
-    const int delay = delayMs(random);
-    watchdog.StartTrial(key.name);
-    std::thread sender([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-      keyNs = NowNs();
-      send();
-    });
-    stack.frontEnd.SpeakText(text);
-    const uint64_t returnedNs = NowNs();
-    sender.join();
-    if (stack.DrainKeys() == 0) ++noKey;
-    // Whatever the device still took after the key counts.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    watchdog.EndTrial();
-    const uint64_t end = platform.audio().SoundEndNs();
-    if (end < keyNs) {
-      ++inPause;  // silent already when the key came (between phrases): no measure
+};
+
+using SendKey = std::function<void(const Key&)>;
+
+// One key at a random moment of the speech. False when the speech was
+// silent already when the key came (between phrases): nothing to measure.
+bool Trial(const Key& key, SpeechStack& stack, Platform& platform, SinkMonitor* monitor,
+           const SendKey& send, std::mt19937& random, Watchdog& watchdog, KeyFigures& figures) {
+  const std::string text = LongText();
+  std::uniform_int_distribution<int> delayMs(200, 700);
+  std::atomic<uint64_t> keyNs{0};
+  const int delay = delayMs(random);
+  watchdog.StartTrial(key.name);
+  std::thread sender([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    keyNs = NowNs();
+    send(key);
+  });
+  stack.frontEnd.SpeakText(text);
+  const uint64_t returnedNs = NowNs();
+  sender.join();
+  if (stack.DrainKeys() == 0) ++figures.noKey;
+  // Whatever the device, and after it the server, still took after the key
+  // counts.
+  std::this_thread::sleep_for(std::chrono::milliseconds(monitor != nullptr ? 250 : 60));
+  watchdog.EndTrial();
+  const uint64_t end = platform.audio().SoundEndNs();
+  const uint64_t heardEnd = monitor != nullptr ? monitor->LastSoundNs() : 0;
+  if (std::max(end, heardEnd) < keyNs) {
+    ++figures.inPause;
+    return false;
+  }
+  figures.device.Add(end > keyNs ? static_cast<double>(end - keyNs) / 1e6 : 0.0);
+  if (monitor != nullptr)
+    figures.heard.Add(heardEnd > keyNs ? static_cast<double>(heardEnd - keyNs) / 1e6 : 0.0);
+  if (returnedNs > keyNs) figures.reactions.Add(static_cast<double>(returnedNs - keyNs) / 1e6);
+  return true;
+}
+
+// Times every key at `Trials()` random moments of the speech. The keys take
+// turns, so that none of them meets the backend's first moments or a busier
+// stretch of the machine alone; one untimed round first wakes the path up
+// (its figures are printed apart: the start-up's share).
+void Measure(const char* backend, SpeechStack& stack, Platform& platform, SinkMonitor* monitor,
+             const SendKey& send, std::mt19937& random, Watchdog& watchdog) {
+  constexpr size_t kKeyCount = std::size(kKeys);
+  KeyFigures warmUp;
+  std::printf("%s, first keys after start-up (not counted):", backend);
+  for (const Key& key : kKeys) {
+    if (!Trial(key, stack, platform, monitor, send, random, watchdog, warmUp)) {
+      std::printf(" %s in a pause;", key.name);
       continue;
     }
-    latencies.Add(static_cast<double>(end - keyNs) / 1e6);
-    if (returnedNs > keyNs) reactions.Add(static_cast<double>(returnedNs - keyNs) / 1e6);
+    std::printf(" %s %.1f ms;", key.name,
+                (monitor != nullptr ? warmUp.heard : warmUp.device).Last());
   }
-  const std::string label = std::string(backend) + " " + key.name;
-  latencies.Print(label.c_str());
-  reactions.Print(("  program stopped (" + label + ")").c_str());
-  if (inPause > 0) std::printf("  %d keys came in a pause of the speech (not counted)\n", inPause);
-  if (noKey > 0) std::printf("  %d keys were never read by the program\n", noKey);
+  std::printf("\n");
+  KeyFigures figures[kKeyCount];
+  const int trials = Trials();
+  for (int round = 0; round < 2 * trials; ++round) {
+    bool done = true;
+    for (size_t k = 0; k < kKeyCount; ++k) {
+      if (static_cast<int>(figures[k].device.size()) >= trials) continue;
+      done = false;
+      Trial(kKeys[k], stack, platform, monitor, send, random, watchdog, figures[k]);
+    }
+    if (done) break;
+  }
+  for (size_t k = 0; k < kKeyCount; ++k) {
+    const std::string label = std::string(backend) + " " + kKeys[k].name;
+    if (monitor != nullptr) figures[k].heard.Print((label + " heard").c_str());
+    figures[k].device.Print((label + (monitor != nullptr ? " device said" : "")).c_str());
+    figures[k].reactions.Print(("  program stopped (" + label + ")").c_str());
+    if (figures[k].inPause > 0)
+      std::printf("  %d keys came in a pause of the speech (not counted)\n", figures[k].inPause);
+    if (figures[k].noKey > 0)
+      std::printf("  %d keys were never read by the program\n", figures[k].noKey);
+  }
   std::fflush(stdout);
 }
 
@@ -216,7 +276,8 @@ Paths BenchPaths(const std::filesystem::path& work) {
   return paths;
 }
 
-void TerminalBackend(const Paths& paths, std::mt19937& random, Watchdog& watchdog) {
+void TerminalBackend(const Paths& paths, SinkMonitor* monitor, std::mt19937& random,
+                     Watchdog& watchdog) {
   int master = -1, slave = -1;
   winsize size{25, 80, 0, 0};
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
@@ -236,13 +297,11 @@ void TerminalBackend(const Paths& paths, std::mt19937& random, Watchdog& watchdo
     // ALSA's default PCM; without a card the device paces itself.
     TerminalPlatform platform(options);
     SpeechStack stack(platform, paths);
-    for (const Key& key : kKeys) {
-      auto send = [&] {
-        if (write(master, key.terminalBytes, std::strlen(key.terminalBytes)) < 0)
-          std::perror("bench_key_to_silence: write");
-      };
-      Measure("terminal", key, stack, platform, send, random, watchdog);
-    }
+    auto send = [&](const Key& key) {
+      if (write(master, key.terminalBytes, std::strlen(key.terminalBytes)) < 0)
+        std::perror("bench_key_to_silence: write");
+    };
+    Measure("terminal", stack, platform, monitor, send, random, watchdog);
   }
   close(slave);
   reader.join();
@@ -309,7 +368,8 @@ void PushSdlKey(const Key& key) {
   SDL_PushEvent(&event);
 }
 
-void WindowBackend(const Paths& paths, std::mt19937& random, Watchdog& watchdog) {
+void WindowBackend(const Paths& paths, SinkMonitor* monitor, std::mt19937& random,
+                   Watchdog& watchdog) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   OwnXServer server;
   if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -325,16 +385,14 @@ void WindowBackend(const Paths& paths, std::mt19937& random, Watchdog& watchdog)
                     (stack.console.Pause(200), keyboard.FocusTopWindow());
   if (!viaX) std::printf("window: no X server with XTest; keys go straight into SDL's queue\n");
   const char* backend = viaX ? "window(X)" : "window(SDL queue)";
-  for (const Key& key : kKeys) {
-    auto send = [&] {
-      if (viaX) {
-        keyboard.Press(key.xKey);
-      } else {
-        PushSdlKey(key);
-      }
-    };
-    Measure(backend, key, stack, *platform, send, random, watchdog);
-  }
+  auto send = [&](const Key& key) {
+    if (viaX) {
+      keyboard.Press(key.xKey);
+    } else {
+      PushSdlKey(key);
+    }
+  };
+  Measure(backend, stack, *platform, monitor, send, random, watchdog);
 }
 
 }  // namespace
@@ -351,12 +409,24 @@ int main() {
   const zb::Paths paths = zb::BenchPaths(work);
   std::mt19937 random(std::random_device{}());
   std::printf("key to the end of the last sound the device took; %d random key times each\n",
-              zb::kTrials);
+              zb::Trials());
+  // Through a sound server, what the listener hears is read from the
+  // server's own output (bench/speech/through_sound_server.sh sets this).
+  zb::SinkMonitor monitor;
+  bool monitored = false;
+  if (const char* source = std::getenv("ZB_BENCH_SINK_MONITOR")) {
+    std::string error;
+    monitored = monitor.Start(source, error);
+    if (!monitored) std::printf("no sink monitor (%s): device figures only\n", error.c_str());
+  }
   {
     zb::Watchdog watchdog;
-    zb::TerminalBackend(paths, random, watchdog);
-    zb::WindowBackend(paths, random, watchdog);
+    zb::TerminalBackend(paths, monitored ? &monitor : nullptr, random, watchdog);
+    zb::WindowBackend(paths, monitored ? &monitor : nullptr, random, watchdog);
   }
+  if (monitored)
+    std::printf("heard: the sink monitor's fragments came at most %.1f ms apart\n",
+                monitor.LargestGapMs());
   std::error_code ignored;
   std::filesystem::remove_all(work, ignored);
   return 0;

@@ -20,6 +20,7 @@ class LatencySamples {
   void Add(double milliseconds) { values_.push_back(milliseconds); }
   void Add(Clock::duration d) { Add(Milliseconds(d)); }
   size_t size() const { return values_.size(); }
+  double Last() const { return values_.empty() ? 0.0 : values_.back(); }
 
   void Print(const char* what) const {
     if (values_.empty()) {
