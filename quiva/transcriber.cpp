@@ -22,6 +22,8 @@ bool IsAccented(char c) {
   }
 }
 
+bool IsTilde(char c) { return Byte(c) == 0xE3 || Byte(c) == 0xF5; }  // „ ı
+
 bool IsPlainVowel(char c) {
   switch (c) {
     case 'a': case 'e': case 'i': case 'o': case 'u': case 'w': case 'y':
@@ -77,6 +79,13 @@ bool IsShortConsonantName(std::string_view upperWord) {
   return false;
 }
 
+// A two-letter word whose accent makes its second vowel a syllable of its
+// own (aÌ): a word of two syllables, stressed on the accented one.
+bool IsAccentedHiatus(std::string_view upperWord) {
+  return upperWord.size() == 2 && IsVowel(upperWord[0]) &&
+         IsAccented(LowerCase(upperWord)[1]);
+}
+
 // The vowel at 1-based position k, or the one before it when k is the w or
 // y of a falling diphthong (town, Lloyd, Boyd): the glide is never
 // stressed.
@@ -94,7 +103,15 @@ int FindStressedVowel(std::string_view upperWord) {
   const int diminutive = DiminutiveStress(word);
   bool anyVowel = false;
   for (int k = n; k >= 1; --k) {
-    if (IsAccented(word[k - 1])) return diminutive ? diminutive : k;
+    if (IsAccented(word[k - 1])) {
+      if (diminutive) return diminutive;
+      // A tilde marks a nasal vowel; an acute or circumflex accent before it
+      // is the stress (Ûrg„o, bÍnÁ„o, CristÛv„o).
+      if (IsTilde(word[k - 1]))
+        for (int j = k - 1; j >= 1; --j)
+          if (IsAccented(word[j - 1]) && !IsTilde(word[j - 1])) return j;
+      return k;
+    }
     anyVowel = anyVowel || IsPlainVowel(word[k - 1]);
   }
   if (!anyVowel) return 0;
@@ -173,13 +190,17 @@ int FindStressedVowel(std::string_view upperWord) {
         break;
     }
   }
-  return r;
+  if (r != 0) return r;
+  // A word whose only vowel is a y or w (try, gym): that letter.
+  for (int k = n; k >= 1; --k)
+    if (IsPlainVowel(word[k - 1])) return k;
+  return 0;
 }
 
 bool IsUnstressedWord(std::string_view w) {
   static constexpr std::array<std::string_view, 6> kWords = {"POR", "DAS", "DOS",
                                                             "COM", "N√ÉO"_cp, "SIM"};
-  if (w.size() < 3) return !IsShortConsonantName(w);
+  if (w.size() < 3) return !IsShortConsonantName(w) && !IsAccentedHiatus(w);
   for (std::string_view listed : kWords)
     if (w == listed) return true;
   return false;

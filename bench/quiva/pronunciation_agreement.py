@@ -196,7 +196,10 @@ def _maximo(word, ours, theirs):
 
 
 def spelled(word):
-    """A word of consonants only, which the normaliser spells letter by letter."""
+    """A word of consonants only, which the normaliser spells letter by
+    letter; a y after a consonant is the vowel of a longer word (try, gym)."""
+    if len(word) >= 3 and re.search("[^aeiouy]y", word):
+        return False
     return re.search("[aeiouàáâãéêíóôõúü]", word) is None
 
 

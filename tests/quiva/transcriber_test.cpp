@@ -36,16 +36,20 @@ TEST(StressTest, WrittenStressRules) {
       {"irmãozinho", 7}, {"cafezinho", 6}, {"lyra", 2},
       // The w or y closing a falling diphthong leaves the stress on its vowel.
       {"freetown", 6},  {"lloyd", 3},   {"down", 2},
+      // A tilde yields the stress to an acute or circumflex accent before it;
+      // a y that is the only vowel takes it.
+      {"órgão", 1},     {"bênçãos", 2}, {"irmão", 4},    {"try", 3},     {"gym", 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindStressedVowel(Cp(c.word)), c.position) << c.word;
 }
 
 TEST(StressTest, UnstressedWords) {
-  for (const char* word : {"A", "À", "É", "DE", "EM", "POR", "DAS", "DOS", "COM", "NÃO", "SIM"})
+  for (const char* word : {"A", "À", "É", "DE", "EM", "AO", "EU", "POR", "DAS", "DOS", "COM", "NÃO", "SIM"})
     EXPECT_TRUE(IsUnstressedWord(Cp(word))) << word;
-  // The names of spelled consonants ("CD" is "sê dê") are stressed words.
-  for (const char* word : {"SEM", "CASA", "NAO", "BÊ", "SÊ", "DÊ", "CÁ", "ZÊ"})
+  // The names of spelled consonants ("CD" is "sê dê") are stressed words, and
+  // so is a two-letter word of two syllables (aí).
+  for (const char* word : {"SEM", "CASA", "NAO", "BÊ", "SÊ", "DÊ", "CÁ", "ZÊ", "AÍ"})
     EXPECT_FALSE(IsUnstressedWord(Cp(word))) << word;
 }
 
