@@ -95,6 +95,13 @@ def from_espeak(text):
             phonemes += ["t" if c == "t" else "d", "y"]
             i += 4
             continue
+        # U is espeak-ng's weak [ʊ], our w at the end of a word (vaso, do,
+        # dos); stressed inside a word it is the full vowel u (super, cook)
+        if c == "U" and pending_stress and text[i + 1:].strip("#s "):
+            stress, pending_stress = len(phonemes), False
+            phonemes.append("u")
+            i += 1
+            continue
         for token, mapped in ESPEAK_TOKENS:
             if text.startswith(token, i):
                 for p in mapped:

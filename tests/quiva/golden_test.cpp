@@ -87,6 +87,7 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
       {"jorge", "j 'oo r j y"},           {"esmiuçar", "e z m y u s 'a r2"},
       {"lee", "l 'i"},                    {"green", "g r 'i n"},
       {"reed", "rr 'i d y"},              {"creem", "k r 'e en y"},
+      {"notebook", "n o t e b 'u k"},     {"voos", "v 'o w s2"},
   };
   for (const auto& [word, expected] : cases) {
     const std::string text = test::Cp(word);
