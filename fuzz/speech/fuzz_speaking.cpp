@@ -65,8 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gRig = nullptr;
     return 0;
   }
-  // Keys the input left unread, and what was drawn and played, go.
+  // Keys the input left unread, and what was drawn and played, go. The
+  // editor returns at the first Enter: the key presses scripted after it are
+  // dropped too, or they would be typed by the next input and the script
+  // would grow from input to input.
   while (rig.console.KeyWaiting()) rig.console.ReadKeyCode();
+  for (zb::Event event; rig.platform.ScriptStepsLeft() > 0;) {
+    rig.platform.WaitEvent();
+    while (rig.platform.PollEvent(event)) {
+    }
+  }
   rig.platform.headlessAudio().ClearPieces();
   rig.platform.ClearDrawn();
   return 0;

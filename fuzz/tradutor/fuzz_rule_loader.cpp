@@ -7,7 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view contents(reinterpret_cast<const char*>(data), size);
-  zb::LetterRules rules;
+  // One rule set for every input: each load replaces what the last one
+  // read, and the tables keep their room instead of being built anew.
+  static zb::LetterRules& rules = *new zb::LetterRules;
   rules.LoadLetterRulesFromText(contents);
   rules.LoadWordExceptionsFromText(contents);
   rules.TextToPhonemes("casa mar sol d'agua rainha 123, ok.");

@@ -1,10 +1,24 @@
 // Any bytes through the letter rules, with a small rule set that uses every
 // context symbol, and the resulting phoneme text through the unit splitter.
+// The splitter's requests are dropped: a list of every request cost more
+// than the splitting itself.
 #include <cstddef>
 #include <cstdint>
 
 #include "tradutor/letter_rules.h"
 #include "tradutor/unit_splitter.h"
+
+namespace {
+
+// Takes the requests and keeps none.
+class DiscardingTarget : public zb::UnitTarget {
+ public:
+  void SpeakUnit(std::string_view, int32_t, double) override {}
+  void PlayRecordedWord(std::string_view) override {}
+  void AppendSilence(int32_t) override {}
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zb::LetterRules* rules = [] {
@@ -17,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string phonemes = rules->TextToPhonemes(text);
-  zb::ListPhonemeUnits(phonemes);
-  zb::ListPhonemeUnits(text, 1);
+  DiscardingTarget target;
+  zb::UnitSplitter splitter(target);
+  splitter.SplitText(phonemes, 0, 100);
+  splitter.SplitText(text, 1, 100);
   return 0;
 }
