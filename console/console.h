@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/display_settings.h"
 #include "console/screen_buffer.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -52,6 +53,9 @@ class Console : public EventPump {
   std::istream& in();
 
   // --- Window, painting and display settings ---
+  // The program's configuration, read when the window opens; without one
+  // every display setting keeps its default.
+  void SetConfigLookup(ConfigLookup lookup);
   void OpenConsoleWindow();
   void LoadDisplaySettings();
   void DrawCells(int32_t row, int32_t first, int32_t end);

@@ -44,6 +44,7 @@ struct Console::Impl : ScreenDamage {
   bool painting = false;  // inside a paint: one Present at its end
   std::string title;      // code page 1252, at most 79 bytes
   CellMetrics metrics;
+  ConfigLookup config;  // where the display settings are read
   DisplaySettings settings;
   bool magnifying = false;
   bool captured = false;

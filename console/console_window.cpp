@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "console/console_impl.h"
 #include "console/palette.h"
-#include "platform/file_contents.h"
 
 namespace zb {
 
@@ -19,13 +18,11 @@ constexpr int32_t kPixelScrollMargin = 32;
 
 bool Console::IsOpen() const { return impl_->open; }
 
+void Console::SetConfigLookup(ConfigLookup lookup) { impl_->config = std::move(lookup); }
+
 void Console::LoadDisplaySettings() {
-  // One read of the file; a missing file gives every default.
-  const std::string contents =
-      ReadWholeFile(JoinPath(impl_->paths.systemDir, "ZEMBRA.INI"), kMaxConfigFileBytes)
-          .value_or("");
   DisplaySettings& s = impl_->settings;
-  s = ParseDisplaySettings(contents, impl_->platform.window().WorkArea());
+  s = ReadDisplaySettings(impl_->config, impl_->platform.window().WorkArea());
   impl_->colourTable = s.colourTable;
   impl_->coloursLocked = s.coloursLocked;
   impl_->textAttr = s.textAttr;

@@ -66,9 +66,18 @@ bool ParseWholeNumber(std::string_view text, int32_t& value) {
 }
 
 DisplaySettings ParseDisplaySettings(std::string_view fileContents, const PixelRect& workArea) {
-  auto read = [fileContents](std::string_view section, std::string_view key,
-                             std::string_view def, size_t capacity) {
-    return ReadProfileString(fileContents, section, key, def, capacity);
+  const IniFile file(fileContents);
+  return ReadDisplaySettings(
+      [&file](std::string_view section, std::string_view key) { return file.Find(section, key); },
+      workArea);
+}
+
+// Each value is cut as the profile functions' buffer of `capacity` bytes cuts it.
+DisplaySettings ReadDisplaySettings(const ConfigLookup& lookup, const PixelRect& workArea) {
+  auto read = [&lookup](std::string_view section, std::string_view key, std::string_view def,
+                        size_t capacity) {
+    std::optional<std::string> value = lookup ? lookup(section, key) : std::nullopt;
+    return CutToCapacity(value ? *value : def, capacity);
   };
   DisplaySettings s;
   auto video = [&](std::string_view key, std::string_view def) {

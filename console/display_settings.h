@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,8 +31,14 @@ struct DisplaySettings {
 // not ask for a window many screens wide.
 constexpr int32_t kMaxFontPixels = 256;
 
-// The display settings from the contents of a configuration file (empty
-// contents give every default).
+// A key's value in the program's configuration; nothing when no file sets it.
+using ConfigLookup =
+    std::function<std::optional<std::string>(std::string_view section, std::string_view key)>;
+
+// The display settings from the configuration (an empty lookup gives every
+// default).
+DisplaySettings ReadDisplaySettings(const ConfigLookup& lookup, const PixelRect& workArea);
+// The same from the contents of one configuration file.
 DisplaySettings ParseDisplaySettings(std::string_view fileContents, const PixelRect& workArea);
 
 // A whole decimal number with an optional sign and nothing else, within the

@@ -58,6 +58,11 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
                                                voice_->letterRules(), *voice_, *numbers_,
                                                random_, paths_);
   frontEnd_->SetEngineHooks(DispatcherHooks(*engines_));
+  // The console reads its display settings from the same parsed files when
+  // its window opens.
+  console_->SetConfigLookup([this](std::string_view section, std::string_view key) {
+    return frontEnd_->FindConfigValue(section, key);
+  });
   quiva_ = std::make_unique<quiva::QuivaTts>(
       *console_, *waveOut_,
       [this](std::string_view section, std::string_view key) {

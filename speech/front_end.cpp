@@ -105,6 +105,12 @@ std::string SpeechFrontEnd::ConfigFilePath() const {
 
 void SpeechFrontEnd::ReloadConfig() { config_->Load(paths_); }
 
+std::optional<std::string> SpeechFrontEnd::FindConfigValue(std::string_view section,
+                                                           std::string_view key) {
+  if (!config_->loaded()) config_->Load(paths_);
+  return config_->Find(section, key);
+}
+
 // The files are parsed when speech starts (and on first use before that),
 // not once per key.
 std::string SpeechFrontEnd::ReadConfigValue(std::string_view section, std::string_view key) {
@@ -178,7 +184,10 @@ void SpeechFrontEnd::SetSpeechParameters(int32_t cut, int32_t minimumKept, int32
 // --- Start and restart ---
 
 void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundFolder) {
-  ReloadConfig();
+  // The program's start-up has read the files already (the engines' settings
+  // come first); a later start, at a change of speed, reads them again.
+  if (speechStarted_ || !config_->loaded()) ReloadConfig();
+  speechStarted_ = true;
   int32_t voiceSpeed = requestedSpeed;
   if (voiceSpeed < 1) voiceSpeed = ReadLeadingNumber("TRADUTOR", "VELOCIDADE");
   if (voiceSpeed < 1 || voiceSpeed > 5) voiceSpeed = kDefaultSpeed;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,7 +72,12 @@ class SpeechFrontEnd {
   // the default file in the data root. An empty section means "ZEMBRA".
   // The files are read when speech starts (StartSpeech) or on first use.
   std::string ReadConfigValue(std::string_view section, std::string_view key);
-  // Reads the files again (StartSpeech does so itself).
+  // The key's value as the files hold it (no marker replaced, not cut), for
+  // the modules below the front end that read the configuration: the
+  // console's display settings.
+  std::optional<std::string> FindConfigValue(std::string_view section, std::string_view key);
+  // Reads the files again (StartSpeech does so itself, except at the first
+  // start when the files were read earlier in the same start-up).
   void ReloadConfig();
   // The first file of the search order that exists (the user's own).
   std::string ConfigFilePath() const;
@@ -161,6 +167,7 @@ class SpeechFrontEnd {
   int32_t pauseColon_ = 0;
   bool echoTyped_ = true;
   int32_t speed_ = 0;
+  bool speechStarted_ = false;  // StartSpeech has run once
   bool engineInUse_ = false;
   int32_t engineKind_ = 4;
   EngineHooks engine_;

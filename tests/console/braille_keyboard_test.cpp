@@ -25,7 +25,11 @@ struct BrailleRig {
   BrailleRig() { console.SetBrailleKeys(&braille); }
   ~BrailleRig() { console.SetBrailleKeys(nullptr); }
 
-  void Configure(const std::string& ini) { folder.Write("ZEMBRA.INI", ini); }
+  void Configure(const std::string& ini) {
+    console.SetConfigLookup([file = IniFile(ini)](std::string_view section, std::string_view key) {
+      return file.Find(section, key);
+    });
+  }
 
   std::vector<int> DrainKeys() {
     std::vector<int> codes;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "platform/file_contents.h"
+#include "platform/ini_file.h"
 #include "platform/program_exit.h"
 #include "platform/text_encoding.h"
 
@@ -71,6 +73,14 @@ int main(int argc, char** argv) {
   }
   const zb::Paths paths = zb::Paths::FromEnvironment();
   zb::Console console(*platform, paths);
+  // The display settings of the system folder's ZEMBRA.INI, as the program
+  // hands them to its console.
+  const zb::IniFile config(
+      zb::ReadWholeFile(zb::JoinPath(paths.systemDir, "ZEMBRA.INI"), zb::kMaxConfigFileBytes)
+          .value_or(""));
+  console.SetConfigLookup([&config](std::string_view section, std::string_view key) {
+    return config.Find(section, key);
+  });
   int code = 0;
   try {
     ShowColours(console);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "platform/ini_file.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "tests/support/temp_folder.h"
@@ -25,7 +26,11 @@ class ConsoleTest : public ::testing::Test {
   }
 
   // Writes ZEMBRA.INI into the system folder; call before the console opens.
-  void Configure(const std::string& ini) { folder.Write("ZEMBRA.INI", ini); }
+  void Configure(const std::string& ini) {
+    console.SetConfigLookup([file = IniFile(ini)](std::string_view section, std::string_view key) {
+      return file.Find(section, key);
+    });
+  }
 
   void Write(std::string_view cp1252) { console.WriteText(cp1252); }
 

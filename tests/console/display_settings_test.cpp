@@ -123,7 +123,7 @@ TEST(DisplaySettingsTest, WorkAreaOfZeroStillGivesAUsableFont) {
   EXPECT_GE(s.charHeight, 1);
 }
 
-TEST_F(ConsoleTest, OpeningReadsZembraIniFromTheSystemFolder) {
+TEST_F(ConsoleTest, OpeningReadsTheConfiguredDisplaySettings) {
   Configure(
       "[VIDEO]\nCORLETRA=14\nCORFUNDO=1\nCANTOTELA=NAO\nLARGURALETRA=10\nALTURALETRA=20\n"
       "FONTE=Mono\nAMPLIF=3\nTABCORES=0,4\n[BRAILLE]\nMODO=1\n");

@@ -166,8 +166,10 @@ TEST_F(ConsoleTest, MagnifierFollowsTheMouse) {
 TEST_F(ConsoleTest, MagnifyFactorThreeAndOne) {
   for (const char* amplif : {"3", "12"}) {
     HeadlessPlatform local;
-    folder.Write("ZEMBRA.INI", std::string("[VIDEO]\nAMPLIF=") + amplif + "\n");
     Console magnified(local, paths);
+    magnified.SetConfigLookup([amplif](std::string_view section, std::string_view key) {
+      return IniFile(std::string("[VIDEO]\nAMPLIF=") + amplif + "\n").Find(section, key);
+    });
     magnified.WriteText("x");
     local.PostEvent(Mouse(EventType::RightButtonDown, 300, 90));
     magnified.PumpMessages();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "console/console.h"
 #include "tests/support/cp1252.h"
@@ -17,12 +18,17 @@
 namespace zb {
 namespace {
 
+// The program reads its configuration files while it starts, so a test
+// changes them in `configure`, before the Application exists.
 struct ProgramRun {
-  explicit ProgramRun(std::vector<std::string> arguments = {}) {
+  explicit ProgramRun(const std::function<void(const test::TempFolder&)>& configure = {}) {
     auto owned = std::make_unique<HeadlessPlatform>();
     platform = owned.get();
-    application = std::make_unique<Application>(std::move(owned), test::VoicePaths(folder),
-                                                 std::move(arguments), folder.File("tarsimel.log"));
+    Paths paths = test::VoicePaths(folder);
+    if (configure) configure(folder);
+    application = std::make_unique<Application>(std::move(owned), std::move(paths),
+                                                 std::vector<std::string>{},
+                                                 folder.File("tarsimel.log"));
   }
 
   // The console's buffers go with its window at the end, so the last screen
@@ -122,9 +128,9 @@ TEST(Program, WholeGameToTheEndWhenNobodyIsFed) {
 // A voice database that cannot be opened: two lines, Enter, and the program
 // ends before the title; no log is started.
 TEST(Program, EndsBeforeTheTitleWhenTheVoiceCannotBeOpened) {
-  ProgramRun run;
-  test::WriteBytes(run.folder.File("sys") + "/ZEMBRA.INI",
-                   "[SINTETIZADOR]\r\nDIFONES3=NADA\r\n");
+  ProgramRun run([](const test::TempFolder& folder) {
+    test::WriteBytes(folder.File("sys") + "/ZEMBRA.INI", "[SINTETIZADOR]\r\nDIFONES3=NADA\r\n");
+  });
   run.platform->ScriptText("\r");
   testing::internal::CaptureStderr();
   EXPECT_EQ(run.application->Run(), 1);
@@ -134,6 +140,21 @@ TEST(Program, EndsBeforeTheTitleWhenTheVoiceCannotBeOpened) {
   EXPECT_TRUE(run.ScreenShowed("Banco de dados de voz: NADA"));
   EXPECT_FALSE(run.ScreenShowed("VALDORIM"));
   EXPECT_FALSE(std::filesystem::exists(run.folder.File("tarsimel.log")));
+}
+
+// The window's settings come from the files the speech settings come from,
+// key by key: the user's file, then the start folder's.
+TEST(Program, WindowTakesTheLayeredDisplaySettings) {
+  ProgramRun run([](const test::TempFolder& folder) {
+    const std::string user = folder.File("sys") + "/ZEMBRA.INI";
+    test::WriteBytes(user, test::ReadFileText(user) + "[VIDEO]\r\nTABCORES=0,1,2,3,14\r\n");
+    test::WriteBytes(folder.File("start") + "/ZEMBRA.INI", "[VIDEO]\r\nTABCORES=9\r\nAMPLIF=4\r\n");
+  });
+  run.platform->InjectText("n0\r0\r2000\r1000\r0\r0\r0\r\r");
+  EXPECT_EQ(run.application->Run(), 0);
+  EXPECT_EQ(run.application->console().colourTable()[0], 0);
+  EXPECT_EQ(run.application->console().colourTable()[4], 14);
+  EXPECT_EQ(run.application->console().magnifyFactor(), 4);
 }
 
 TEST(Program, CommandLine) {
