@@ -50,8 +50,7 @@ void SpeechFrontEnd::SpeakCharSound(uint8_t code) {
   if (code >= 32 && code != 127) entry += std::string(" ") + static_cast<char>(code);
   Log("char", entry);
   sounds_.WaitPendingSpeech();
-  std::string name = "_" + std::to_string(code) + ".wav";
-  waveOut_.PlayWaveFile(diphoneVoice_.voiceLettersFolder() + name);
+  sounds_.PlayRecording(diphoneVoice_.voiceLettersFolder() + "_" + std::to_string(code) + ".wav");
 }
 
 uint8_t SpeechFrontEnd::ReadKeySpoken() {

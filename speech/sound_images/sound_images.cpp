@@ -2,6 +2,8 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
+#include "platform/error_lines.h"
+#include "platform/file_contents.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 
@@ -30,8 +32,25 @@ void SoundImages::PlaySoundName(std::string_view name) {
   std::string path = folder;
   path.append(name);
   path.append(".wav");
-  const CachedFile file = recordings_.Read(NormalizeSeparators(path));
-  if (file.contents) waveOut_.PlayWaveBytes(*file.contents);
+  PlayRecording(NormalizeSeparators(path));
+}
+
+void SoundImages::PlayRecording(const std::string& path) {
+  const CachedFile file = recordings_.Read(path);
+  if (!file.contents) {
+    if (file.problem == FileProblem::Missing) return;
+    FileRead read;
+    read.problem = file.problem;
+    read.error = file.error;
+    WriteErrorLineOnce(path + ": skipped, " + DescribeFileProblem(read, kMaxRecordingBytes));
+    return;
+  }
+  const int32_t result = waveOut_.PlayWaveBytes(*file.contents);
+  if (result == wave_error::kUnreadable) {
+    WriteErrorLineOnce(path + ": damaged recording: not a WAV file with sample data");
+  } else if (result == wave_error::kBadFormat) {
+    WriteErrorLineOnce(path + ": damaged recording: a sample format the audio output cannot play");
+  }
 }
 
 // A key that arrives while a sound plays stops everything; the key stays

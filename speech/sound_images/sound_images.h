@@ -27,6 +27,11 @@ class SoundImages : public SoundSink {
 
   void PlayWaveAndWait(const uint8_t* image, size_t size) override;
   void PlaySoundName(std::string_view name) override;
+  // Plays the recording at `path` (read once, then kept) and waits for its
+  // end. A missing file plays nothing; one that is not a regular file, too
+  // large or not a playable WAV file plays nothing either and is named once
+  // on standard error, so damaged voice data does not go unnoticed.
+  void PlayRecording(const std::string& path);
   bool SpeechBusy() override;
   // Blocks until the next window message, so that the voice's loops on
   // SpeechBusy sleep between tests instead of spinning.

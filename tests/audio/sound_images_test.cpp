@@ -1,6 +1,7 @@
 // The sound helpers over WaveOut: the image header, named sounds, the busy
 // test that a waiting key turns into a stop, and the first-sound wait.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "audio/wave_format.h"
 #include "speech/sound_images/sound_images.h"
@@ -112,6 +113,27 @@ TEST_F(SoundImagesTest, NamedSoundsComeFromTheirFolders) {
   ASSERT_EQ(device().pieces().size(), 2u);
   EXPECT_EQ(device().pieces()[0].bytes[0], 10);
   EXPECT_EQ(device().pieces()[1].bytes[0], 20);
+}
+
+// A recording that cannot be played is named once on standard error, however
+// often it is asked for; a missing one is not (a set may leave sounds out).
+TEST_F(SoundImagesTest, UnusableRecordingsAreNamedOnce) {
+  folder.Write("ruido.wav", std::string("RIFF\x10\0\0\0WAVEjunkjunkjunk", 20));
+  ASSERT_EQ(mkfifo(folder.File("fila.wav").c_str(), 0600), 0);
+  testing::internal::CaptureStderr();
+  for (int round = 0; round < 2; ++round) {
+    for (const char* name : {"ruido.wav", "fila.wav", "nada.wav"}) sounds.PlayRecording(folder.File(name));
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  auto count = [&errors](std::string_view line) {
+    size_t n = 0;
+    for (size_t at = errors.find(line); at != std::string::npos; at = errors.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("ruido.wav: damaged recording"), 1u) << errors;
+  EXPECT_EQ(count("fila.wav: skipped, not a regular file"), 1u) << errors;
+  EXPECT_EQ(count("nada.wav"), 0u) << errors;
+  EXPECT_TRUE(device().pieces().empty());
 }
 
 TEST_F(SoundImagesTest, FirstSoundWaitsForSilenceLaterOnesQueueBehind) {
