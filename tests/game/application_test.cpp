@@ -3,10 +3,13 @@
 #include "game/application.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "console/console.h"
 #include "tests/support/cp1252.h"
@@ -155,6 +158,36 @@ TEST(Program, WindowTakesTheLayeredDisplaySettings) {
   EXPECT_EQ(run.application->console().colourTable()[0], 0);
   EXPECT_EQ(run.application->console().colourTable()[4], 14);
   EXPECT_EQ(run.application->console().magnifyFactor(), 4);
+}
+
+// Each configuration file is opened once in a whole start-up and game: the
+// engines' settings, the speech start and the window share one reading.
+TEST(Program, EachConfigurationFileIsReadOncePerStart) {
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  std::map<int, std::string> folders;  // watch id -> folder
+  ProgramRun run([&](const test::TempFolder& folder) {
+    test::WriteBytes(folder.File("start") + "/ZEMBRA.INI", "[VIDEO]\r\nAMPLIF=3\r\n");
+    for (const char* name : {"sys", "start"})
+      folders[inotify_add_watch(watch, folder.File(name).c_str(), IN_OPEN)] = name;
+  });
+  ASSERT_EQ(folders.count(-1), 0u);
+  run.platform->InjectText("n0\r0\r2000\r1000\r0\r0\r0\r\r");
+  EXPECT_EQ(run.application->Run(), 0);
+  EXPECT_EQ(run.application->console().magnifyFactor(), 3);
+
+  std::map<std::string, int> opens;
+  alignas(inotify_event) char events[16384];
+  for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;) {
+    for (char* at = events; at < events + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len > 0) ++opens[folders[event->wd] + "/" + event->name];
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  EXPECT_EQ(opens["sys/ZEMBRA.INI"], 1);
+  EXPECT_EQ(opens["start/ZEMBRA.INI"], 1);
 }
 
 TEST(Program, CommandLine) {
