@@ -8,7 +8,8 @@
 #   bench/speech/through_sound_server.sh [BUILD_DIR] [-- extra env for the run]
 #
 # Needs: pulseaudio (the daemon; PULSEAUDIO=/path/to/pulseaudio to use one
-# unpacked elsewhere, with PULSEAUDIO_MODULES=its module folder) and
+# unpacked elsewhere, with PULSEAUDIO_MODULES=its module folder and
+# LD_LIBRARY_PATH naming its library and module folders) and
 # libasound2-plugins (ALSA's pulse PCM). The latency the clients ask the
 # server for can be tried with PULSE_LATENCY_MSEC or SDL_AUDIO_SAMPLES.
 set -euo pipefail
