@@ -15,11 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view contents(reinterpret_cast<const char*>(data) + 1, size - 1);
   using namespace zb::quiva;
-  TextNormalizer normalizer;
-  LetterRules rules;
-  Prosody prosody;
-  DiphoneList diphones;
+  // One of each for every input, emptied first: each parser replaces what
+  // the last one read, and the rule tables (256 chains with their indexes)
+  // are not built anew per input.
+  static TextNormalizer& normalizer = *new TextNormalizer;
+  static LetterRules& rules = *new LetterRules;
+  static Prosody& prosody = *new Prosody;
+  static DiphoneList& diphones = *new DiphoneList;
+  normalizer.ParseAbbreviations("");
   rules.ParseRules("(A)=a|\n(B)=b|\n");
+  rules.ParseExceptions("");
+  prosody.ParseProsody("", {});
+  diphones.ParseDiphoneList("");
   switch (data[0] % 5) {
     case 0: rules.ParseRules(contents); break;
     case 1: rules.ParseExceptions(contents); break;
