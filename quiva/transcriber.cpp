@@ -86,12 +86,30 @@ bool IsAccentedHiatus(std::string_view upperWord) {
          IsAccented(LowerCase(upperWord)[1]);
 }
 
+// The u of ou is always a glide (found, Lourdes): ou is one vowel sound.
+bool IsOuGlide(std::string_view word, int k) {
+  return word[k - 1] == 'u' && k > 1 && word[k - 2] == 'o';
+}
+
+// A y after a consonant at the end of a word (Sony, Jeremy, Naimy) is an
+// unstressed final i, as in the English names it spells; after a vowel it
+// closes a diphthong (Disney), and between vowels it is a consonant (Maya).
+bool IsFinalVowelY(std::string_view word, int k) {
+  return word[k - 1] == 'y' && k == static_cast<int>(word.size()) && k > 1 &&
+         !IsPlainVowel(word[k - 2]) && !IsAccented(word[k - 2]);
+}
+
+bool IsConsonantY(std::string_view word, int k) {
+  return word[k - 1] == 'y' && k > 1 && IsPlainVowel(word[k - 2]);
+}
+
 // The vowel at 1-based position k, or the one before it when k is the w or
 // y of a falling diphthong (town, Lloyd, Boyd): the glide is never
 // stressed.
 int VowelOrItsGlide(std::string_view word, int k) {
   const char c = word[k - 1];
   if ((c == 'w' || c == 'y') && k > 1 && IsAEO(word[k - 2])) return k - 1;
+  if (IsOuGlide(word, k)) return k - 1;
   return k;
 }
 
@@ -125,6 +143,7 @@ int FindStressedVowel(std::string_view upperWord) {
         if (IsAEO(c)) { r = k; state = State::VowelEnd; }
         else if (c == 'u') { r = k; state = State::UEnd; }
         else if (c == 'i') { r = k; state = State::IEnd; }
+        else if (IsFinalVowelY(word, k)) { r = k; state = State::VowelEnd; }
         else if (c == 's') {}
         else if (c == 'm') state = State::MEnd;
         else if (c == 'n') state = State::NEnd;
@@ -135,6 +154,7 @@ int FindStressedVowel(std::string_view upperWord) {
         // An i after a vowel closes a falling diphthong (areia, praia,
         // feio): its vowel takes the stress, not the glide.
         else if (c == 'i' && k > 1 && IsAEO(word[k - 2])) return k - 1;
+        else if (IsConsonantY(word, k)) state = State::Penult;
         else if (IsPlainVowel(c)) return k;
         else state = State::Penult;
         break;
@@ -147,7 +167,10 @@ int FindStressedVowel(std::string_view upperWord) {
         // (ainda, saindo, sairmos, concluirmos) or followed by nh (rainha),
         // is a vowel of its own, left unaccented by the spelling, and takes
         // the stress.
-        if ((IsAEO(c) || c == 'u') && ClosedSyllable(word, r)) return r;
+        // The u of au and ou stays a glide there (Kaunda, Lourdes).
+        if ((IsAEO(c) || c == 'u') && ClosedSyllable(word, r) &&
+            !(word[r - 1] == 'u' && (c == 'a' || c == 'o')))
+          return r;
         if (IsAEO(c)) return k;
         if (c == 'u') state = State::PenultU;
         else return r;

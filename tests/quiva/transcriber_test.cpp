@@ -39,6 +39,10 @@ TEST(StressTest, WrittenStressRules) {
       // A tilde yields the stress to an acute or circumflex accent before it;
       // a y that is the only vowel takes it.
       {"órgão", 1},     {"bênçãos", 2}, {"irmão", 4},    {"try", 3},     {"gym", 2},
+      // ou is one vowel, au a diphthong even in a closed syllable; a final y
+      // after a consonant is an unstressed i, a y between vowels a consonant.
+      {"found", 2},     {"lourdes", 2}, {"kaunda", 2},   {"naimy", 2},   {"sony", 2},
+      {"maya", 2},      {"hoyos", 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindStressedVowel(Cp(c.word)), c.position) << c.word;
