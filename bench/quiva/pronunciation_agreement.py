@@ -113,7 +113,7 @@ def from_espeak(text):
                 break
         else:
             i += 1
-    return fold(phonemes), stressed_vowel(phonemes, stress)
+    return reading(phonemes, stress)
 
 
 def from_ours(text):
@@ -130,11 +130,20 @@ def from_ours(text):
     if stress is not None:
         while stress < len(phonemes) and phonemes[stress] not in FULL_VOWELS:
             stress += 1
-    return fold(phonemes), stressed_vowel(phonemes, stress)
+    return reading(phonemes, stress)
 
 
-def fold(phonemes):
-    """Differences of notation only: word-final r and s, the nasal closure, l + glide."""
+def reading(phonemes, stress):
+    """The folded phonemes, the stressed vowel's index among the vowels and
+    the vowels themselves (for the stress comparison)."""
+    vowels = [p for p in phonemes if p in FULL_VOWELS]
+    return fold(phonemes, stress), stressed_vowel(phonemes, stress), vowels
+
+
+def fold(phonemes, stress=None):
+    """Differences of notation only: word-final r and s, the nasal closure, l + glide,
+    a final unstressed i."""
+    phonemes = final_unstressed_i(phonemes, stress)
     out = []
     for i, p in enumerate(phonemes):
         last = i == len(phonemes) - 1
@@ -156,6 +165,42 @@ def fold(phonemes):
             p = "m2"
         out.append(p)
     return out
+
+
+def final_unstressed_i(phonemes, stress):
+    """An unstressed final i after a consonant (before a final s too) is the
+    [ɪ] of a final -e: Brazilian Portuguese has no contrast there, and
+    espeak-ng writes [i] in a few words (esse, mouse) where it writes [ɪ]
+    everywhere else. After the affricate of t, d (neste: [tʃi]) the [ɪ] is
+    already the release y of our "t y", "d y"."""
+    end = len(phonemes) - 1
+    if end >= 0 and phonemes[end] in ("s", "s2"):
+        end -= 1
+    if end < 1 or phonemes[end] != "i" or end == stress or phonemes[end - 1] in FULL_VOWELS:
+        return phonemes
+    if not any(p in FULL_VOWELS for p in phonemes[:end]):
+        return phonemes  # the word's only vowel (si, vi), unmarked in our short words
+    if phonemes[end - 1] in ("y", "w"):
+        if end >= 2 and phonemes[end - 1] == "y" and phonemes[end - 2] in ("t", "d"):
+            return phonemes[:end] + phonemes[end + 1:]
+        return phonemes
+    return phonemes[:end] + ["y"] + phonemes[end + 1:]
+
+
+def same_stressed_syllable(ours_stress, ours_vowels, their_stress, their_vowels):
+    """The same vowel index from the start; or, where the two readings have a
+    different number of vowels (one reads a hiatus, a sounded u of gu or qu,
+    or a vowel i where the other has a glide), the same index counted from
+    the end of the word on the same vowel (open or closed, oral or nasal)."""
+    if ours_stress == their_stress:
+        return True
+    if ours_stress is None or their_stress is None or len(ours_vowels) == len(their_vowels):
+        return False
+    if ours_stress >= len(ours_vowels) or their_stress >= len(their_vowels):
+        return False
+    base = lambda v: "a" if v == "@" else v[0]
+    return (len(ours_vowels) - ours_stress == len(their_vowels) - their_stress and
+            base(ours_vowels[ours_stress]) == base(their_vowels[their_stress]))
 
 
 # Where espeak-ng pt-br is wrong by a rule of Brazilian Portuguese: each test
@@ -332,8 +377,8 @@ def main():
     native = native_same = native_stress = 0
     shown = 0
     for word, our_text, their_text in zip(words, ours, theirs):
-        a, a_stress = from_ours(our_text)
-        b, b_stress = from_espeak(their_text)
+        a, a_stress, a_vowels = from_ours(our_text)
+        b, b_stress, b_vowels = from_espeak(their_text)
         if a == b:
             same += 1
         elif (error := espeak_error(word, a, b)) is not None:
@@ -347,7 +392,7 @@ def main():
         if spelled(word):
             stress_agrees = spelled_stress_agrees(a, a_stress, b, b_stress)
         else:
-            stress_agrees = one_syllable or a_stress == b_stress
+            stress_agrees = one_syllable or same_stressed_syllable(a_stress, a_vowels, b_stress, b_vowels)
         same_stress += stress_agrees
         if not foreign_spelling(word):
             native += 1
