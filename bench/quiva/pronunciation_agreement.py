@@ -9,7 +9,10 @@ the share whose stressed vowel is the same one.
   pronunciation_agreement.py ZEMBRA_QUIVA LANGUAGE_DIR [--list dict|tuning|heldout] [--show N]
 
 Words where espeak-ng itself is wrong by one of the rules in ESPEAK_ERRORS
-are counted per rule (they stay disagreements in the main figure).
+are counted per rule (they stay disagreements in the main figure). The
+stressed syllable is the same when the stressed vowel has the same index
+from the start of the word, or, where one reading has a vowel more (a
+hiatus, a sounded u of gu), the same index from the end on the same vowel.
 
 dict: /usr/share/dict/brazilian; tuning / heldout: the words of the even /
 odd sayings of the fortunes-br package (the held-out half is never used to

@@ -88,6 +88,11 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
       {"lee", "l 'i"},                    {"green", "g r 'i n"},
       {"reed", "rr 'i d y"},              {"creem", "k r 'e en y"},
       {"notebook", "n o t e b 'u k"},     {"voos", "v 'o w s2"},
+      {"amém", "@ m 'en y"},              {"zanuck", "z @ n 'u k"},
+      {"amar", "a m 'a r2"},              {"keith", "k e 'i t"},
+      {"leite", "l 'e y t y"},            {"mail", "m 'e y w"},
+      {"vídeo", "v 'i d y y w"},          {"bridge", "b r 'i d y"},
+      {"exsudar", "e s u d 'a r2"},       {"vyasa", "v y 'a z a"},
   };
   for (const auto& [word, expected] : cases) {
     const std::string text = test::Cp(word);
