@@ -281,6 +281,16 @@ def _spelled_name_e(word, ours, theirs):
     return bool(diffs) and all(ours[i] == "y" and theirs[i] == "e" for i in diffs)
 
 
+def _geminate(word, ours, theirs):
+    # Portuguese has no long consonants: the doubled letter of a foreign
+    # name is one consonant (Drummond, programmer, Hammarskjöld); espeak-ng
+    # sounds it twice after a nasal vowel. The word may also end in a
+    # plosive espeak-ng leaves without its [i] (see above).
+    single = [p for i, p in enumerate(theirs)
+              if i == 0 or p != theirs[i - 1] or p in FULL_VOWELS or p in ("y", "w")]
+    return single != theirs and (ours == single or _final_plosive_epenthesis(word, ours, single))
+
+
 ESPEAK_ERRORS = {
     "final plosive without its [i]": _final_plosive_epenthesis,
     "syllable-final l kept as [l]": _coda_l,
@@ -289,6 +299,7 @@ ESPEAK_ERRORS = {
     "come closed": _open_o_of_come,
     "máximo with [ks]": _maximo,
     "spelled letter name's final e kept": _spelled_name_e,
+    "doubled consonant sounded twice": _geminate,
 }
 
 
