@@ -209,9 +209,10 @@ def same_stressed_syllable(ours_stress, ours_vowels, their_stress, their_vowels)
 # Where espeak-ng pt-br is wrong by a rule of Brazilian Portuguese: each test
 # looks at the word and both transcriptions (br4, after folding).
 def _final_plosive_epenthesis(word, ours, theirs):
-    # A final plosive is followed by an epenthetic [i] (David, Ford, Alfred);
-    # espeak-ng stops on the bare consonant except after t.
-    return (len(theirs) >= 1 and theirs[-1] in ("b", "d", "g", "k", "p") and
+    # A final plosive is followed by an epenthetic [i] (David, Ford, Alfred,
+    # night); espeak-ng stops on the bare consonant in most such words (after
+    # t only in a few: night, Wright).
+    return (len(theirs) >= 1 and theirs[-1] in ("b", "d", "g", "k", "p", "t") and
             ours == theirs + ["y"])
 
 
