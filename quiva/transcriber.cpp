@@ -154,6 +154,8 @@ int FindStressedVowel(std::string_view upperWord) {
         // An i after a vowel closes a falling diphthong (areia, praia,
         // feio): its vowel takes the stress, not the glide.
         else if (c == 'i' && k > 1 && IsAEO(word[k - 2])) return k - 1;
+        // and so does a sounded u before it (cuia, aleluia; in guia the u is silent)
+        else if (c == 'i' && k > 2 && word[k - 2] == 'u' && !IsGQ(word[k - 3])) return k - 1;
         else if (IsConsonantY(word, k)) state = State::Penult;
         else if (IsPlainVowel(c)) return k;
         else state = State::Penult;

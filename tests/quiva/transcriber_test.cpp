@@ -26,6 +26,7 @@ TEST(StressTest, WrittenStressRules) {
       {"PÊSSEGO", 2},  {"ÍNDIO", 1},   {"distinguiu", 9},
       // A falling diphthong before the final vowel is stressed on its vowel.
       {"areia", 3},    {"praia", 3},   {"feio", 2},     {"dia", 2},     {"coroa", 4},
+      {"cuia", 2},     {"aleluia", 5}, {"guia", 3},
       // -ens, -en and names in -son are stressed on the syllable before.
       {"homens", 2},   {"imagens", 3}, {"allen", 1},    {"nelson", 2},  {"bombons", 5},
       // An i after a vowel in a closed syllable is its own stressed vowel.
