@@ -75,11 +75,7 @@ int Trials() {
 constexpr auto kTrialLimit = std::chrono::seconds(10);
 constexpr auto kRunLimit = std::chrono::minutes(8);
 
-uint64_t NowNs() {
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
-                                   .count());
-}
+using bench::NowNs;
 
 // Ends the process with a message when a trial or the whole run overstays.
 class Watchdog {

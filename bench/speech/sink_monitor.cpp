@@ -1,8 +1,9 @@
 #include "bench/speech/sink_monitor.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
+
+#include "bench/support/latency_samples.h"
 
 #ifdef ZB_HAVE_PULSE
 #include <pulse/pulseaudio.h>
@@ -15,11 +16,7 @@ constexpr uint32_t kRate = 22050;
 // Resampling may leave a count or two of noise where the speech stopped.
 constexpr int kSilenceLevel = 4;
 
-uint64_t NowNs() {
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
-                                   .count());
-}
+using bench::NowNs;
 
 }  // namespace
 
@@ -127,8 +124,8 @@ bool SinkMonitor::Start(const std::string& source, std::string& error) {
   pa_threaded_mainloop_lock(m.loop);
   bool ready = m.WaitForState(error);
   if (ready) {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
-    m.stream = pa_stream_new(m.context, "sink monitor", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
+    m.stream = pa_stream_new(m.context, "sink monitor", &format, nullptr);
     pa_stream_set_state_callback(
         m.stream, [](pa_stream*, void* self) { Impl::Signal(self); }, &m);
     pa_stream_set_read_callback(m.stream, &Impl::OnRead, &m);

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 namespace zb::bench {
 
 using Clock = std::chrono::steady_clock;
+
+// Now on the clock the benchmarks and the sound devices' end times share.
+inline uint64_t NowNs() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
+}
 
 inline double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
