@@ -1,7 +1,8 @@
 // Any bytes through the letter rules, with a small rule set that uses every
 // context symbol, and the resulting phoneme text through the unit splitter.
 // The splitter's requests are dropped: a list of every request cost more
-// than the splitting itself.
+// than the splitting itself. The splitter on phoneme text as written is
+// fuzz_unit_splitter.
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DiscardingTarget target;
   zb::UnitSplitter splitter(target);
   splitter.SplitText(phonemes, 0, 100);
-  splitter.SplitText(text, 1, 100);
   return 0;
 }
