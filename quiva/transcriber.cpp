@@ -223,8 +223,13 @@ int FindStressedVowel(std::string_view upperWord) {
 }
 
 bool IsUnstressedWord(std::string_view w) {
-  static constexpr std::array<std::string_view, 6> kWords = {"POR", "DAS", "DOS",
-                                                            "COM", "NÃƒO"_cp, "SIM"};
+  // Besides the short words, the clitic pronouns (que, lhe, nos, vos) and the
+  // monosyllabic prepositions, contractions and conjunctions lean on the word
+  // after them, as Brazilians say them; quê, nós, vós with their accents stay
+  // stressed words.
+  static constexpr std::array<std::string_view, 19> kWords = {
+      "POR", "DAS", "DOS", "COM", "NÃƒO"_cp, "SIM", "QUE", "LHE", "LHES", "NOS",
+      "VOS", "NAS", "AOS", "NUM", "DUM", "UNS", "MAS", "SEM", "PRA"};
   if (w.size() < 3) return !IsShortConsonantName(w) && !IsAccentedHiatus(w);
   for (std::string_view listed : kWords)
     if (w == listed) return true;
