@@ -292,6 +292,18 @@ def _geminate(word, ours, theirs):
     return single != theirs and (ours == single or _final_plosive_epenthesis(word, ours, single))
 
 
+def _hiatus_before_final_l(word, ours, theirs):
+    # An i or u after a vowel and before an l, r or z of its own syllable is
+    # a stressed vowel of its own, which the written rule leaves without an
+    # accent (sair, juiz, Raul [ʁaˈuw], Saul); espeak-ng keeps the hiatus in
+    # Seul but reads the u of a final -aul as the glide of a diphthong.
+    if re.fullmatch(f"[{LETTERS}]*auls?", word) is None:
+        return False
+    end = len(theirs) - (1 if theirs and theirs[-1] == "s2" else 0)
+    return (end >= 2 and theirs[end - 2:end] == ["w", "l"] and
+            ours == theirs[:end - 2] + ["u", "w"] + theirs[end:])
+
+
 ESPEAK_ERRORS = {
     "final plosive without its [i]": _final_plosive_epenthesis,
     "syllable-final l kept as [l]": _coda_l,
@@ -301,6 +313,7 @@ ESPEAK_ERRORS = {
     "máximo with [ks]": _maximo,
     "spelled letter name's final e kept": _spelled_name_e,
     "doubled consonant sounded twice": _geminate,
+    "u of -aul read as a glide": _hiatus_before_final_l,
 }
 
 

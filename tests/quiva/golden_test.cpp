@@ -87,12 +87,16 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
       {"jorge", "j 'oo r j y"},           {"esmiuçar", "e z m y u s 'a r2"},
       {"lee", "l 'i"},                    {"green", "g r 'i n"},
       {"reed", "rr 'i d y"},              {"creem", "k r 'e en y"},
-      {"notebook", "n o t e b 'u k"},     {"voos", "v 'o w s2"},
+      {"hollywood", "o l i w 'u d y"},    {"voos", "v 'o w s2"},
       {"amém", "@ m 'en y"},              {"zanuck", "z @ n 'u k"},
       {"amar", "a m 'a r2"},              {"keith", "k e 'i t"},
       {"leite", "l 'e y t y"},            {"mail", "m 'e y w"},
       {"vídeo", "v 'i d y y w"},          {"bridge", "b r 'i d y"},
       {"exsudar", "e s u d 'a r2"},       {"vyasa", "v y 'a z a"},
+      {"raul", "rr a 'u w"},              {"seul", "s e 'u w"},
+      {"látex", "l 'a t ee k s2"},        {"press", "p r 'ee s"},
+      {"box", "b 'oo k s2"},              {"blogs", "b l 'oo g s2"},
+      {"liverpool", "l i v e r p 'u w"},  {"álcool", "'a w k o oo w"},
   };
   for (const auto& [word, expected] : cases) {
     const std::string text = test::Cp(word);
