@@ -73,11 +73,28 @@ void DiphoneList::ParseDiphoneList(std::string_view contents) {
   std::sort(pairs_.begin(), pairs_.end());
 }
 
+// Asked once or twice for every phoneme spoken: the pair is compared in
+// place, letter case folded as it goes, instead of being built as a string.
 bool DiphoneList::Holds(std::string_view first, std::string_view second) const {
-  std::string pair = FoldCase(first);
-  pair += '-';
-  pair += FoldCase(second);
-  return std::binary_search(pairs_.begin(), pairs_.end(), pair);
+  const size_t length = first.size() + 1 + second.size();
+  auto pairAt = [&](size_t i) -> unsigned char {
+    if (i < first.size()) return static_cast<unsigned char>(ToLower(first[i]));
+    if (i == first.size()) return '-';
+    return static_cast<unsigned char>(ToLower(second[i - first.size() - 1]));
+  };
+  // Byte order, as the sorted list's: negative when `stored` comes first.
+  auto compare = [&](const std::string& stored) {
+    const size_t common = std::min(stored.size(), length);
+    for (size_t i = 0; i < common; ++i) {
+      const auto c = static_cast<unsigned char>(stored[i]);
+      const unsigned char p = pairAt(i);
+      if (c != p) return c < p ? -1 : 1;
+    }
+    return stored.size() < length ? -1 : stored.size() > length ? 1 : 0;
+  };
+  auto it = std::partition_point(pairs_.begin(), pairs_.end(),
+                                 [&](const std::string& stored) { return compare(stored) < 0; });
+  return it != pairs_.end() && compare(*it) == 0;
 }
 
 struct PhonemeLineBuilder::Call {

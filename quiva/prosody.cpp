@@ -76,6 +76,7 @@ bool ClassFits(const std::string& ruleClass, std::string_view itemClass) {
 
 void Prosody::Clear() {
   durations_.clear();
+  durationIndex_.clear();
   keywords_.clear();
   rules_.clear();
   basePitch_ = kDefaultBasePitch;
@@ -92,7 +93,14 @@ bool Prosody::LoadProsody(const std::string& fileName, const MessageBoxHook& sho
   return ParseProsody(*contents, showMessage);
 }
 
+// The durations read before a section that fails are still looked up.
 bool Prosody::ParseProsody(std::string_view contents, const MessageBoxHook& showMessage) {
+  const bool parsed = ParseSections(contents, showMessage);
+  IndexDurations();
+  return parsed;
+}
+
+bool Prosody::ParseSections(std::string_view contents, const MessageBoxHook& showMessage) {
   Clear();
   auto fail = [&](std::string_view message, std::string_view line = {}) {
     if (showMessage) showMessage(std::string(message) + std::string(line));
@@ -230,10 +238,36 @@ std::vector<std::string> Prosody::AssignProsodyCodes(const std::vector<std::stri
   return coded;
 }
 
-int32_t Prosody::PhonemeDuration(std::string_view name) const {
+// A name of up to two characters as one number, its length included, so
+// that "a" and "a" followed by a zero byte stay apart.
+uint32_t Prosody::DurationKey(std::string_view name) {
+  uint32_t key = static_cast<uint32_t>(name.size()) << 16;
+  for (size_t i = 0; i < name.size(); ++i)
+    key |= static_cast<uint32_t>(static_cast<uint8_t>(name[i])) << (8 * (1 - i));
+  return key;
+}
+
+// Sorted by name, the first entry of each name kept, as the file-order
+// search found it.
+void Prosody::IndexDurations() {
+  durationIndex_.clear();
   for (const PhonemeDurationEntry& entry : durations_)
-    if (entry.name == name) return entry.milliseconds;
-  return kBadDuration;
+    durationIndex_.emplace_back(DurationKey(entry.name), entry.milliseconds);
+  std::stable_sort(durationIndex_.begin(), durationIndex_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  durationIndex_.erase(std::unique(durationIndex_.begin(), durationIndex_.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       durationIndex_.end());
+}
+
+// Asked for every phoneme spoken: a search of the sorted keys. Names are
+// stored cut to two characters, so a longer name is never listed.
+int32_t Prosody::PhonemeDuration(std::string_view name) const {
+  if (name.size() > kNameCapacity) return kBadDuration;
+  const uint32_t key = DurationKey(name);
+  const auto it = std::lower_bound(durationIndex_.begin(), durationIndex_.end(), key,
+                                   [](const auto& entry, uint32_t k) { return entry.first < k; });
+  return it != durationIndex_.end() && it->first == key ? it->second : kBadDuration;
 }
 
 int32_t Prosody::PitchLevel(char digit) const {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zb::quiva {
@@ -68,10 +69,15 @@ class Prosody {
 
  private:
   void Clear();
+  bool ParseSections(std::string_view contents, const MessageBoxHook& showMessage);
+  void IndexDurations();
+  static uint32_t DurationKey(std::string_view name);
 
   int32_t basePitch_ = kDefaultBasePitch;
   std::array<int32_t, 10> pitchLevels_{};
   std::vector<PhonemeDurationEntry> durations_;
+  // (name key, milliseconds) for the lookup, one per name.
+  std::vector<std::pair<uint32_t, int32_t>> durationIndex_;
   std::vector<Keyword> keywords_;  // sorted by word, byte order
   std::vector<ProsodyRule> rules_;
 };

@@ -84,6 +84,15 @@ TEST(DiphoneListTest, LinesToPairs) {
   EXPECT_TRUE(list.Holds("m2", "en"));
   EXPECT_FALSE(list.Holds("x", "y"));
   EXPECT_FALSE(list.Holds("c", "d"));
+  // Pairs that are prefixes of each other, or split at another place.
+  list.ParseDiphoneList("a bc\nab c\na b\n");
+  EXPECT_TRUE(list.Holds("a", "bc"));
+  EXPECT_TRUE(list.Holds("AB", "c"));
+  EXPECT_TRUE(list.Holds("a", "b"));
+  EXPECT_FALSE(list.Holds("a", "bcd"));
+  EXPECT_FALSE(list.Holds("a", ""));
+  EXPECT_FALSE(list.Holds("abc", ""));
+  EXPECT_FALSE(list.Holds("", "b"));
 }
 
 }  // namespace

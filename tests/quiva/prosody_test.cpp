@@ -40,6 +40,7 @@ TEST(ProsodyFileTest, SectionsAndValues) {
   EXPECT_EQ(prosody.PhonemeDuration("lo"), 70);  // names keep two characters
   EXPECT_EQ(prosody.PhonemeDuration("longname"), 100);
   EXPECT_EQ(prosody.PhonemeDuration("A"), 100);  // letter case matters
+  EXPECT_EQ(prosody.PhonemeDuration(""), 100);
   EXPECT_EQ(prosody.LookupKeyword(Cp("Não")), "NG");
   EXPECT_EQ(prosody.LookupKeyword(Cp("NÃO")), "NG");
   EXPECT_EQ(prosody.LookupKeyword("de"), "PR");
@@ -55,6 +56,19 @@ TEST(ProsodyFileTest, SectionsAndValues) {
   EXPECT_EQ(prosody.rules()[1].previous, "AAA");
   EXPECT_EQ(prosody.rules()[1].current, "B");
   EXPECT_EQ(prosody.rules()[1].next, "");
+}
+
+// The first line of a name counts, and the lines read before a bad one
+// keep their durations.
+TEST(ProsodyFileTest, DurationsOfRepeatedNamesAndOfAFileThatFails) {
+  Prosody prosody;
+  ASSERT_TRUE(Parse(prosody, "[DURAÇÃO]\nb=60\na=80\nab=90\na=70\n[CHAVES]\n[PROSÓDIA]\n").ok);
+  EXPECT_EQ(prosody.PhonemeDuration("a"), 80);
+  EXPECT_EQ(prosody.PhonemeDuration("ab"), 90);
+  EXPECT_EQ(prosody.PhonemeDuration("b"), 60);
+  EXPECT_EQ(prosody.PhonemeDuration(std::string_view("a\0", 2)), 100);
+  EXPECT_FALSE(Parse(prosody, "[DURAÇÃO]\na=80\nno equals sign\n").ok);
+  EXPECT_EQ(prosody.PhonemeDuration("a"), 80);
 }
 
 // A reload starts from nothing: a file without pitch levels or base pitch
