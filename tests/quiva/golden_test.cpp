@@ -97,6 +97,8 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
       {"látex", "l 'a t ee k s2"},        {"press", "p r 'ee s"},
       {"box", "b 'oo k s2"},              {"blogs", "b l 'oo g s2"},
       {"liverpool", "l i v e r p 'u w"},  {"álcool", "'a w k o oo w"},
+      {"monstruoso", "m on s t r u 'o z w"}, {"subsistir", "s u b z i s t y 'i r2"},
+      {"senhora", "s e nh 'oo r a"},      {"senhor", "s e nh 'o r2"},
   };
   for (const auto& [word, expected] : cases) {
     const std::string text = test::Cp(word);
