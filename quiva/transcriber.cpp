@@ -68,22 +68,17 @@ bool ClosedSyllable(std::string_view word, int k) {
   return !IsPlainVowel(after) && !IsAccented(after);
 }
 
-// The two-letter names the normaliser spells consonants with (bê, sê, dê,
-// cá...). A spelled letter is a stressed word ("cê dê"), and so are the
-// words these names coincide with (dê, vê, cá).
-bool IsShortConsonantName(std::string_view upperWord) {
-  // every such name ends in an accented vowel: de, em, do... stop here
-  if (upperWord.size() != 2 || Byte(upperWord[1]) < 0xC0) return false;
-  for (char c = 'B'; c <= 'Z'; ++c)
-    if (IsConsonant(c) && UpperCase(TrimBlanks(SymbolName(c))) == upperWord) return true;
+// A word of two letters is unstressed unless an accent marks it: the acute,
+// circumflex or tilde of a stressed monosyllable (já, lá, só, pé, há, lã), of a
+// spelled consonant's name (bê, cê, dê: "CD" is two stressed words) or of the
+// second syllable of aí. The grave accent of às marks a contraction, not a
+// stress, and the lone verb é leans on its neighbours and links with the word
+// before it ("nós é" [z]).
+bool HasWrittenStress(std::string_view upperWord) {
+  if (upperWord.size() != 2) return false;
+  for (char c : LowerCase(upperWord))
+    if (IsAccented(c) && Byte(c) != 0xE0) return true;
   return false;
-}
-
-// A two-letter word whose accent makes its second vowel a syllable of its
-// own (aí): a word of two syllables, stressed on the accented one.
-bool IsAccentedHiatus(std::string_view upperWord) {
-  return upperWord.size() == 2 && IsVowel(upperWord[0]) &&
-         IsAccented(LowerCase(upperWord)[1]);
 }
 
 // The u of ou is always a glide (found, Lourdes): ou is one vowel sound.
@@ -230,7 +225,7 @@ bool IsUnstressedWord(std::string_view w) {
   static constexpr std::array<std::string_view, 19> kWords = {
       "POR", "DAS", "DOS", "COM", "NÃƒO"_cp, "SIM", "QUE", "LHE", "LHES", "NOS",
       "VOS", "NAS", "AOS", "NUM", "DUM", "UNS", "MAS", "SEM", "PRA"};
-  if (w.size() < 3) return !IsShortConsonantName(w) && !IsAccentedHiatus(w);
+  if (w.size() < 3) return !HasWrittenStress(w);
   for (std::string_view listed : kWords)
     if (w == listed) return true;
   return false;

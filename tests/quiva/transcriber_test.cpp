@@ -50,13 +50,14 @@ TEST(StressTest, WrittenStressRules) {
 }
 
 TEST(StressTest, UnstressedWords) {
-  for (const char* word : {"A", "À", "É", "DE", "EM", "AO", "EU", "POR", "DAS", "DOS", "COM", "NÃO", "SIM",
+  for (const char* word : {"A", "À", "ÀS", "É", "DE", "EM", "AO", "EU", "POR", "DAS", "DOS", "COM", "NÃO", "SIM",
                            "QUE", "LHE", "LHES", "NOS", "VOS", "MAS", "SEM"})
     EXPECT_TRUE(IsUnstressedWord(Cp(word))) << word;
-  // The names of spelled consonants ("CD" is "sê dê") are stressed words, and
-  // so is a two-letter word of two syllables (aí); the clitics' accented
-  // forms are stressed words (quê, nós), as is a word that only starts like one.
-  for (const char* word : {"NEM", "CASA", "NAO", "BÊ", "SÊ", "DÊ", "CÁ", "ZÊ", "AÍ",
+  // An accent makes a short word stressed: a monosyllable (já, lá, só, lã),
+  // the name of a spelled consonant ("CD" is "sê dê"), the second syllable
+  // of aí; the clitics' accented forms are stressed words (quê, nós), as is
+  // a word that only starts like one.
+  for (const char* word : {"NEM", "CASA", "NAO", "BÊ", "SÊ", "DÊ", "CÁ", "ZÊ", "AÍ", "JÁ", "LÁ", "SÓ", "HÁ", "LÃ",
                            "QUÊ", "NÓS", "VÓS", "QUEM", "NOSSO"})
     EXPECT_FALSE(IsUnstressedWord(Cp(word))) << word;
 }
