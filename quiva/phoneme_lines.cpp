@@ -44,6 +44,23 @@ std::string DiphoneOfLine(std::string_view line) {
   return pair;
 }
 
+// Whether the item after a word's end item starts a pause: a pause item, the
+// marker of a punctuation mark or of a phrase boundary, or the end of the
+// text. The word before it ends a phrase and carries the phrase's final tone.
+bool EndsPhrase(const std::vector<std::string>& items, size_t endItem) {
+  if (endItem + 1 >= items.size()) return true;
+  const std::string& next = items[endItem + 1];
+  if (next.empty() || next.front() == '_') return true;
+  if (next.front() != ';' || next.size() < 5 || next[4] != '|') return false;
+  if (next.size() == 5) return true;
+  switch (next[5]) {
+    case '!': case '(': case ')': case ',': case '.': case ':': case ';': case '?':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The whole number after "_ " of a pause item; 0 for anything else.
 int WholeNumberAfterBlank(std::string_view item) {
   int value = 0;
@@ -105,30 +122,43 @@ struct PhonemeLineBuilder::Call {
   double pitchRatio = 1.0;
 };
 
-std::string PhonemeLineBuilder::PitchPoint(Call& call, bool isLast) const {
-  char digit = 0;
-  int position = 0;
-  int newStage = call.stage;
-  if (call.stage == 0) {
-    digit = call.code[0];
-    position = 50;
-    newStage = 1;
-  } else if (call.stage == 2) {
-    digit = call.code[1];
-    position = 80;
-    newStage = 3;
-  } else if (call.stage == 3 && isLast) {
-    digit = call.code[2];
-    position = 50;
-  } else {
-    return {};
-  }
-  call.stage = newStage;
+std::string PhonemeLineBuilder::Target(char digit, int position, double pitchRatio) const {
   const int32_t level = prosody_.PitchLevel(digit);
   if (level == 0) return {};
-  const auto hertz =
-      static_cast<int64_t>(std::trunc(level * call.pitchRatio * prosody_.basePitch())) / 100;
+  const auto hertz = static_cast<int64_t>(std::trunc(level * pitchRatio * prosody_.basePitch())) / 100;
   return std::to_string(position) + " " + std::to_string(hertz);
+}
+
+// The word's targets: its first level at the middle of its first phoneme,
+// its stressed level at 80 % of the stressed phoneme, its last level at the
+// middle of a last phoneme after the stress. The last word of a phrase
+// also reaches a last level that differs from the one before it, for that
+// is the phrase's final rise or fall: an unstressed word (an enclitic
+// pronoun) on its last phoneme, and a word stressed on its last phoneme
+// (aqui) within that phoneme, its stressed level at 40 % and its last
+// level at the end, so the tone is heard on the vowel and not lost in the
+// pause after it.
+std::string PhonemeLineBuilder::PitchPoint(Call& call, bool isLast, bool endsPhrase) const {
+  switch (call.stage) {
+    case 0:
+      call.stage = 1;
+      return Target(call.code[0], 50, call.pitchRatio);
+    case 1:
+      return endsPhrase && call.code[2] != call.code[0] ? Target(call.code[2], 50, call.pitchRatio)
+                                                        : std::string();
+    case 2: {
+      call.stage = 3;
+      if (!endsPhrase || call.code[2] == call.code[1])
+        return Target(call.code[1], 80, call.pitchRatio);
+      const std::string stressed = Target(call.code[1], 40, call.pitchRatio);
+      const std::string last = Target(call.code[2], 100, call.pitchRatio);
+      return stressed.empty() || last.empty() ? stressed + last : stressed + " " + last;
+    }
+    case 3:
+      return isLast ? Target(call.code[2], 50, call.pitchRatio) : std::string();
+    default:
+      return {};
+  }
 }
 
 void PhonemeLineBuilder::RepairDiphone(std::vector<std::string>& output, bool itemEmpty) {
@@ -185,7 +215,8 @@ std::vector<std::string> PhonemeLineBuilder::BuildPhonemeLines(
       const auto ms = static_cast<int64_t>(std::trunc(static_cast<double>(d) * call.factor *
                                                       durationRatio)) / 100;
       t = currentPhoneme_ + " " + std::to_string(ms);
-      const std::string pitch = PitchPoint(call, isLast);
+      const bool endsPhrase = isLast && currentPhoneme_ != "_" && EndsPhrase(items, i + 1);
+      const std::string pitch = PitchPoint(call, isLast, endsPhrase);
       if (!pitch.empty()) t += " " + pitch;
     }
     RepairDiphone(output, items[i].empty());

@@ -42,7 +42,8 @@ class PhonemeLineBuilder {
 
  private:
   struct Call;
-  std::string PitchPoint(Call& call, bool isLast) const;
+  std::string PitchPoint(Call& call, bool isLast, bool endsPhrase) const;
+  std::string Target(char digit, int position, double pitchRatio) const;
   void RepairDiphone(std::vector<std::string>& output, bool itemEmpty);
 
   const Prosody& prosody_;

@@ -108,6 +108,30 @@ int VowelOrItsGlide(std::string_view word, int k) {
   return k;
 }
 
+// The word part of a coded text ("CCC|word").
+std::string_view CodedWord(const std::string& text) {
+  return text.size() > 4 ? std::string_view(text).substr(4) : std::string_view();
+}
+
+// A function word that ends a sentence has no word after it to lean on and
+// takes its own stress, as in "com quê?", "por quê.", "ou não?"; an
+// enclitic pronoun after a hyphen (diga-me) still leans on its verb.
+bool EndsSentence(const std::vector<std::string>& coded, size_t i) {
+  if (i + 1 >= coded.size()) return false;
+  const std::string_view next = CodedWord(coded[i + 1]);
+  if (next.empty() || (next.front() != '.' && next.front() != '?' && next.front() != '!'))
+    return false;
+  return i == 0 || CodedWord(coded[i - 1]) != "-";
+}
+
+// A function word that takes its own stress is read as its stressed form:
+// the unaccented final e of a word of two or more letters is the closed
+// [e] of quê; the conjunction e is a stressed [i].
+void StressFunctionWord(std::string& upperWord) {
+  if (upperWord == "E") upperWord = "I";
+  else if (upperWord.ends_with('E')) upperWord.back() = '\xCA';  // Ê
+}
+
 }  // namespace
 
 int FindStressedVowel(std::string_view upperWord) {
@@ -225,7 +249,15 @@ bool IsUnstressedWord(std::string_view w) {
   static constexpr std::array<std::string_view, 19> kWords = {
       "POR", "DAS", "DOS", "COM", "NÃƒO"_cp, "SIM", "QUE", "LHE", "LHES", "NOS",
       "VOS", "NAS", "AOS", "NUM", "DUM", "UNS", "MAS", "SEM", "PRA"};
-  if (w.size() < 3) return !HasWrittenStress(w);
+  // Two-letter words that are no function words keep their stress: the
+  // stressed pronouns, the verbs, the interjections ("Eu vi.", "Oi!").
+  static constexpr std::array<std::string_view, 12> kStressedShortWords = {
+      "EU", "TU", "TI", "SI", "IR", "VI", "LI", "RI", "OI", "AI", "UI", "NU"};
+  if (w.size() < 3) {
+    for (std::string_view listed : kStressedShortWords)
+      if (w == listed) return false;
+    return !HasWrittenStress(w);
+  }
   for (std::string_view listed : kWords)
     if (w == listed) return true;
   return false;
@@ -263,7 +295,8 @@ std::vector<std::string> TranscribeWords(const std::vector<std::string>& coded,
                                          const LetterRules& rules) {
   std::vector<std::string> items;
   items.reserve(coded.size() * 8 + 1);
-  for (const std::string& text : coded) {
+  for (size_t i = 0; i < coded.size(); ++i) {
+    const std::string& text = coded[i];
     items.push_back(";" + text);
     const std::string word = UpperCase(text.size() > 4 ? std::string_view(text).substr(4) : "");
     if (word.empty()) {
@@ -272,9 +305,14 @@ std::vector<std::string> TranscribeWords(const std::vector<std::string>& coded,
     } else if (IsPauseCharacter(word.front())) {
       AddPauseItem(word.front(), items);
     } else {
-      const std::string replaced = rules.LookupException(word);
-      const int stress = IsUnstressedWord(replaced) ? 0 : FindStressedVowel(replaced);
-      rules.ApplyRules(replaced, stress, items);
+      std::string spoken = rules.LookupException(word);
+      bool unstressed = IsUnstressedWord(spoken);
+      if (unstressed && EndsSentence(coded, i)) {
+        StressFunctionWord(spoken);
+        unstressed = false;
+      }
+      const int stress = unstressed ? 0 : FindStressedVowel(spoken);
+      rules.ApplyRules(spoken, stress, items);
     }
   }
   items.emplace_back("__");

@@ -14,7 +14,8 @@ class LetterRules;
 // 1-based position of the stressed vowel by the written-stress rules, 0 when
 // the word has no vowel.
 int FindStressedVowel(std::string_view word);
-// Words of fewer than three letters and the short function words that lean
+// Words of fewer than three letters (but the pronouns, verbs and
+// interjections eu, tu, vi, ir, oi...) and the short function words that lean
 // on the next word (por, com, que, lhe, nos, mas...); the
 // names of spelled consonants (bê, sê, dê...) are stressed all the same.
 bool IsUnstressedWord(std::string_view upperWord);

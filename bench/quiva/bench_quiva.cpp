@@ -80,8 +80,20 @@ bool EspeakSeconds(const std::vector<std::string>& utf8Texts, double& seconds) {
 }
 #endif
 
+// Sentences beside the game's texts whose last word is the hard case for the
+// final tone: a function word that takes the stress, an enclitic pronoun, a
+// word stressed on its last vowel, a one-word sentence.
+constexpr const char* kToneTexts[] = {
+    "Você fala com que?", "Com quem?",        "Vai ou não?",       "Você quer café?",
+    "Diga-me?",           "É?",               "Quem?",             "Por que?",
+    "Tudo bem?",          "Não sei por que.", "Ele tomou café.",   "Não.",
+    "Eu vi você.",        "Ela disse que não.",
+};
+
 // Pitch targets (hertz) of a text's voiced phonemes, in order, and which of
-// them sit on stressed phonemes (the 80 % targets).
+// them sit on stressed phonemes: the 80 % targets, and the first of two
+// targets on one phoneme (a last vowel that is stressed and carries the
+// final tone too).
 struct PitchTrack {
   std::vector<int> hertz;
   std::vector<bool> stressed;
@@ -95,9 +107,11 @@ PitchTrack Track(zb::quiva::QuivaEngine& engine, const std::string& text) {
     std::string name;
     int ms = 0, position = 0, hertz = 0;
     fields >> name >> ms;
-    if (fields >> position >> hertz) {
-      track.hertz.push_back(hertz);
-      track.stressed.push_back(position == 80);
+    std::vector<std::pair<int, int>> targets;
+    while (fields >> position >> hertz) targets.emplace_back(position, hertz);
+    for (size_t i = 0; i < targets.size(); ++i) {
+      track.hertz.push_back(targets[i].second);
+      track.stressed.push_back(targets[i].first == 80 || (i == 0 && targets.size() == 2));
     }
   }
   return track;
@@ -144,7 +158,9 @@ int main() {
   const double base = engine.prosody().basePitch();
   double worstFall = 1e9, worstRise = 1e9;
   std::string worstFallText, worstRiseText;
-  for (const std::string& utf8 : utf8Texts) {
+  std::vector<std::string> toneTexts = utf8Texts;
+  toneTexts.insert(toneTexts.end(), std::begin(kToneTexts), std::end(kToneTexts));
+  for (const std::string& utf8 : toneTexts) {
     const std::string text = zb::Utf8ToCp1252(utf8);
     const bool question = text.find('?') != std::string::npos;
     const bool statement = !question && text.find('.') != std::string::npos &&

@@ -3,6 +3,7 @@
 // (with ZB_UPDATE_GOLDEN=1 the file is rewritten instead).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -107,6 +108,49 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
         engine.letterRules());
     const std::string phonemes = JoinPhonemeItems(items);
     EXPECT_EQ(test::Utf8(phonemes), expected) << word;
+  }
+}
+
+// The shipped prosody makes every question end at least 20 % above its last
+// stressed target and every statement fall by at least 20 % of the base
+// pitch from its first stressed target, whatever its last word: a function
+// word that takes the stress, an enclitic, a word stressed on its last vowel.
+TEST(GoldenTest, ShippedProsodyRaisesQuestionsAndLowersStatements) {
+  const RegistryStore registry("");
+  QuivaEngine engine(nullptr, {}, registry, {});
+  const std::string folder = test::SourceDataFolder();
+  ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
+                                       folder + "portug.abr", folder + "portug.pro", ""));
+  const double base = engine.prosody().basePitch();
+  for (const char* utf8 : {"Você fala com que?", "Com quem?", "Vai ou não?", "Você quer café?",
+                           "Diga-me?", "É?", "Você precisa de instruções?", "Não sei por que.",
+                           "Eu vi você.", "Ela disse que não.", "Diga-me.", "Fim do Jogo."}) {
+    // Targets in order; a stressed one sits at 80 % of its phoneme or is
+    // the first of two targets on a last vowel.
+    std::vector<std::pair<int, bool>> targets;
+    for (const std::string& line : engine.PhonemeLines(test::Cp(utf8))) {
+      if (line.empty() || line[0] == ';' || line[0] == '_') continue;
+      std::istringstream fields(line);
+      std::string name;
+      int ms = 0, position = 0, hertz = 0;
+      fields >> name >> ms;
+      std::vector<std::pair<int, int>> onPhoneme;
+      while (fields >> position >> hertz) onPhoneme.emplace_back(position, hertz);
+      for (size_t i = 0; i < onPhoneme.size(); ++i)
+        targets.emplace_back(onPhoneme[i].second,
+                             onPhoneme[i].first == 80 || (i == 0 && onPhoneme.size() == 2));
+    }
+    ASSERT_FALSE(targets.empty()) << utf8;
+    const double end = targets.back().first;
+    if (std::string_view(utf8).ends_with('?')) {
+      auto last = std::find_if(targets.rbegin(), targets.rend(), [](auto& t) { return t.second; });
+      ASSERT_NE(last, targets.rend()) << utf8;
+      EXPECT_GE(end, 1.2 * last->first) << utf8;
+    } else {
+      auto first = std::find_if(targets.begin(), targets.end(), [](auto& t) { return t.second; });
+      ASSERT_NE(first, targets.end()) << utf8;
+      EXPECT_GE(first->first - end, 0.2 * base) << utf8;
+    }
   }
 }
 

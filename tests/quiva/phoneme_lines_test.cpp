@@ -42,6 +42,33 @@ TEST_F(PhonemeLinesTest, DurationsAndPitch) {
             (Items{";abab", "a 116 80 230", "b 145", "a 80", "b 100 50 230", ""}));
 }
 
+// The last word of a phrase reaches its last level even where the word
+// alone would not: stressed on its last phoneme (both targets on it) or
+// unstressed (on its last phoneme). Inside a phrase, or before a hyphen,
+// such a word keeps only the targets it had; a last level equal to the one
+// before it adds nothing.
+TEST_F(PhonemeLinesTest, ThePhrasesLastWordCarriesItsFinalTone) {
+  struct Case {
+    Items items;
+    std::string lastLine;
+  };
+  const Case cases[] = {
+      {{";538|ba", "b", ">a", ""}, "a 69 40 69 100 184"},
+      {{";538|ba", "b", ">a", "", ";555|?", "_?"}, "a 69 40 69 100 184"},
+      {{";538|ba", "b", ">a", "", ";555|", "__", ""}, "a 69 40 69 100 184"},
+      {{";538|ba", "b", ">a", "", ";555|ab", "a", ""}, "a 69 80 69"},
+      {{";538|ba", "b", ">a", "", ";555|-", ""}, "a 69 80 69"},
+      {{";533|ba", "b", ">a", ""}, "a 69 80 69"},
+      {{";538|ba", "b", "a", ""}, "a 48 50 184"},
+      {{";838|ba", "b", "a", ""}, "a 48"},
+      {{";538|ba", "b", "a", "", ";555|ab", "a", ""}, "a 48"},
+  };
+  for (const Case& c : cases) {
+    const Items lines = Build(c.items);
+    EXPECT_EQ(lines[2], c.lastLine) << c.items.back();
+  }
+}
+
 TEST_F(PhonemeLinesTest, LongWordsArePhonemesBeforeTheStressShortened) {
   // The marker's length is the word's letters + 1.
   const std::string nine = ";555|abababab";       // 8 letters: not shortened

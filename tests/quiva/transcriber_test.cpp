@@ -2,6 +2,8 @@
 // linking of word-final r and s.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "quiva/letter_rules.h"
 #include "quiva/transcriber.h"
 #include "tests/quiva/quiva_test_support.h"
@@ -50,15 +52,16 @@ TEST(StressTest, WrittenStressRules) {
 }
 
 TEST(StressTest, UnstressedWords) {
-  for (const char* word : {"A", "À", "ÀS", "É", "DE", "EM", "AO", "EU", "POR", "DAS", "DOS", "COM", "NÃO", "SIM",
+  for (const char* word : {"A", "À", "ÀS", "É", "DE", "EM", "AO", "OU", "POR", "DAS", "DOS", "COM", "NÃO", "SIM",
                            "QUE", "LHE", "LHES", "NOS", "VOS", "MAS", "SEM"})
     EXPECT_TRUE(IsUnstressedWord(Cp(word))) << word;
   // An accent makes a short word stressed: a monosyllable (já, lá, só, lã),
   // the name of a spelled consonant ("CD" is "sê dê"), the second syllable
   // of aí; the clitics' accented forms are stressed words (quê, nós), as is
-  // a word that only starts like one.
+  // a word that only starts like one; so are the two-letter pronouns, verbs
+  // and interjections.
   for (const char* word : {"NEM", "CASA", "NAO", "BÊ", "SÊ", "DÊ", "CÁ", "ZÊ", "AÍ", "JÁ", "LÁ", "SÓ", "HÁ", "LÃ",
-                           "QUÊ", "NÓS", "VÓS", "QUEM", "NOSSO"})
+                           "QUÊ", "NÓS", "VÓS", "QUEM", "NOSSO", "EU", "TI", "VI", "IR", "OI"})
     EXPECT_FALSE(IsUnstressedWord(Cp(word))) << word;
 }
 
@@ -84,6 +87,25 @@ TEST_F(TranscribeTest, WordsPausesAndBoundaries) {
                    "__"};
   for (std::string& item : expected) item = Cp(item);
   EXPECT_EQ(TranscribeWords(coded, rules), expected);
+}
+
+// A function word that ends a sentence takes its own stress ("com quê?"),
+// but not before a comma, nor an enclitic pronoun after its hyphen.
+TEST_F(TranscribeTest, AFunctionWordEndingASentenceIsStressed) {
+  auto itemsOfLast = [&](std::initializer_list<const char*> texts) {
+    Items coded;
+    for (const char* text : texts) coded.push_back(std::string("555|") + text);
+    const Items items = TranscribeWords(coded, rules);
+    const std::string marker = ";" + coded[coded.size() - 2];
+    auto it = std::find(items.begin(), items.end(), marker);
+    return it == items.end() ? Items{} : Items(it + 1, std::find(it, items.end(), ""));
+  };
+  EXPECT_EQ(itemsOfLast({"", "sal", "no", "?"}), (Items{Cp("¨n"), ">o"}));
+  EXPECT_EQ(itemsOfLast({"", "sal", "a", "."}), (Items{">a"}));
+  EXPECT_EQ(itemsOfLast({"", "sal", "a", "!"}), (Items{">a"}));
+  EXPECT_EQ(itemsOfLast({"", "sal", "no", ","}), (Items{Cp("¨n"), "o"}));
+  EXPECT_EQ(itemsOfLast({"", "sal", "-", "lo", "?"}), (Items{Cp("¨l"), "o"}));
+  EXPECT_EQ(itemsOfLast({"", "no", "sal"}), (Items{Cp("¨n"), "o"}));
 }
 
 TEST_F(TranscribeTest, LinkingAndItsLimits) {
