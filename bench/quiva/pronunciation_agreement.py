@@ -304,6 +304,19 @@ def _hiatus_before_final_l(word, ours, theirs):
             ours == theirs[:end - 2] + ["u", "w"] + theirs[end:])
 
 
+def _silent_u_of_distinguir(word, ours, theirs):
+    # gu before e or i is [g] unless written ü, which the 1990 spelling
+    # agreement dropped; distinguir and extinguir were never written with ü
+    # and their u is silent ([dʒis.tʃĩ.ˈgiɾ]). espeak-ng sounds it as [w] in
+    # every form of the two verbs.
+    if re.search("(dis|ex)tingu[eiéêí]", word) is None:
+        return False
+    for i in range(1, len(theirs) - 1):
+        if theirs[i - 1] == "g" and theirs[i] == "w" and ours == theirs[:i] + theirs[i + 1:]:
+            return True
+    return False
+
+
 ESPEAK_ERRORS = {
     "final plosive without its [i]": _final_plosive_epenthesis,
     "syllable-final l kept as [l]": _coda_l,
@@ -314,6 +327,7 @@ ESPEAK_ERRORS = {
     "spelled letter name's final e kept": _spelled_name_e,
     "doubled consonant sounded twice": _geminate,
     "u of -aul read as a glide": _hiatus_before_final_l,
+    "u of distinguir, extinguir sounded": _silent_u_of_distinguir,
 }
 
 

@@ -100,6 +100,8 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
       {"liverpool", "l i v e r p 'u w"},  {"álcool", "'a w k o oo w"},
       {"monstruoso", "m on s t r u 'o z w"}, {"subsistir", "s u b z i s t y 'i r2"},
       {"senhora", "s e nh 'oo r a"},      {"senhor", "s e nh 'o r2"},
+      {"unguento", "un g w 'en t w"},     {"comungue", "k o m 'un g y"},
+      {"distinguir", "d y i s t y in g 'i r2"},
   };
   for (const auto& [word, expected] : cases) {
     const std::string text = test::Cp(word);
