@@ -244,6 +244,18 @@ Synthesiser::FrameChoice Synthesiser::ChooseFrame(Section& section, int64_t time
   return choice;
 }
 
+// Grain lengths follow the pitch, which changes slowly: the last length's
+// window is kept, so most grains compute no cosine at all.
+const float* Synthesiser::WindowHalf::Of(int length) {
+  if (length <= 0) return nullptr;  // the grain has no samples on this side
+  if (length != length_) {
+    values_.resize(size_t(length) + 1);
+    for (int k = 0; k <= length; ++k) values_[size_t(k)] = HannHalf(k, length);
+    length_ = length;
+  }
+  return values_.data();
+}
+
 void Synthesiser::AddGrain(const FrameChoice& choice, int64_t mark, int left, int right, bool reversed) {
   const int64_t end = mark + right;
   if (end - accStart_ > int64_t(acc_.size())) acc_.resize(size_t(end - accStart_), 0.0f);
@@ -254,6 +266,8 @@ void Synthesiser::AddGrain(const FrameChoice& choice, int64_t mark, int left, in
   const int16_t* before = reversed ? frame : database_->Frame(uint32_t(choice.previous));
   const float weight = float(choice.weight);
   const float previousWeight = reversed ? weight : float(choice.previousWeight);
+  const float* leftWindow = leftWindow_.Of(left);
+  const float* rightWindow = rightWindow_.Of(right);
   for (int k = -left; k < right; ++k) {
     const int64_t at = mark + k;
     if (at < accStart_) continue;
@@ -264,7 +278,7 @@ void Synthesiser::AddGrain(const FrameChoice& choice, int64_t mark, int left, in
     if (choice.joinFrom != nullptr) {
       value += (k < 0 ? previousWeight : weight) * float(choice.joinTo[j] - choice.joinFrom[j]);
     }
-    const float window = k < 0 ? HannHalf(k + left, left) : HannHalf(right - k, right);
+    const float window = k < 0 ? leftWindow[k + left] : rightWindow[right - k];
     acc_[size_t(at - accStart_)] += value * window;
   }
 }
@@ -274,6 +288,7 @@ void Synthesiser::Emit(Section& section, int64_t upTo) {
   if (upTo - accStart_ > int64_t(acc_.size())) acc_.resize(size_t(upTo - accStart_), 0.0f);
   const size_t count = size_t(upTo - section.emitted);
   const size_t from = size_t(section.emitted - accStart_);
+  output_.reserve(output_.size() + count);
   for (size_t i = 0; i < count; ++i) output_.push_back(Saturate(acc_[from + i] * volume_));
   acc_.erase(acc_.begin(), acc_.begin() + std::ptrdiff_t(from + count));
   accStart_ = upTo;

@@ -107,6 +107,15 @@ class Synthesiser {
     double previousWeight = 0;          // and to the period before it
   };
   FrameChoice ChooseFrame(Section& section, int64_t time) const;
+  // The rising half of a Hann window over `length` samples, at 0..length.
+  class WindowHalf {
+   public:
+    const float* Of(int length);
+
+   private:
+    int length_ = -1;
+    std::vector<float> values_;
+  };
   void AddGrain(const FrameChoice& choice, int64_t mark, int left, int right, bool reversed);
   void Emit(Section& section, int64_t upTo);
 
@@ -120,6 +129,7 @@ class Synthesiser {
   std::string lastErrorText_;
   // Overlap-add accumulator for samples from accStart_ of the front section.
   std::vector<float> acc_;
+  WindowHalf leftWindow_, rightWindow_;
   int64_t accStart_ = 0;
   std::vector<int16_t> output_;
   size_t outputRead_ = 0;
