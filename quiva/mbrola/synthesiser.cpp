@@ -178,10 +178,15 @@ int Synthesiser::Read(int16_t* out, int count) {
   return given;
 }
 
-double Synthesiser::Ready(const Section& section) const {
-  if (section.flushed) return std::numeric_limits<double>::infinity();
-  if (section.phones.empty() || section.pitch.empty()) return 0;
-  return std::min(double(section.phones.back().start), section.pitch.back().time);
+// The grain at a mark is cut from the frame at the rounded mark and spaced
+// by the pitch at the exact one: both must be what the whole text gives. The
+// last phone's frames are unknown until its right neighbour is written, and
+// the pitch after the last point until the next one is.
+bool Synthesiser::MarkIsFinal(const Section& section) const {
+  if (section.flushed) return true;
+  if (section.phones.empty() || section.pitch.empty()) return false;
+  return std::llround(section.mark) < section.phones.back().start &&
+         section.mark < section.pitch.back().time;
 }
 
 double Synthesiser::PitchAt(Section& section, double time) const {
@@ -308,7 +313,7 @@ bool Synthesiser::MakeSamples() {
     accStart_ = 0;
     return true;
   }
-  if (!section.flushed && section.mark >= Ready(section)) return false;
+  if (!MarkIsFinal(section)) return false;
 
   const int period = database_->period();
   const int64_t mark = std::llround(section.mark);

@@ -11,9 +11,11 @@
 // diphones' frames is spread over up to five voiced frames on each side.
 //
 // Output is streamed: a sample is given as soon as nothing written later can
-// change it. Before a flush, that is up to the start of the last phone (its
-// right neighbour is unknown) and up to the last pitch point (pitch after it
-// is unknown). Writing lines one by one or all at once gives the same samples.
+// change it. Before a flush, a pitch mark is placed only if its rounded
+// position lies before the start of the last phone (whose right neighbour
+// is unknown) and it lies before the last pitch point (pitch after it is
+// unknown); samples are given up to the last mark placed. Writing lines one
+// by one or all at once gives the same samples.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -95,7 +97,7 @@ class Synthesiser {
 
   // Synthesis of the front section.
   bool MakeSamples();
-  double Ready(const Section& section) const;
+  bool MarkIsFinal(const Section& section) const;
   double PitchAt(Section& section, double time) const;
   // The frame heard at `time` (-1 for silence) and its join correction.
   struct FrameChoice {

@@ -37,21 +37,27 @@ const char* const kSentence =
     "_ 40\na 70 50 140\ni 60\n_ 100\n";
 
 TEST(SynthesiserTest, LinesOneByOneGiveTheSamplesOfTheWholeText) {
-  const std::vector<int16_t> whole = testing::Synthesize(kSentence, false);
-  const std::vector<int16_t> streamed = testing::Synthesize(kSentence, true);
-  ASSERT_FALSE(whole.empty());
-  EXPECT_EQ(whole, streamed);
-  // A text written in odd pieces (lines cut anywhere) is the same text.
-  Synthesiser s(Database());
-  std::vector<int16_t> pieces;
-  const std::string text = kSentence;
-  for (size_t i = 0; i < text.size(); i += 7) {
-    s.Write(text.substr(i, 7));
+  const char* const texts[] = {
+      kSentence,
+      // At 167 Hz the third mark, 191.6, is before "i" starts (192) but
+      // rounds onto it, where the frame depends on the phone after "i".
+      "a 12 0 167\ni 30 100 167\n",
+  };
+  for (const std::string text : texts) {
+    const std::vector<int16_t> whole = testing::Synthesize(text, false);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(whole, testing::Synthesize(text, true)) << text;
+    // A text written in odd pieces (lines cut anywhere) is the same text.
+    Synthesiser s(Database());
+    std::vector<int16_t> pieces;
+    for (size_t i = 0; i < text.size(); i += 7) {
+      s.Write(text.substr(i, 7));
+      Drain(s, &pieces);
+    }
+    s.Flush();
     Drain(s, &pieces);
+    EXPECT_EQ(whole, pieces) << text;
   }
-  s.Flush();
-  Drain(s, &pieces);
-  EXPECT_EQ(whole, pieces);
 }
 
 TEST(SynthesiserTest, SamplesWaitForAPitchPointAndTheRestForTheFlush) {
