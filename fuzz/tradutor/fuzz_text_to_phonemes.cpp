@@ -6,20 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/tradutor/discarding_target.h"
 #include "tradutor/letter_rules.h"
 #include "tradutor/unit_splitter.h"
-
-namespace {
-
-// Takes the requests and keeps none.
-class DiscardingTarget : public zb::UnitTarget {
- public:
-  void SpeakUnit(std::string_view, int32_t, double) override {}
-  void PlayRecordedWord(std::string_view) override {}
-  void AppendSilence(int32_t) override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zb::LetterRules* rules = [] {
@@ -32,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string phonemes = rules->TextToPhonemes(text);
-  DiscardingTarget target;
+  zb::fuzz::DiscardingTarget target;
   zb::UnitSplitter splitter(target);
   splitter.SplitText(phonemes, 0, 100);
   return 0;

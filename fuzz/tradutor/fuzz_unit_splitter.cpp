@@ -5,23 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/tradutor/discarding_target.h"
 #include "tradutor/unit_splitter.h"
-
-namespace {
-
-// Takes the requests and keeps none.
-class DiscardingTarget : public zb::UnitTarget {
- public:
-  void SpeakUnit(std::string_view, int32_t, double) override {}
-  void PlayRecordedWord(std::string_view) override {}
-  void AppendSilence(int32_t) override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  DiscardingTarget target;
+  zb::fuzz::DiscardingTarget target;
   zb::UnitSplitter splitter(target);
   // The first byte: punctuation spelled or paused.
   splitter.SplitText(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
