@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/quiva/pitch_track.h"
 #include "platform/file_contents.h"
 #include "platform/text_encoding.h"
 #include "quiva/quiva_engine.h"
@@ -90,33 +91,6 @@ constexpr const char* kToneTexts[] = {
     "Eu vi você.",        "Ela disse que não.",
 };
 
-// Pitch targets (hertz) of a text's voiced phonemes, in order, and which of
-// them sit on stressed phonemes: the 80 % targets, and the first of two
-// targets on one phoneme (a last vowel that is stressed and carries the
-// final tone too).
-struct PitchTrack {
-  std::vector<int> hertz;
-  std::vector<bool> stressed;
-};
-
-PitchTrack Track(zb::quiva::QuivaEngine& engine, const std::string& text) {
-  PitchTrack track;
-  for (const std::string& line : engine.PhonemeLines(text)) {
-    if (line.empty() || line[0] == ';' || line[0] == '_') continue;
-    std::istringstream fields(line);
-    std::string name;
-    int ms = 0, position = 0, hertz = 0;
-    fields >> name >> ms;
-    std::vector<std::pair<int, int>> targets;
-    while (fields >> position >> hertz) targets.emplace_back(position, hertz);
-    for (size_t i = 0; i < targets.size(); ++i) {
-      track.hertz.push_back(targets[i].second);
-      track.stressed.push_back(targets[i].first == 80 || (i == 0 && targets.size() == 2));
-    }
-  }
-  return track;
-}
-
 }  // namespace
 
 int main() {
@@ -166,20 +140,14 @@ int main() {
     const bool statement = !question && text.find('.') != std::string::npos &&
                            text.find('!') == std::string::npos;
     if (!question && !statement) continue;
-    const PitchTrack track = Track(engine, text);
+    const PitchTrack track = TrackPitch(engine, text);
     if (track.hertz.empty()) continue;
     if (statement) {
-      auto first = std::find(track.stressed.begin(), track.stressed.end(), true);
-      if (first == track.stressed.end()) continue;
-      const int from = track.hertz[first - track.stressed.begin()];
-      const double fall = 100.0 * (from - track.hertz.back()) / base;
-      if (fall < worstFall) worstFall = fall, worstFallText = utf8;
+      const auto fall = StatementFall(track, base);
+      if (fall && *fall < worstFall) worstFall = *fall, worstFallText = utf8;
     } else {
-      auto last = std::find(track.stressed.rbegin(), track.stressed.rend(), true);
-      if (last == track.stressed.rend()) continue;
-      const int from = track.hertz[track.stressed.rend() - last - 1];
-      const double rise = 100.0 * (track.hertz.back() - from) / from;
-      if (rise < worstRise) worstRise = rise, worstRiseText = utf8;
+      const auto rise = QuestionRise(track);
+      if (rise && *rise < worstRise) worstRise = *rise, worstRiseText = utf8;
     }
   }
   std::printf("Pitch: smallest statement fall %.1f%% of the base (goal 20), smallest question "

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/quiva/pitch_track.h"
 #include "platform/file_contents.h"
 #include "quiva/quiva_engine.h"
 #include "quiva/quiva_tts.h"
@@ -127,31 +128,16 @@ TEST(GoldenTest, ShippedProsodyRaisesQuestionsAndLowersStatements) {
   for (const char* utf8 : {"Você fala com que?", "Com quem?", "Vai ou não?", "Você quer café?",
                            "Diga-me?", "É?", "Você precisa de instruções?", "Não sei por que.",
                            "Eu vi você.", "Ela disse que não.", "Diga-me.", "Fim do Jogo."}) {
-    // Targets in order; a stressed one sits at 80 % of its phoneme or is
-    // the first of two targets on a last vowel.
-    std::vector<std::pair<int, bool>> targets;
-    for (const std::string& line : engine.PhonemeLines(test::Cp(utf8))) {
-      if (line.empty() || line[0] == ';' || line[0] == '_') continue;
-      std::istringstream fields(line);
-      std::string name;
-      int ms = 0, position = 0, hertz = 0;
-      fields >> name >> ms;
-      std::vector<std::pair<int, int>> onPhoneme;
-      while (fields >> position >> hertz) onPhoneme.emplace_back(position, hertz);
-      for (size_t i = 0; i < onPhoneme.size(); ++i)
-        targets.emplace_back(onPhoneme[i].second,
-                             onPhoneme[i].first == 80 || (i == 0 && onPhoneme.size() == 2));
-    }
-    ASSERT_FALSE(targets.empty()) << utf8;
-    const double end = targets.back().first;
+    const PitchTrack track = TrackPitch(engine, test::Cp(utf8));
+    ASSERT_FALSE(track.hertz.empty()) << utf8;
     if (std::string_view(utf8).ends_with('?')) {
-      auto last = std::find_if(targets.rbegin(), targets.rend(), [](auto& t) { return t.second; });
-      ASSERT_NE(last, targets.rend()) << utf8;
-      EXPECT_GE(end, 1.2 * last->first) << utf8;
+      const auto rise = QuestionRise(track);
+      ASSERT_TRUE(rise.has_value()) << utf8;
+      EXPECT_GE(*rise, 20.0) << utf8;
     } else {
-      auto first = std::find_if(targets.begin(), targets.end(), [](auto& t) { return t.second; });
-      ASSERT_NE(first, targets.end()) << utf8;
-      EXPECT_GE(first->first - end, 0.2 * base) << utf8;
+      const auto fall = StatementFall(track, base);
+      ASSERT_TRUE(fall.has_value()) << utf8;
+      EXPECT_GE(*fall, 20.0) << utf8;
     }
   }
 }
