@@ -298,7 +298,7 @@ std::vector<std::string> TranscribeWords(const std::vector<std::string>& coded,
   for (size_t i = 0; i < coded.size(); ++i) {
     const std::string& text = coded[i];
     items.push_back(";" + text);
-    const std::string word = UpperCase(text.size() > 4 ? std::string_view(text).substr(4) : "");
+    const std::string word = UpperCase(CodedWord(text));
     if (word.empty()) {
       items.emplace_back("__");
       items.emplace_back();
