@@ -98,13 +98,25 @@ bool IsConsonantY(std::string_view word, int k) {
   return word[k - 1] == 'y' && k > 1 && IsPlainVowel(word[k - 2]);
 }
 
+// The u of au, eu before final consonants that no Portuguese word ends in
+// closes a falling diphthong (Faust, Freud, Renault, Rimbaud); before a lone
+// final l, r or z the u is a vowel of its own, as the accent rules of sair
+// and juiz have it (Raul, Seul).
+bool IsForeignDiphthongGlide(std::string_view word, int k) {
+  if (word[k - 1] != 'u' || k < 2 || (word[k - 2] != 'a' && word[k - 2] != 'e')) return false;
+  std::string_view rest = word.substr(static_cast<size_t>(k));
+  if (rest.size() > 1 && rest.ends_with('s')) rest.remove_suffix(1);
+  if (rest.empty()) return false;
+  return !(rest.size() == 1 && (rest[0] == 'l' || rest[0] == 'r' || rest[0] == 'z'));
+}
+
 // The vowel at 1-based position k, or the one before it when k is the w or
 // y of a falling diphthong (town, Lloyd, Boyd): the glide is never
 // stressed.
 int VowelOrItsGlide(std::string_view word, int k) {
   const char c = word[k - 1];
   if ((c == 'w' || c == 'y') && k > 1 && IsAEO(word[k - 2])) return k - 1;
-  if (IsOuGlide(word, k)) return k - 1;
+  if (IsOuGlide(word, k) || IsForeignDiphthongGlide(word, k)) return k - 1;
   return k;
 }
 

@@ -46,6 +46,10 @@ TEST(StressTest, WrittenStressRules) {
       // after a consonant is an unstressed i, a y between vowels a consonant.
       {"found", 2},     {"lourdes", 2}, {"kaunda", 2},   {"naimy", 2},   {"sony", 2},
       {"maya", 2},      {"hoyos", 2},
+      // au, eu before final consonants no native word ends in are falling
+      // diphthongs; before a lone final l, r or z the u is its own vowel.
+      {"faust", 2},     {"freud", 3},   {"renault", 4},  {"rimbaud", 5}, {"raul", 3},
+      {"seul", 3},      {"sauls", 3},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindStressedVowel(Cp(c.word)), c.position) << c.word;
