@@ -88,14 +88,15 @@ bool IsOuGlide(std::string_view word, int k) {
 
 // A y after a consonant at the end of a word (Sony, Jeremy, Naimy) is an
 // unstressed final i, as in the English names it spells; after a vowel it
-// closes a diphthong (Disney), and between vowels it is a consonant (Maya).
+// closes a diphthong (Disney), and between vowels it is a consonant (Maya),
+// as a w is (Iowa, Ottawa).
 bool IsFinalVowelY(std::string_view word, int k) {
   return word[k - 1] == 'y' && k == static_cast<int>(word.size()) && k > 1 &&
          !IsPlainVowel(word[k - 2]) && !IsAccented(word[k - 2]);
 }
 
-bool IsConsonantY(std::string_view word, int k) {
-  return word[k - 1] == 'y' && k > 1 && IsPlainVowel(word[k - 2]);
+bool IsConsonantYOrW(std::string_view word, int k) {
+  return (word[k - 1] == 'y' || word[k - 1] == 'w') && k > 1 && IsPlainVowel(word[k - 2]);
 }
 
 // The u of au, eu before final consonants that no Portuguese word ends in
@@ -187,7 +188,7 @@ int FindStressedVowel(std::string_view upperWord) {
         else if (c == 'i' && k > 1 && IsAEO(word[k - 2])) return k - 1;
         // and so does a sounded u before it (cuia, aleluia; in guia the u is silent)
         else if (c == 'i' && k > 2 && word[k - 2] == 'u' && !IsGQ(word[k - 3])) return k - 1;
-        else if (IsConsonantY(word, k)) state = State::Penult;
+        else if (IsConsonantYOrW(word, k)) state = State::Penult;
         else if (IsPlainVowel(c)) return k;
         else state = State::Penult;
         break;

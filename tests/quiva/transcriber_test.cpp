@@ -43,9 +43,9 @@ TEST(StressTest, WrittenStressRules) {
       // a y that is the only vowel takes it.
       {"órgão", 1},     {"bênçãos", 2}, {"irmão", 4},    {"try", 3},     {"gym", 2},
       // ou is one vowel, au a diphthong even in a closed syllable; a final y
-      // after a consonant is an unstressed i, a y between vowels a consonant.
+      // after a consonant is an unstressed i, a y or w between vowels a consonant.
       {"found", 2},     {"lourdes", 2}, {"kaunda", 2},   {"naimy", 2},   {"sony", 2},
-      {"maya", 2},      {"hoyos", 2},
+      {"maya", 2},      {"hoyos", 2},   {"iowa", 2},     {"ottawa", 4},
       // au, eu before final consonants no native word ends in are falling
       // diphthongs; before a lone final l, r or z the u is its own vowel.
       {"faust", 2},     {"freud", 3},   {"renault", 4},  {"rimbaud", 5}, {"raul", 3},
