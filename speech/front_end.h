@@ -24,6 +24,8 @@ class DiphoneVoice;
 class NumberSpeaker;
 class RandomGenerator;
 struct Paths;
+struct SpokenPiece;
+enum class SpokenPause : uint8_t;
 class SpeechLog;
 class ConfigFiles;
 
@@ -131,17 +133,16 @@ class SpeechFrontEnd {
   const std::array<uint8_t, kClickImageSize>& clickImage() const { return clickImage_; }
 
  private:
-  struct PieceState;
   void MakeClick();
   void StartEngineMode();
   bool EngineSpeaking(bool textOnly);
   void StopEngine();
   void SpeakWithEngine(std::string_view text);
   void SpeakWithBuiltInVoice(std::string_view text);
-  size_t SpeakNumberRun(std::string_view rest);
-  size_t SpeakWordRun(std::string_view rest);
-  void SpeakOtherCharacter(std::string_view rest, PieceState& state);
-  void PunctuationPause(std::string_view rest);
+  void SayPiece(const SpokenPiece& piece);
+  void SpeakNumber(std::string_view digits);
+  void SpeakWords(std::string_view run);
+  void PunctuationPause(uint8_t code, SpokenPause pause);
   void WaitWhileBusy();
   void Log(std::string_view kind, std::string_view text);
   int32_t ReadLeadingNumber(std::string_view section, std::string_view key);
