@@ -17,7 +17,7 @@ shopt -s nullglob
 declare -A max_len=(
   [fuzz_speaking]=512        # one spoken line, spelled line or typed answer
   [fuzz_quiva_text]=512      # text for the phoneme-line pipeline
-  [fuzz_phoneme_lines]=1024  # phoneme lines; output is capped at 2 s anyway
+  [fuzz_phoneme_lines]=1024  # phoneme lines; output is capped at 0.5 s anyway
 )
 for target in "$build_dir"/fuzz/*/fuzz_*; do
   [[ -x $target && -f $target ]] || continue

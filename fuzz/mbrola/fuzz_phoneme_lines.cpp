@@ -27,8 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   synthesiser.SetNoError(data[0] & 1);
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   int16_t buffer[4096];
-  // At most two seconds of samples per input keeps runs short.
-  long budget = 32000;
+  // At most half a second of samples per input: past a few phones, further
+  // samples repeat the same mark placement and grain loop. Lines after the
+  // budget is spent are still parsed and queued, and the flush and the reset
+  // still run over them.
+  long budget = zb::mbrola::testing::kRate / 2;
   auto drain = [&] {
     for (int n; budget > 0 && (n = synthesiser.Read(buffer, 4096)) > 0;) budget -= n;
   };
