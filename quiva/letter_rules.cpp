@@ -189,8 +189,11 @@ std::string LetterRules::LookupException(std::string_view word) const {
 const Rule* LetterRules::FindRule(std::string_view word, size_t p) const {
   const auto first = static_cast<uint8_t>(word[p]);
   const int previous = p == 0 ? -1 : static_cast<uint8_t>(UpperAscii(word[p - 1]));
-  for (const uint32_t i : index_[first].Candidates(previous)) {
-    const Rule& rule = rules_[first][i];
+  const int next =
+      p + 1 < word.size() ? static_cast<uint8_t>(UpperAscii(word[p + 1])) : RuleIndex::kWordEnd;
+  for (const RuleIndex::Candidate& candidate : index_[first].Candidates(previous)) {
+    if (!candidate.Fits(next)) continue;
+    const Rule& rule = rules_[first][candidate.rule];
     if (MatchLetters(rule, word, p) && MatchLeftContext(rule, word, p) &&
         MatchRightContext(rule, word, p))
       return &rule;

@@ -104,6 +104,23 @@ TEST(LetterRulesTest, FirstMatchingRuleInFileOrder) {
   }
 }
 
+// Rules are also looked up by what follows the match's first letter (a
+// second match letter, or a right context that opens with a letter or the
+// word's end); the first rule in file order still wins, in any letter case.
+TEST(LetterRulesTest, FirstMatchByTheLetterAfter) {
+  LetterRules rules;
+  rules.ParseRules("(BC)=1|\n(B)A=2|\n(B)%=3|\n(B)#=4|\n(B)=5|\n(CB)=6|\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"BC", "1"}, {"Bc", "1"}, {"BCA", "1"}, {"BA", "2"}, {"Ba", "2"},  {"B", "3"},
+      {"AB", "3"}, {"BE", "4"}, {"BX", "5"},  {"CB", "6"}, {"CBA", "6"},
+  };
+  for (const auto& [word, output] : cases) {
+    const std::vector<std::string> items = Apply(rules, word, 0);
+    ASSERT_GE(items.size(), 2u) << word;
+    EXPECT_EQ(items[items.size() - 2], output) << word;
+  }
+}
+
 TEST(LetterRulesTest, ExceptionsPeelFinalSAndM) {
   LetterRules rules;
   rules.ParseExceptions(Cp("casa=caza\nzebra=ZEBRA|ignored\nsem igual\nsons=sonz\n=VAZIO\n"));
