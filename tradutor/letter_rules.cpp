@@ -169,7 +169,10 @@ std::string LetterRules::PrepareText(std::string_view text) {
 bool LetterRules::NextRuleWord(std::string_view prepared, size_t& position, RuleWord& word) {
   while (position < prepared.size() && prepared[position] == ' ') ++position;
   if (position >= prepared.size()) return false;
-  word = RuleWord{};
+  // A fresh word that keeps the text's room from the last one.
+  std::string room = std::move(word.text);
+  room.clear();
+  word = RuleWord{std::move(room)};
   char first = chars::ToLower(prepared[position]);
   if (!chars::IsRuleLetter(first)) {
     word.text += first;
@@ -196,17 +199,16 @@ const std::string* LetterRules::FindException(std::string_view word) const {
   return &it->alias;
 }
 
-// "casas" finds the entry for "casa" and keeps its "s".
+// "casas" finds the entry for "casa" and keeps its "s". The word is read in
+// place: only a found entry rewrites it.
 void LetterRules::LookupWordException(RuleWord& ruleWord) const {
-  std::string word = ruleWord.text;
-  std::string suffix;
+  std::string_view word = ruleWord.text;
   const std::string* found = FindException(word);
   while (!found && !word.empty() && (word.back() == 's' || word.back() == 'm')) {
-    suffix.insert(suffix.begin(), word.back());
-    word.pop_back();
+    word.remove_suffix(1);
     found = FindException(word);
   }
-  ruleWord.text = (found ? *found : word) + suffix;
+  if (found) ruleWord.text.replace(0, word.size(), *found);
 }
 
 // A word replaced by nothing (an empty exception) counts as spelled, so it

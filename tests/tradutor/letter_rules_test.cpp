@@ -47,6 +47,25 @@ TEST_F(FixtureRules, OverlongRunIsCutIntoWordsOfAtMost256) {
   EXPECT_FALSE(LetterRules::NextRuleWord(prepared, position, word));
 }
 
+// One RuleWord is read into again and again: nothing of a word carries over
+// to the next.
+TEST(NextRuleWord, EachWordStartsAfresh) {
+  const std::string prepared = LetterRules::PrepareText("caf\xE9 casa b");
+  const struct {
+    const char* text;
+    int32_t vowels;
+    bool accent;
+  } expected[] = {{"cafe'", 2, true}, {"casa", 2, false}, {"b", 0, false}};
+  size_t position = 0;
+  RuleWord word;
+  for (const auto& e : expected) {
+    ASSERT_TRUE(LetterRules::NextRuleWord(prepared, position, word));
+    EXPECT_EQ(word.text, e.text);
+    EXPECT_EQ(word.vowelCount, e.vowels) << e.text;
+    EXPECT_EQ(word.explicitAccent, e.accent) << e.text;
+  }
+}
+
 TEST(PrepareText, AccentTableCoversBothCodePages) {
   struct Case {
     const char* utf8;
