@@ -3,8 +3,10 @@
 // order (a hyphen joining two words is the only byte left out), and every
 // number told in words must be one the number words can say.
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
-#include <string>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/char_classes.h"
@@ -47,10 +49,13 @@ bool HoldsOneCharacter(SpokenPieceKind kind) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string text;
-  static std::vector<SpokenPiece> pieces;
-  text.assign(reinterpret_cast<const char*>(data), size);
-  text += ' ';
+  // A buffer of exactly the text's length, so that a read past its end is
+  // caught by the address checks rather than landing in spare capacity.
+  const auto buffer = std::make_unique<char[]>(size + 1);
+  std::copy(data, data + size, buffer.get());
+  buffer[size] = ' ';
+  const std::string_view text(buffer.get(), size + 1);
+  std::vector<SpokenPiece> pieces;
   zb::SplitSpokenText(text, pieces);
 
   size_t at = 0;
