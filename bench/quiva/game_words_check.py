@@ -11,8 +11,10 @@ word's audio:
   sound    not silent: the loudest 10 ms frame is above -45 dBFS
   length   the audio lasts as long as its phoneme lines say (within 30 ms),
            and the phonemes average between 40 and 200 ms
-  peaks    each vowel of the transcription holds its own voiced energy peak:
-           its loudest frame is voiced and there is a dip of at least 1 dB
+  peaks    each vowel of the transcription holds its own voiced energy peak
+           in the 0.5-2 kHz band (where the first formants of vowels are and
+           nasal murmurs are not): its loudest frame there is voiced and
+           there is a dip of at least 1 dB
            between it and the next vowel's peak (glides y and w next to a
            vowel belong to that vowel's syllable)
   stress   every stressed vowel is the longest or the loudest vowel of its
@@ -105,19 +107,25 @@ def read_samples(path):
 
 def frame_features(samples):
     """Per 10 ms frame: level in dBFS, low-band level (2 kHz low-pass by a
-    4-sample mean) and whether it looks voiced (few zero crossings, most
-    energy low)."""
+    4-sample mean), whether it looks voiced (few zero crossings, most energy
+    low) and the level of a band of about 0.5 to 2 kHz (the 4-sample mean
+    less the 16-sample mean), where vowels are strong and the murmur of m,
+    n and nh, all below 500 Hz, is weak."""
     frames = []
     for start in range(0, len(samples) - FRAME + 1, FRAME):
         chunk = samples[start:start + FRAME]
         energy = sum(s * s for s in chunk) / FRAME
         low = [sum(chunk[k:k + 4]) / 4 for k in range(0, FRAME, 4)]
         low_energy = sum(s * s for s in low) / len(low)
+        lower = [sum(chunk[k:k + 16]) / 16 for k in range(0, FRAME, 16)]
+        band = [value - lower[i // 4] for i, value in enumerate(low)]
+        band_energy = sum(s * s for s in band) / len(band)
         crossings = sum(1 for a, b in zip(chunk, chunk[1:]) if (a < 0) != (b < 0))
         level = 10 * math.log10(energy / 32768 ** 2 + 1e-12)
         low_level = 10 * math.log10(low_energy / 32768 ** 2 + 1e-12)
         voiced = crossings < 40 and low_energy > 0.5 * energy and level > -50
-        frames.append((level, low_level, voiced))
+        band_level = 10 * math.log10(band_energy / 32768 ** 2 + 1e-12)
+        frames.append((level, low_level, voiced, band_level))
     return frames
 
 
@@ -138,14 +146,14 @@ def check_peaks(frames, segments):
         if not window:
             peaks.append(None)
             continue
-        best = max(window, key=lambda f: frames[f][1])
+        best = max(window, key=lambda f: frames[f][3])
         peaks.append(best if frames[best][2] else None)
     found = sum(1 for p in peaks if p is not None)
     for a, b in zip(peaks, peaks[1:]):
         if a is None or b is None:
             continue
-        dip = min(frames[f][1] for f in range(a, b + 1))
-        if min(frames[a][1], frames[b][1]) - dip < 1.0:
+        dip = min(frames[f][3] for f in range(a, b + 1))
+        if min(frames[a][3], frames[b][3]) - dip < 1.0:
             found -= 1
     return found
 
