@@ -180,9 +180,16 @@ def check_stress(frames, segments):
     return failed
 
 
+def as_word(word):
+    """The engine reads a text of one character as that character's name
+    ("é" as "É agudo"); a trailing space keeps a one-letter word a word, as
+    it is in the game's sentences."""
+    return word + " " if len(word) == 1 else word
+
+
 def check_word(zembra, word, wav_path):
-    lines, marked = phoneme_lines(zembra, word)
-    run(zembra, "-w", wav_path, word)
+    lines, marked = phoneme_lines(zembra, as_word(word))
+    run(zembra, "-w", wav_path, as_word(word))
     samples = read_samples(wav_path)
     frames = frame_features(samples)
     results = {}
