@@ -19,7 +19,9 @@ odd sayings of the fortunes-br package (the held-out half is never used to
 tune the language files)."""
 import argparse
 import json
+import os
 import re
+import shutil
 import subprocess
 import sys
 from collections import Counter
@@ -401,6 +403,18 @@ def cached_espeak_lines(words, cache):
     return lines
 
 
+def missing_packages(list_name):
+    """The Debian packages this measure needs beyond the build's own."""
+    missing = []
+    if shutil.which("espeak-ng") is None:
+        missing.append("espeak-ng")
+    if list_name != "dict" and not os.path.isfile(FORTUNES):
+        missing.append("fortunes-br")
+    if list_name == "dict" and not os.path.isfile(WORDS):
+        missing.append("wbrazilian")
+    return missing
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("tool")
@@ -410,6 +424,11 @@ def main():
     parser.add_argument("--espeak-cache", help="file keeping espeak-ng's transcriptions of the list "
                         "between runs (espeak-ng takes minutes over the word list)")
     args = parser.parse_args()
+    missing = missing_packages(args.list)
+    if missing:
+        print(f"needs the Debian packages: {' '.join(missing)} (apt-get install {' '.join(missing)})",
+              file=sys.stderr)
+        return 2
     words = read_word_list() if args.list == "dict" else read_sayings_words(args.list)
     ours = run([args.tool, "-l", args.language_dir, "-x"], words)
     theirs = cached_espeak_lines(words, args.espeak_cache)
