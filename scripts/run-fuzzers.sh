@@ -10,14 +10,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
 shopt -s nullglob
 
-# Input length caps for the targets that take text through a whole pipeline:
-# past a line or two every further byte repeats the same splitting, rule and
-# synthesis work, so longer inputs only slow the run. Others keep the
-# fuzzer's default (4 096 bytes, or the largest seed).
+# Input length caps for the targets whose real inputs are short: past a line
+# or two of text (a name or a word for the phoneme converters) every further
+# byte repeats the same splitting, rule and synthesis work, so longer inputs
+# only slow the run. Others keep the fuzzer's default (4 096 bytes, or the
+# largest seed).
 declare -A max_len=(
   [fuzz_speaking]=512        # one spoken line, spelled line or typed answer
   [fuzz_quiva_text]=512      # text for the phoneme-line pipeline
   [fuzz_phoneme_lines]=1024  # phoneme lines; output is capped at 0.5 s anyway
+  [fuzz_voice_names]=256     # a unit name or one word's phonemes: tens of bytes
 )
 for target in "$build_dir"/fuzz/*/fuzz_*; do
   [[ -x $target && -f $target ]] || continue
