@@ -1,29 +1,35 @@
 #!/usr/bin/env bash
-# A long fuzz run, by hand: long-fuzz.sh [-b BUILD_DIR] [-n RUNS] TARGET...
+# A long fuzz run, by hand:
+#   long-fuzz.sh [-b BUILD_DIR] [-d FOLDER] [-n RUNS] TARGET...
 # runs each target (e.g. fuzz_speaking) of a fuzz build (make build-fuzz)
 # until it has executed RUNS inputs (default 10 000 000), one target after
 # another, at the lowest priority so that it can go on beside other work.
 #
-# What a run finds stays in BUILD_DIR/long-fuzz/TARGET/: the corpus it grew,
+# What a run finds stays in FOLDER/TARGET/ (FOLDER is BUILD_DIR/long-fuzz
+# unless -d names another, one that outlives the build): the corpus it grew,
 # so a run stopped part way (Ctrl+C, the end of a working session) goes on
 # from there the next time, and its logs. Each sitting adds a line to
-# BUILD_DIR/long-fuzz/summary: the target, when it ran, the inputs it
-# executed and how it ended; a crash input is also kept where the ordinary
-# test run replays it (fuzz/<module>/regressions/<target>/).
+# FOLDER/summary: the target, when it ran, the inputs it executed and how it
+# ended; a crash input is also kept where the ordinary test run replays it
+# (fuzz/<module>/regressions/<target>/).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/fuzz-common.sh"
 build_dir=build-fuzz
 runs=10000000
-while getopts "b:n:" option; do
+folder=
+usage="usage: $0 [-b BUILD_DIR] [-d FOLDER] [-n RUNS] TARGET..."
+while getopts "b:d:n:" option; do
   case $option in
     b) build_dir=$OPTARG ;;
+    d) folder=$OPTARG ;;
     n) runs=$OPTARG ;;
-    *) echo "usage: $0 [-b BUILD_DIR] [-n RUNS] TARGET..." >&2; exit 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-(($# > 0)) || { echo "usage: $0 [-b BUILD_DIR] [-n RUNS] TARGET..." >&2; exit 2; }
+(($# > 0)) || { echo "$usage" >&2; exit 2; }
+folder=${folder:-$build_dir/long-fuzz}
 [[ $runs =~ ^[0-9]+$ ]] || { echo "RUNS must be a whole number: $runs" >&2; exit 2; }
 
 # Ctrl+C or a stop request ends the target being run (the fuzzer stops
@@ -39,7 +45,7 @@ for name in "$@"; do
     echo "long-fuzz: no fuzz target $name in $build_dir (make build-fuzz builds them)" >&2
     status=2; continue
   fi
-  home="$build_dir/long-fuzz/$name"
+  home="$folder/$name"
   mkdir -p "$home/corpus" "$home/findings"
   log="$home/log-$(date +%Y%m%d-%H%M%S)"
   mapfile -t seeds < <(fuzz_seed_folders "$target")
@@ -59,6 +65,6 @@ for name in "$@"; do
     72) outcome="stopped, no finding" ;;
     *) outcome="FAILED (exit $result)"; status=1; fuzz_keep_findings "$target" "$home/findings" ;;
   esac
-  echo "$name $started to $(date '+%H:%M') ${executed:-0} inputs: $outcome" | tee -a "$build_dir/long-fuzz/summary"
+  echo "$name $started to $(date '+%H:%M') ${executed:-0} inputs: $outcome" | tee -a "$folder/summary"
 done
 exit $status
