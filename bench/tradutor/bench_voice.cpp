@@ -196,6 +196,19 @@ int main() {
   std::printf("latency to first piece: median %.4f ms, p99 %.4f ms\n", latencies[500],
               latencies[990]);
 
+  // A speed change reopens the voice: its index and samples are read and
+  // its rule and exception files parsed again.
+  std::vector<double> reopenings;
+  for (int i = 0; i < 51; ++i) {
+    auto start = Clock::now();
+    if (voice.OpenDiphoneVoice() != 0) break;
+    reopenings.push_back(Seconds(Clock::now() - start) * 1000.0);
+  }
+  std::sort(reopenings.begin(), reopenings.end());
+  if (!reopenings.empty())
+    std::printf("reopening the voice (a speed change): median %.2f ms, slowest %.2f ms\n",
+                reopenings[reopenings.size() / 2], reopenings.back());
+
 #ifdef ZB_HAVE_ESPEAK_NG
   double espeakCompute = 0, espeakAudio = 0;
   if (RunEspeak(utf8, wordsPerMinute, kRuns, espeakCompute, espeakAudio) && espeakAudio > 0) {
