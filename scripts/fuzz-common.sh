@@ -21,14 +21,19 @@ fuzz_options() {
   return 0
 }
 
+# fuzz_folder KIND TARGET_BINARY: the target's folder of that kind (corpus,
+# regressions) in the source tree: fuzz/<module>/<kind>/<target>.
+fuzz_folder() {
+  echo "$root/fuzz/$(basename "$(dirname "$2")")/$1/$(basename "$2")"
+}
+
 # fuzz_seed_folders TARGET_BINARY: the seed corpus and the kept crash inputs
 # of the target, those that exist.
 fuzz_seed_folders() {
-  local name module
-  name=$(basename "$1")
-  module=$(basename "$(dirname "$1")")
-  for folder in "$root/fuzz/$module/corpus/$name" "$root/fuzz/$module/regressions/$name"; do
-    [[ -d $folder ]] && echo "$folder"
+  local kind seeds
+  for kind in corpus regressions; do
+    seeds=$(fuzz_folder "$kind" "$1")
+    [[ -d $seeds ]] && echo "$seeds"
   done
   return 0
 }
@@ -37,10 +42,8 @@ fuzz_seed_folders() {
 # and out-of-memory inputs the fuzzer left in FOLDER to the target's
 # regressions folder, where the ordinary test run replays them.
 fuzz_keep_findings() {
-  local name module kept artifact
-  name=$(basename "$1")
-  module=$(basename "$(dirname "$1")")
-  kept="$root/fuzz/$module/regressions/$name"
+  local kept artifact
+  kept=$(fuzz_folder regressions "$1")
   for artifact in "$2"/crash-* "$2"/leak-* "$2"/timeout-* "$2"/oom-*; do
     [[ -f $artifact ]] || continue
     mkdir -p "$kept"
