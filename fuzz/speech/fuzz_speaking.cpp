@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/program_exit.h"
 #include "tests/speech/speech_rig.h"
@@ -14,9 +15,15 @@ namespace {
 
 zb::test::SpeechRig* gRig = nullptr;
 
+// The rig's INI names a voice database for every speed, as the shipped one
+// does: a speed change to 1 or 2 then restarts speech at that speed instead
+// of ending in a start-up failure, and the rig is not rebuilt (a few hundred
+// files) after each such input.
+constexpr std::string_view kEverySpeed = "DIFONES1=TESTE\nDIFONES2=TESTE\n";
+
 zb::test::SpeechRig& Rig() {
   if (gRig == nullptr) {
-    gRig = new zb::test::SpeechRig();
+    gRig = new zb::test::SpeechRig(kEverySpeed);
     gRig->frontEnd.OpenSpeechLog("/dev/null");
     gRig->frontEnd.StartSpeech(3, "");
   }
