@@ -32,8 +32,10 @@ shift $((OPTIND - 1))
 folder=${folder:-$build_dir/long-fuzz}
 [[ $runs =~ ^[0-9]+$ ]] || { echo "RUNS must be a whole number: $runs" >&2; exit 2; }
 
-# Ctrl+C or a stop request ends the target being run (the fuzzer stops
-# with exit status 72 and prints its statistics) and the targets after it.
+# Ctrl+C, or SIGINT or SIGTERM sent to the script's whole process group
+# (kill -TERM -- -PGID), ends the target being run (the fuzzer stops with
+# exit status 72 and prints its statistics) and the targets after it. A
+# signal to the script alone waits for the target being run to finish.
 stopping=0
 trap 'stopping=1' INT TERM
 status=0
@@ -54,8 +56,13 @@ for name in "$@"; do
   options+=($(fuzz_options "$name"))
   started=$(date '+%Y-%m-%d %H:%M')
   echo "long-fuzz: $name up to $runs inputs, log $log"
-  nice -n 19 "$target" "${options[@]}" "$home/corpus" "${seeds[@]}" >"$log" 2>&1
+  # A target's temporary files go to a folder of this sitting: a stopped
+  # fuzzer exits without running the target's clean-up, and what it left
+  # goes with the folder.
+  scratch=$(mktemp -d)
+  TMPDIR=$scratch nice -n 19 "$target" "${options[@]}" "$home/corpus" "${seeds[@]}" >"$log" 2>&1
   result=$?
+  rm -rf "$scratch"
   executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   # A run killed outright prints no statistics: its last status line
   # ("#123456 ...") tells how far it came.
