@@ -36,8 +36,18 @@ struct RemoveAtExit {
 } gRemoveAtExit;
 
 constexpr uint8_t kPause = 0x13;
+constexpr uint8_t kF4 = zb::vk::F1 + 3;
+
+// A speed change (Ctrl+F4, a digit) restarts speech: the voice reads its
+// rule and exception files again, which costs more than a hundred other
+// keys. Past the first two of an input a Ctrl+F4 is dropped; otherwise the
+// corpus drifts to inputs made of speed changes and the rate falls by half
+// and more within the hour. The rig lives on from input to input, so voices
+// reopened many times are still reached.
+constexpr int kMaxSpeedChanges = 2;
 
 void TypeKeys(zb::test::SpeechRig& rig, std::string_view keys) {
+  int speedChanges = 0;
   for (size_t i = 0; i + 1 < keys.size(); i += 2) {
     zb::Modifiers mods;
     const uint8_t bits = static_cast<uint8_t>(keys[i + 1]);
@@ -46,6 +56,7 @@ void TypeKeys(zb::test::SpeechRig& rig, std::string_view keys) {
     mods.alt = bits & 4;
     const uint8_t key = static_cast<uint8_t>(keys[i]);
     if (key == zb::vk::Cancel || key == kPause) continue;  // Ctrl+Break ends the program
+    if (key == kF4 && mods.ctrl && ++speedChanges > kMaxSpeedChanges) continue;
     rig.platform.ScriptKey(static_cast<uint8_t>(keys[i]), mods);
   }
   rig.platform.ScriptKey(zb::vk::Return);
