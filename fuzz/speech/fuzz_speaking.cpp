@@ -57,7 +57,7 @@ void TypeKeys(zb::test::SpeechRig& rig, std::string_view keys) {
     const uint8_t key = static_cast<uint8_t>(keys[i]);
     if (key == zb::vk::Cancel || key == kPause) continue;  // Ctrl+Break ends the program
     if (key == kF4 && mods.ctrl && ++speedChanges > kMaxSpeedChanges) continue;
-    rig.platform.ScriptKey(static_cast<uint8_t>(keys[i]), mods);
+    rig.platform.ScriptKey(key, mods);
   }
   rig.platform.ScriptKey(zb::vk::Return);
   std::string text;
