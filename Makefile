@@ -5,9 +5,9 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: run test setup build build-asan build-fuzz unit-asan fuzz bench clean
+.PHONY: run test setup setup-run build build-program build-asan build-fuzz unit-asan fuzz bench clean
 
-run: build
+run: build-program
 	./$(BUILD)/game/valdorim $(ARGS)
 
 test: build
@@ -15,11 +15,20 @@ test: build
 	$(MAKE) unit-asan
 	$(MAKE) fuzz
 
+# What building and running the game needs; "setup" adds what the tests need.
+setup-run:
+	@bash scripts/setup.sh run
+
 setup:
-	@bash scripts/setup.sh
+	@bash scripts/setup.sh test
+
+# Only what the game runs: no tests, benchmarks or fuzz targets.
+build-program: setup-run
+	cmake -S . -B $(BUILD) -G Ninja -DZB_TESTS=OFF -DZB_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target program
 
 build: setup
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DZB_TESTS=ON -DZB_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.

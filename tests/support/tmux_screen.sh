@@ -11,6 +11,11 @@
 # anything else gives up as soon as it is on the screen.
 tmux_end_marker="program ended:"
 
+# The programs these tests drive (xdotool, tmux) read and write UTF-8
+# whatever locale the caller has, or none.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+
 tmuxc() { tmux -u -S "$work/tmux.socket" -f /dev/null "$@"; }
 
 # start_tmux_session COMMAND: runs COMMAND in an 80 x 25 session named game,

@@ -3,6 +3,11 @@
 # program into $game_pid and calls focus_window), then types with xdotool and
 # waits on what the program shows or writes (wait_until), never on a fixed
 # delay; everything it started is stopped at exit.
+# The programs these tests drive (xdotool, tmux) read and write UTF-8
+# whatever locale the caller has, or none.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+
 xvfb_pid=
 game_pid=
 work=
