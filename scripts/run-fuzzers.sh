@@ -11,6 +11,7 @@ source "$root/scripts/fuzz-common.sh"
 status=0
 shopt -s nullglob
 
+ran=0 failed=0
 for target in "$build_dir"/fuzz/*/fuzz_*; do
   [[ -x $target && -f $target ]] || continue
   name=$(basename "$target")
@@ -22,7 +23,10 @@ for target in "$build_dir"/fuzz/*/fuzz_*; do
   if ! "$target" "${options[@]}" "$work" "${seeds[@]}" >"$work/log" 2>&1; then
     echo "fuzz: $name FAILED"; tail -40 "$work/log"; status=1
     fuzz_keep_findings "$target" "$work"
+    ((failed += 1))
   fi
   rm -rf "$work"
+  ((ran += 1))
 done
+echo "fuzz: $ran targets ran for ${seconds}s each, $failed FAILED"
 exit $status
