@@ -9,13 +9,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "Seed 7f6a065a maintainers <maintainers@users.noreply.c-seed-7f6a065a.example>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "spoken land-management game in Portuguese")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "spoken land-management game in Portuguese
- Valdorim is a land-management game in Brazilian Portuguese for blind and
- low-vision players: every line the game shows is spoken aloud, every key
- typed is echoed in speech, and answers are typed in a spoken line editor.
- .
- It speaks with its own built-in voice, or through espeak-ng or Speech
- Dispatcher, and draws in a window or in a text terminal.")
+# The synopsis is the summary; CPack indents the long description itself
+# and turns its empty line into Debian's paragraph break.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Valdorim is a land-management game in Brazilian Portuguese for blind and
+low-vision players: every line the game shows is spoken aloud, every key
+typed is echoed in speech, and answers are typed in a spoken line editor.
+
+It speaks with its own built-in voice, or through espeak-ng or Speech
+Dispatcher, and draws in a window or in a text terminal.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
