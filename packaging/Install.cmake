@@ -22,13 +22,14 @@ if(ZB_VOICE_DATA)
                 include(\"${CMAKE_SOURCE_DIR}/cmake/InstallDataFiles.cmake\")")
 endif()
 
-# The desktop entry, the AppStream metadata, the manual page, the README,
+# The desktop entry, the AppStream metadata, the manual pages, the README,
 # the copyright and the changelog. Debian wants the manual page and the
 # changelog compressed; gzip -n keeps the package reproducible.
 set(ZB_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(ZB_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${ZB_PACKAGING_OUT})
-foreach(file valdorim.6 changelog)
+set(ZB_TOOL_MANUALS zembra-say.1 zembra-quiva.1 zembra-mbrola.1)
+foreach(file valdorim.6 ${ZB_TOOL_MANUALS} changelog)
   add_custom_command(OUTPUT ${ZB_PACKAGING_OUT}/${file}.gz
     COMMAND gzip -9 -n -c ${ZB_PACKAGING}/${file} > ${ZB_PACKAGING_OUT}/${file}.gz
     DEPENDS ${ZB_PACKAGING}/${file})
@@ -40,5 +41,8 @@ install(FILES ${ZB_PACKAGING}/valdorim.desktop DESTINATION ${CMAKE_INSTALL_DATAD
 install(FILES ${ZB_PACKAGING}/org.valdorim.Valdorim.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${ZB_PACKAGING_OUT}/valdorim.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+foreach(manual ${ZB_TOOL_MANUALS})
+  install(FILES ${ZB_PACKAGING_OUT}/${manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${ZB_PACKAGING}/copyright ${ZB_PACKAGING_OUT}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/valdorim)

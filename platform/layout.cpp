@@ -188,11 +188,16 @@ std::optional<Layout> Layout::Find(const std::string& file, std::string& error) 
     return std::nullopt;
   }
   const fs::path folder = real.parent_path();
+  // An installed tree whose private folder is there wins over a build tree
+  // around it (a staging folder inside the build tree); an installed tree
+  // without it is still taken as one, so that its missing files are named.
+  const std::optional<std::string> prefix = InstalledPrefix(folder.string());
+  const std::optional<std::string> root = BuildTreeRoot(folder);
   std::optional<Layout> layout;
-  if (std::optional<std::string> root = BuildTreeRoot(folder)) {
-    layout = FromMarker(*root, error);
-  } else if (std::optional<std::string> prefix = InstalledPrefix(folder.string())) {
+  if (prefix && (IsFolder(*prefix + ZB_INSTALL_PRIVATE_DIR) || !root)) {
     layout = InstalledLayout(*prefix);
+  } else if (root) {
+    layout = FromMarker(*root, error);
   } else {
     error = real.string() + " is neither in a build tree (no " + kBuildTreeMarker +
             " above it) nor in an installed prefix (<prefix>/" ZB_INSTALL_GAMES_DIR

@@ -15,7 +15,10 @@ fail() { echo "make install: $1" >&2; exit 1; }
 [[ $prefix == /* ]] || fail "PREFIX must be an absolute path, not \"$prefix\""
 if [[ -z $destdir ]]; then
   [[ -d $prefix ]] || fail "the prefix $prefix does not exist (make it first, or give DESTDIR for a staging folder)"
-  [[ -w $prefix ]] || fail "the prefix $prefix is not writable by $(id -un) (read-only, or install as root)"
+  if [[ ! -w $prefix ]]; then
+    [[ $(id -u) -eq 0 ]] && fail "the prefix $prefix is read-only"
+    fail "the prefix $prefix is not writable by $(id -un) (install as root, e.g. with sudo)"
+  fi
 else
   [[ $destdir == /* ]] || fail "DESTDIR must be an absolute path, not \"$destdir\""
   mkdir -p -- "$destdir" 2>/dev/null || fail "the staging folder \"$destdir\" cannot be made"

@@ -85,6 +85,19 @@ TEST(Layout, InstalledPrefixFromEveryProgramFolder) {
   }
 }
 
+// `make install DESTDIR=build/stage`: the staged tree is an installed one,
+// whatever marker lies above it.
+TEST(Layout, InstalledTreeInsideABuildTree) {
+  DataRootEnv env;
+  test::TempFolder tree;
+  tree.Write(kBuildTreeMarker, kMarker);
+  tree.Write("stage/usr/lib/games/valdorim/zb_window.so", "x");
+  std::optional<Layout> layout = FindOrFail(tree.Write("stage/usr/games/valdorim", "x"));
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->kind, Layout::Kind::Installed);
+  EXPECT_EQ(layout->root, tree.str() + "stage/usr/");
+}
+
 TEST(Layout, NeitherTreeOrADamagedMarkerIsAnError) {
   DataRootEnv env;
   test::TempFolder folder;
