@@ -4,8 +4,12 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
+# make install: where, and (for packagers) under which staging folder.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: run test setup setup-run build build-program build-asan build-fuzz unit-asan fuzz bench clean
+.PHONY: run test setup setup-run setup-deb build build-program build-installable install deb \
+        build-asan build-fuzz unit-asan fuzz bench clean
 
 run: build-program
 	./$(BUILD)/game/valdorim $(ARGS)
@@ -26,6 +30,24 @@ setup:
 build-program: setup-run
 	cmake -S . -B $(BUILD) -G Ninja -DZB_TESTS=OFF -DZB_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target program
+
+# What is installed: the program's parts and the command-line tools.
+build-installable:
+	cmake -S . -B $(BUILD) -G Ninja -DZB_TESTS=OFF -DZB_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target installable
+
+# Debian's layout for games under $(DESTDIR)$(PREFIX): /usr/local/games/valdorim...
+install: setup-run
+	$(MAKE) build-installable
+	bash scripts/install.sh "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
+
+# The Debian package, $(BUILD)/valdorim_<version>_<arch>.deb.
+setup-deb:
+	@bash scripts/setup.sh deb
+
+deb: setup-deb
+	$(MAKE) build-installable
+	bash scripts/make-deb.sh "$(BUILD)"
 
 build: setup
 	cmake -S . -B $(BUILD) -G Ninja -DZB_TESTS=ON -DZB_BENCH=ON $(CMAKE_FLAGS)

@@ -42,7 +42,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
 
 // The order of construction is the start-up order: the front end draws its
 // click from the generator last, just before the game's own draws.
-Application::Application(std::unique_ptr<Platform> platform, Paths paths,
+Application::Application(std::unique_ptr<Platform> platform, Paths paths, const Layout& layout,
                          std::vector<std::string> gameArguments, std::string logPath,
                          const IoWrapper& wrapIo)
     : platform_(std::move(platform)), paths_(std::move(paths)) {
@@ -53,7 +53,8 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
   voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);
   numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->recordedSounds(),
                                              voice_->voiceLettersFolder(), platform_->clock());
-  engines_ = std::make_unique<EngineDispatcher>(*platform_, *console_, *waveOut_);
+  engines_ = std::make_unique<EngineDispatcher>(*platform_, *console_, *waveOut_,
+                                                layout.speechHelper);
   frontEnd_ = std::make_unique<SpeechFrontEnd>(*platform_, *console_, *waveOut_, *sounds_,
                                                voice_->letterRules(), *voice_, *numbers_,
                                                random_, paths_);
@@ -68,7 +69,7 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths,
       [this](std::string_view section, std::string_view key) {
         return frontEnd_->ReadConfigValue(section, key);
       },
-      paths_.systemDir, paths_.dataRoot, quiva::SystemMbrolaLoader(),
+      paths_.systemDir, paths_.dataRoot, quiva::SystemMbrolaLoader(layout.mbrolaLibraryFolder),
       [this](std::string_view text) { ShowEngineMessage(text); });
   quivaEngine_ = std::make_unique<quiva::QuivaSpeechEngine>(*quiva_);
   engines_->SetQuivaEngine(quivaEngine_.get());

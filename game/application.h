@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game_io.h"
+#include "platform/layout.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -52,9 +53,11 @@ class Application {
   using IoWrapper = std::function<std::unique_ptr<GameIo>(GameIo& spoken)>;
 
   // `logPath` is where the game keeps its yearly log (the working folder's
-  // "tarsimel.log" in the program).
-  Application(std::unique_ptr<Platform> platform, Paths paths, std::vector<std::string> gameArguments,
-              std::string logPath = "tarsimel.log", const IoWrapper& wrapIo = {});
+  // "tarsimel.log" in the program). `layout` places the MBROLA libraries and
+  // the speech helper; the data comes from `paths`.
+  Application(std::unique_ptr<Platform> platform, Paths paths, const Layout& layout,
+              std::vector<std::string> gameArguments, std::string logPath = "tarsimel.log",
+              const IoWrapper& wrapIo = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

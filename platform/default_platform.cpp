@@ -20,8 +20,8 @@ bool DisplayAvailable() {
 // The window backend lives in a module of its own, with SDL and the window
 // system's libraries behind it; it is opened only here, and stays loaded for
 // the life of the program.
-std::unique_ptr<Platform> OpenWindowModule() {
-  void* module = dlopen(ZB_WINDOW_MODULE, RTLD_NOW | RTLD_LOCAL);
+std::unique_ptr<Platform> OpenWindowModule(const std::string& path) {
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     std::fprintf(stderr, "The window backend could not be loaded: %s\n", dlerror());
     return nullptr;
@@ -34,9 +34,9 @@ std::unique_ptr<Platform> OpenWindowModule() {
 
 }  // namespace
 
-std::unique_ptr<Platform> CreateDefaultPlatform(bool preferTerminal) {
+std::unique_ptr<Platform> CreateDefaultPlatform(bool preferTerminal, const std::string& windowModule) {
   if (!preferTerminal && DisplayAvailable()) {
-    if (std::unique_ptr<Platform> platform = OpenWindowModule()) return platform;
+    if (std::unique_ptr<Platform> platform = OpenWindowModule(windowModule)) return platform;
   }
   return CreateTerminalPlatform();
 }

@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/layout.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -34,37 +36,14 @@ std::string StartDir() {
   return error ? std::string("./") : WithTrailingSlash(cwd.string());
 }
 
-std::string ProgramPath() {
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : exe.string();
-}
-
-bool IsDirectory(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
-}
-
-// The build tree's data folder when running from the build tree; otherwise
-// the installed share folder next to the executable's bin folder.
-std::string DataRoot(const std::string& programPath) {
-  std::string explicitRoot = EnvOrEmpty("ZEMBRA_DATA_ROOT");
-  if (!explicitRoot.empty()) return WithTrailingSlash(NormalizeSeparators(explicitRoot));
-#ifdef ZB_BUILD_DATA_ROOT
-  if (IsDirectory(ZB_BUILD_DATA_ROOT)) return WithTrailingSlash(ZB_BUILD_DATA_ROOT);
-#endif
-  std::filesystem::path exeDir = std::filesystem::path(programPath).parent_path();
-  return WithTrailingSlash((exeDir / ".." / "share" / "valdorim").lexically_normal().string());
-}
-
 }  // namespace
 
-Paths Paths::FromEnvironment() {
+Paths Paths::FromEnvironment(const Layout& layout) {
   Paths paths;
   paths.systemDir = SystemDir();
   paths.startDir = StartDir();
-  paths.programPath = ProgramPath();
-  paths.dataRoot = DataRoot(paths.programPath);
+  paths.programPath = layout.anchor;
+  paths.dataRoot = WithTrailingSlash(NormalizeSeparators(layout.dataRoot));
   return paths;
 }
 

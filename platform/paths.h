@@ -6,13 +6,15 @@
 
 namespace zb {
 
+struct Layout;
+
 struct Paths {
   std::string systemDir;  // $ZEMBRA_SYSDIR, else $XDG_CONFIG_HOME/zembra, else ~/.config/zembra
   std::string startDir;   // the working directory at start-up, with a trailing "/"
-  std::string dataRoot;   // the program's data folder, with a trailing "/"
+  std::string dataRoot;   // the program's data folder, with a trailing "/" (from the layout)
   std::string programPath;  // the executable's full path (the window title)
 
-  static Paths FromEnvironment();
+  static Paths FromEnvironment(const Layout& layout);
 };
 
 // Joins a folder and a name; "\" in either becomes "/".

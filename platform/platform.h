@@ -144,8 +144,9 @@ class Platform {
 
 std::unique_ptr<Platform> CreateWindowPlatform();
 std::unique_ptr<Platform> CreateTerminalPlatform();
-// Picks the window backend when a display is available and `preferTerminal`
-// is false, otherwise the terminal backend.
-std::unique_ptr<Platform> CreateDefaultPlatform(bool preferTerminal);
+// Picks the window backend (the module at `windowModule`, the layout's) when
+// a display is available and `preferTerminal` is false, otherwise the
+// terminal backend.
+std::unique_ptr<Platform> CreateDefaultPlatform(bool preferTerminal, const std::string& windowModule);
 
 }  // namespace zb

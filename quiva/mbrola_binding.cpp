@@ -91,10 +91,6 @@ bool IsInstalledMbrolaVoice(const std::string& databasePath) {
 
 std::string OwnLibraryPath(const MbrolaSearch& search, const char* fileName) {
   if (!search.libraryFolder.empty()) return search.libraryFolder + "/" + fileName;
-#ifdef ZB_MBROLA_LIBRARY_DIR
-  std::string built = std::string(ZB_MBROLA_LIBRARY_DIR) + "/" + fileName;
-  if (IsRegularFile(built)) return built;
-#endif
   return fileName;  // the dynamic loader's own search
 }
 

@@ -56,8 +56,8 @@ struct MbrolaLibrary {
 struct MbrolaSearch {
   std::string configuredLibrary;  // [QUIVATTS] BIBLIOTECA, may be empty
   std::string databasePath;       // the database the engine will open
-  // Folder of our two libraries (libzembra-mbrola.so and the bridge);
-  // empty: the build tree's folder when it exists, else the loader's search.
+  // Folder of our two libraries (libzembra-mbrola.so and the bridge), the
+  // layout's; empty: the dynamic loader's own search.
   std::string libraryFolder;
   // Folders searched for the `mbrola` program; empty: $PATH.
   std::string programPath;

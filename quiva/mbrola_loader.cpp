@@ -2,9 +2,11 @@
 
 namespace zb::quiva {
 
-MbrolaLoader SystemMbrolaLoader() {
-  return {[](MbrolaLibrary& library, const MbrolaSearch& search) {
-            return ::LoadMbrola(library, search);
+MbrolaLoader SystemMbrolaLoader(std::string libraryFolder) {
+  return {[folder = std::move(libraryFolder)](MbrolaLibrary& library, const MbrolaSearch& search) {
+            MbrolaSearch placed = search;
+            if (placed.libraryFolder.empty()) placed.libraryFolder = folder;
+            return ::LoadMbrola(library, placed);
           },
           [](MbrolaLibrary& library) { ::UnloadMbrola(library); }};
 }

@@ -83,7 +83,7 @@ struct QuivaRig {
                       [](std::string_view, std::string_view) { return std::string(); },
                       rig.data.paths.systemDir,
                       std::string(ZB_DATA_ROOT) + "/",
-                      quiva::SystemMbrolaLoader(),
+                      quiva::SystemMbrolaLoader(test::BuildTreeLayout().mbrolaLibraryFolder),
                       [](std::string_view text) {
                         std::fprintf(stderr, "Quiva: %.*s\n", static_cast<int>(text.size()),
                                      text.data());

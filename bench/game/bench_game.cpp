@@ -13,6 +13,7 @@
 #include "bench/game/typing_player_io.h"
 #include "game/application.h"
 #include "game/game.h"
+#include "tests/support/build_tree_layout.h"
 #include "platform/cp1252_literal.h"
 
 namespace zb {
@@ -60,7 +61,8 @@ int RunBenchmark() {
   Game* game = nullptr;
   bench::TypingPlayerIo* player = nullptr;
   Application application(
-      std::move(owned), paths, {}, (work / "tarsimel.log").string(), [&](GameIo& spoken) {
+      std::move(owned), paths, test::BuildTreeLayout(), {}, (work / "tarsimel.log").string(),
+      [&](GameIo& spoken) {
         auto typing = std::make_unique<bench::TypingPlayerIo>(
             spoken, platform, [&](std::string_view prompt) { return CarefulAnswer(game->state(), prompt); });
         player = typing.get();

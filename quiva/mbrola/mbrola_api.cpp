@@ -57,7 +57,8 @@ int InitDatabase(const char* database) {
   state.error = 0;
   state.errorText.clear();
   const std::string requested = database != nullptr ? database : "";
-  const std::string path = zb::mbrola::ResolveDatabase(requested, zb::mbrola::DefaultVoiceFolders());
+  const std::string path = zb::mbrola::ResolveDatabase(
+      requested, zb::mbrola::DefaultVoiceFolders(zb::mbrola::DataRootOfThisLibrary()));
   auto db = std::make_shared<zb::mbrola::DiphoneDatabase>();
   std::string problem = "no such voice";
   if (path.empty() || !db->LoadFile(path, &problem)) {

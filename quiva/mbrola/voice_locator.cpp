@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/file_contents.h"
+#include "platform/layout.h"
 #include "quiva/mbrola/database_format.h"
 
 namespace zb::mbrola {
@@ -23,12 +24,11 @@ std::string LastComponent(std::string path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string FolderOfThisLibrary() {
+// The library's own file (or the program's, when the code is linked in).
+std::string FileOfThisCode() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&FolderOfThisLibrary), &info) == 0 || info.dli_fname == nullptr) return {};
-  std::string file = info.dli_fname;
-  const size_t slash = file.rfind('/');
-  return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+  if (dladdr(reinterpret_cast<void*>(&FileOfThisCode), &info) == 0 || info.dli_fname == nullptr) return {};
+  return info.dli_fname;
 }
 
 }  // namespace
@@ -57,16 +57,18 @@ std::string ResolveDatabase(const std::string& database, const std::vector<std::
   return {};
 }
 
-std::vector<std::string> DefaultVoiceFolders() {
+std::vector<std::string> DefaultVoiceFolders(const std::string& dataRoot) {
   std::vector<std::string> folders;
   if (const char* voices = std::getenv("ZEMBRA_MBROLA_VOICES")) folders.emplace_back(voices);
-  if (const char* root = std::getenv("ZEMBRA_DATA_ROOT")) folders.push_back(std::string(root) + "/mbrola");
-#ifdef ZB_BUILD_DATA_ROOT
-  folders.push_back(std::string(ZB_BUILD_DATA_ROOT) + "/mbrola");
-#endif
-  const std::string own = FolderOfThisLibrary();
-  if (!own.empty()) folders.push_back(own + "/../../data/mbrola");
+  if (!dataRoot.empty()) folders.push_back(dataRoot + "mbrola");
   return folders;
+}
+
+std::string DataRootOfThisLibrary() {
+  const std::string file = FileOfThisCode();
+  std::string error;
+  const std::optional<Layout> layout = file.empty() ? std::nullopt : Layout::Find(file, error);
+  return layout ? layout->dataRoot : std::string();
 }
 
 }  // namespace zb::mbrola

@@ -16,8 +16,12 @@ bool IsMbrolaVoiceFile(const std::string& path);
 std::string ResolveDatabase(const std::string& database, const std::vector<std::string>& voiceFolders);
 
 // The folders of our generated voices, in search order: $ZEMBRA_MBROLA_VOICES,
-// $ZEMBRA_DATA_ROOT/mbrola, the build tree's data folder, and the data folder
-// beside the library's own file (<library folder>/../../data/mbrola).
-std::vector<std::string> DefaultVoiceFolders();
+// then the "mbrola" folder of `dataRoot` (the layout's, ending in "/"; none
+// when empty).
+std::vector<std::string> DefaultVoiceFolders(const std::string& dataRoot);
+
+// The data root of the layout around the library's own file (build tree or
+// installed prefix, or $ZEMBRA_DATA_ROOT); empty when there is none.
+std::string DataRootOfThisLibrary();
 
 }  // namespace zb::mbrola

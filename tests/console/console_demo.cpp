@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "platform/file_contents.h"
 #include "platform/ini_file.h"
+#include "platform/layout.h"
 #include "platform/program_exit.h"
 #include "platform/text_encoding.h"
 
@@ -71,7 +72,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "console_demo: no window system\n");
     return 1;
   }
-  const zb::Paths paths = zb::Paths::FromEnvironment();
+  const std::optional<zb::Layout> layout = zb::LayoutForMain("console_demo", false, false);
+  if (!layout) return zb::kMissingFilesExitCode;
+  const zb::Paths paths = zb::Paths::FromEnvironment(*layout);
   zb::Console console(*platform, paths);
   // The display settings of the system folder's ZEMBRA.INI, as the program
   // hands them to its console.

@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "platform/system_clock.h"
 #include "tests/speech/speech_rig.h"
+#include "tests/support/build_tree_layout.h"
 #include "tradutor/engine/engine_dispatcher.h"
 
 namespace zb::test {
@@ -43,7 +44,7 @@ struct EngineRig : SpeechModules<RealTimePlatform> {
 
   // Made after the front end (the program makes it before), so it goes
   // first: the destructor takes the front end's hooks into it away.
-  EngineDispatcher engines{platform, console, waveOut};
+  EngineDispatcher engines{platform, console, waveOut, test::BuildTreeLayout().speechHelper};
 };
 
 }  // namespace zb::test

@@ -15,6 +15,7 @@
 #include "tests/support/cp1252.h"
 #include "game/game.h"
 #include "platform/headless/headless.h"
+#include "tests/support/build_tree_layout.h"
 #include "tests/support/temp_folder.h"
 #include "tests/game/voice_data.h"
 
@@ -30,7 +31,7 @@ struct ProgramRun {
     Paths paths = test::VoicePaths(folder);
     if (configure) configure(folder);
     application = std::make_unique<Application>(std::move(owned), std::move(paths),
-                                                 std::vector<std::string>{},
+                                                 test::BuildTreeLayout(), std::vector<std::string>{},
                                                  folder.File("tarsimel.log"));
   }
 

@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,27 +38,29 @@ class ScopedEnv {
 TEST(Paths, SystemFolderChoice) {
   {
     ScopedEnv sys("ZEMBRA_SYSDIR", "/tmp/zsys");
-    EXPECT_EQ(Paths::FromEnvironment().systemDir, "/tmp/zsys/");
+    EXPECT_EQ(Paths::FromEnvironment(Layout{}).systemDir, "/tmp/zsys/");
   }
   {
     ScopedEnv sys("ZEMBRA_SYSDIR", nullptr);
     ScopedEnv xdg("XDG_CONFIG_HOME", "/tmp/xdg");
-    EXPECT_EQ(Paths::FromEnvironment().systemDir, "/tmp/xdg/zembra/");
+    EXPECT_EQ(Paths::FromEnvironment(Layout{}).systemDir, "/tmp/xdg/zembra/");
   }
   {
     ScopedEnv sys("ZEMBRA_SYSDIR", nullptr);
     ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
     ScopedEnv home("HOME", "/home/jogador");
-    EXPECT_EQ(Paths::FromEnvironment().systemDir, "/home/jogador/.config/zembra/");
+    EXPECT_EQ(Paths::FromEnvironment(Layout{}).systemDir, "/home/jogador/.config/zembra/");
   }
 }
 
-TEST(Paths, StartProgramAndData) {
-  ScopedEnv data("ZEMBRA_DATA_ROOT", "/opt/dados");
-  Paths paths = Paths::FromEnvironment();
+TEST(Paths, StartProgramAndDataFromTheLayout) {
+  Layout layout;
+  layout.anchor = "/usr/games/valdorim";
+  layout.dataRoot = "/opt/dados";
+  Paths paths = Paths::FromEnvironment(layout);
   EXPECT_EQ(paths.dataRoot, "/opt/dados/");
   EXPECT_EQ(paths.startDir.back(), '/');
-  EXPECT_NE(paths.programPath.find("platform_tests"), std::string::npos);
+  EXPECT_EQ(paths.programPath, "/usr/games/valdorim");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/layout.h"
 #include "quiva/mbrola/synthesiser.h"
 #include "quiva/mbrola/voice_locator.h"
 
@@ -93,11 +94,17 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) return Usage();
 
-  const std::string path = zb::mbrola::ResolveDatabase(options.database, zb::mbrola::DefaultVoiceFolders());
+  // A database named by its path needs no layout; a bare name is one of
+  // the voices of our data root.
+  std::string layoutError;
+  const std::optional<zb::Layout> layout = zb::Layout::ForThisProgram(layoutError);
+  const std::string path = zb::mbrola::ResolveDatabase(
+      options.database, zb::mbrola::DefaultVoiceFolders(layout ? layout->dataRoot : ""));
   auto database = std::make_shared<zb::mbrola::DiphoneDatabase>();
   if (path.empty() || !database->LoadFile(path)) {
     std::fprintf(stderr, "zembra-mbrola: cannot read the database %s\n", options.database.c_str());
-    return 1;
+    if (path.empty() && !layout) std::fprintf(stderr, "zembra-mbrola: %s\n", layoutError.c_str());
+    return path.empty() && !layout ? zb::kMissingFilesExitCode : 1;
   }
   std::FILE* in = options.input == "-" ? stdin : std::fopen(options.input.c_str(), "rb");
   if (in == nullptr) {

@@ -14,6 +14,7 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
+#include "platform/layout.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
@@ -147,7 +148,11 @@ int Run(int argc, char** argv) {
   if (options->mode != Mode::Transcription)
     for (char& c : text)
       if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-  const Paths paths = Paths::FromEnvironment();
+  // The data root is checked whole unless the language files come from -l.
+  const std::optional<Layout> layout =
+      LayoutForMain("zembra-quiva", options->languageFolder.empty(), false);
+  if (!layout) return kMissingFilesExitCode;
+  const Paths paths = Paths::FromEnvironment(*layout);
   const ConfigReader config = ProgramConfig(paths);
   int speed = options->speed.value_or(ReadSetting(config, "VELOCIDADE"));
   if (speed > 10) speed = 0;
@@ -159,7 +164,7 @@ int Run(int argc, char** argv) {
   std::unique_ptr<Platform> platform = CreateWindowPlatform();
   Console console(*platform, paths);
   WaveOut waveOut(*platform, console);
-  QuivaTts tts(console, waveOut, config, paths.systemDir, paths.dataRoot, SystemMbrolaLoader(),
+  QuivaTts tts(console, waveOut, config, paths.systemDir, paths.dataRoot, SystemMbrolaLoader(layout->mbrolaLibraryFolder),
                PrintMessage);
   QuivaSettings settings = tts.settings();
   if (!options->languageFolder.empty()) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/ini_file.h"
+#include "platform/layout.h"
 #include "platform/paths.h"
 #include "platform/program_exit.h"
 #include "platform/random.h"
@@ -45,7 +46,7 @@ struct VoiceSetup {
   bool rulesGiven = false;  // -r or -e: replace what the voice loaded
   fs::path privateIni;
 
-  explicit VoiceSetup(const Options& options) : paths(Paths::FromEnvironment()) {
+  VoiceSetup(const Options& options, const Layout& layout) : paths(Paths::FromEnvironment(layout)) {
     std::string ini = JoinPath(paths.systemDir, "ZEMBRA.INI");
     diphoneFolder = Folder(options.diphoneFolder.empty()
                                ? ReadProfileStringFile(ini, "TRADUTOR", "DIRDIFONES",
@@ -159,7 +160,11 @@ int Run(int argc, char** argv) {
   for (char& c : input)
     if (c == '\n' || c == '\r' || c == '\t') c = ' ';
   std::string text = ToCp1252(input);
-  VoiceSetup setup(*options);
+  // The data root is checked whole unless the voice comes from -d.
+  const std::optional<Layout> layout =
+      LayoutForMain("zembra-say", options->diphoneFolder.empty(), false);
+  if (!layout) return kMissingFilesExitCode;
+  VoiceSetup setup(*options, *layout);
   switch (options->mode) {
     case Mode::Phonemes: {
       LetterRules rules;

@@ -12,13 +12,15 @@ constexpr uint16_t kStartPollMs = 50;
 
 }  // namespace
 
-EngineDispatcher::EngineDispatcher(Platform& platform, Console& console, WaveOut& waveOut)
+EngineDispatcher::EngineDispatcher(Platform& platform, Console& console, WaveOut& waveOut,
+                                   const std::string& speechHelper)
     : platform_(platform),
       console_(console),
-      sapi4_(std::make_unique<Sapi4Adapter>(platform, console, waveOut)),
+      sapi4_(std::make_unique<Sapi4Adapter>(platform, console, waveOut, speechHelper)),
       sapi5_(std::make_unique<Sapi5Adapter>(platform, console, waveOut,
-                                            Sapi5Library::SpeechDispatcher)),
-      sapi54_(std::make_unique<Sapi5Adapter>(platform, console, waveOut, Sapi5Library::Espeak)) {
+                                            Sapi5Library::SpeechDispatcher, speechHelper)),
+      sapi54_(std::make_unique<Sapi5Adapter>(platform, console, waveOut, Sapi5Library::Espeak,
+                                             speechHelper)) {
   // The engines' notifications are handled as messages are processed, on
   // the main thread, whichever wait is pumping.
   platform_.SetMessageListener(this);

@@ -23,7 +23,9 @@ class EngineDispatcher final : private MessageListener {
   static constexpr int32_t kSapi5Kind = 5;
   static constexpr int32_t kSapi54Kind = 54;
 
-  EngineDispatcher(Platform& platform, Console& console, WaveOut& waveOut);
+  // `speechHelper`: the helper program the adapters start (the layout's).
+  EngineDispatcher(Platform& platform, Console& console, WaveOut& waveOut,
+                   const std::string& speechHelper);
   ~EngineDispatcher();
   EngineDispatcher(const EngineDispatcher&) = delete;
   EngineDispatcher& operator=(const EngineDispatcher&) = delete;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
+#include <cstdlib>
 
 #include "audio/wave_file_reader.h"
 #include "audio/wave_out.h"
@@ -19,35 +19,25 @@ namespace {
 constexpr uint16_t kSampleBits = 16;
 constexpr size_t kWaveHeaderSize = 44;
 
-bool IsExecutable(const std::string& path) {
-  return !path.empty() && ::access(path.c_str(), X_OK) == 0;
-}
-
 }  // namespace
 
-std::string SpeechHelperProgram() {
+std::string SpeechHelperProgram(const std::string& fromLayout) {
   if (const char* explicitPath = std::getenv("ZEMBRA_SPEECH_HELPER")) return explicitPath;
-#ifdef ZB_SPEECH_HELPER_BUILD_PATH
-  if (IsExecutable(ZB_SPEECH_HELPER_BUILD_PATH)) return ZB_SPEECH_HELPER_BUILD_PATH;
-#endif
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "zembra-speech-helper";
-  std::filesystem::path beside = exe.parent_path() / "zembra-speech-helper";
-  if (IsExecutable(beside.string())) return beside.string();
-  return (exe.parent_path() / ".." / "libexec" / "valdorim" / "zembra-speech-helper")
-      .lexically_normal()
-      .string();
+  return fromLayout;
 }
 
-HelperVoice::HelperVoice(Platform& platform, WaveOut& waveOut, std::string engine)
-    : platform_(platform), waveOut_(waveOut), engine_(std::move(engine)) {}
+HelperVoice::HelperVoice(Platform& platform, WaveOut& waveOut, std::string engine,
+                         std::string program)
+    : platform_(platform),
+      waveOut_(waveOut),
+      engine_(std::move(engine)),
+      program_(std::move(program)) {}
 
 HelperVoice::~HelperVoice() { Shutdown(); }
 
 bool HelperVoice::Launch() {
   HelperOptions options;
-  options.program = SpeechHelperProgram();
+  options.program = SpeechHelperProgram(program_);
   options.engine = engine_;
   options.hangLimit = hangLimit_;
   Platform* platform = &platform_;

@@ -45,8 +45,9 @@ class HelperVoice {
   static constexpr std::chrono::milliseconds kStartLimit{1000};
   static constexpr std::chrono::milliseconds kReadyLimit{5000};
 
-  // `engine` is the helper's argument: "espeak" or "speechd".
-  HelperVoice(Platform& platform, WaveOut& waveOut, std::string engine);
+  // `engine` is the helper's argument: "espeak" or "speechd"; `program` the
+  // layout's helper program (see SpeechHelperProgram).
+  HelperVoice(Platform& platform, WaveOut& waveOut, std::string engine, std::string program);
   ~HelperVoice();
   HelperVoice(const HelperVoice&) = delete;
   HelperVoice& operator=(const HelperVoice&) = delete;
@@ -103,6 +104,7 @@ class HelperVoice {
   Platform& platform_;
   WaveOut& waveOut_;
   std::string engine_;
+  std::string program_;
   VoiceNotices notices_;
   std::chrono::milliseconds hangLimit_{4000};
   std::unique_ptr<HelperProcess> process_;
@@ -125,8 +127,8 @@ class HelperVoice {
   uint64_t fileBytes_ = 0;
 };
 
-// Where the helper program is: $ZEMBRA_SPEECH_HELPER, else the build tree's,
-// else next to the program's executable.
-std::string SpeechHelperProgram();
+// Where the helper program is: $ZEMBRA_SPEECH_HELPER, else `fromLayout` (the
+// layout's: the build tree's, or the installed private folder's).
+std::string SpeechHelperProgram(const std::string& fromLayout);
 
 }  // namespace zb

@@ -20,9 +20,11 @@ class HelperVoiceAdapter : public SpeechEngine {
   HelperVoice& voice() { return voice_; }
 
  protected:
-  // `engine` is the helper's argument: "espeak" or "speechd".
-  HelperVoiceAdapter(Platform& platform, Console& console, WaveOut& waveOut, std::string engine)
-      : console_(console), voice_(platform, waveOut, std::move(engine)) {}
+  // `engine` is the helper's argument: "espeak" or "speechd"; `helper` the
+  // helper program's path.
+  HelperVoiceAdapter(Platform& platform, Console& console, WaveOut& waveOut, std::string engine,
+                     std::string helper)
+      : console_(console), voice_(platform, waveOut, std::move(engine), std::move(helper)) {}
 
   Console& console_;
   HelperVoice voice_;

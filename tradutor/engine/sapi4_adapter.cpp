@@ -13,8 +13,10 @@ constexpr uint16_t kPendingTextPauseMs = 20;
 
 }  // namespace
 
-Sapi4Adapter::Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOut)
-    : HelperVoiceAdapter(platform, console, waveOut, "espeak"), waveOut_(waveOut) {
+Sapi4Adapter::Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOut,
+                           std::string helper)
+    : HelperVoiceAdapter(platform, console, waveOut, "espeak", std::move(helper)),
+      waveOut_(waveOut) {
   voice_.SetNotices({
       .textStarted = [this] { ++pendingText_; },
       .textDone =

@@ -15,7 +15,7 @@ namespace zb {
 
 class Sapi4Adapter : public HelperVoiceAdapter {
  public:
-  Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOut);
+  Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOut, std::string helper);
 
   bool Start(int32_t voice, int32_t speed, int32_t pitch, const std::string& outputFile) override;
   void Shutdown() override;

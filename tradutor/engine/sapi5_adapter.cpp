@@ -20,9 +20,9 @@ constexpr int32_t kDaemonRatePerStep = 10;
 }  // namespace
 
 Sapi5Adapter::Sapi5Adapter(Platform& platform, Console& console, WaveOut& waveOut,
-                           Sapi5Library library)
+                           Sapi5Library library, std::string helper)
     : HelperVoiceAdapter(platform, console, waveOut,
-                         library == Sapi5Library::Espeak ? "espeak" : "speechd"),
+                         library == Sapi5Library::Espeak ? "espeak" : "speechd", std::move(helper)),
       platform_(platform),
       library_(library) {}
 

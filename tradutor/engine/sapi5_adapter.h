@@ -23,7 +23,8 @@ enum class Sapi5Library { SpeechDispatcher, Espeak };
 
 class Sapi5Adapter : public HelperVoiceAdapter {
  public:
-  Sapi5Adapter(Platform& platform, Console& console, WaveOut& waveOut, Sapi5Library library);
+  Sapi5Adapter(Platform& platform, Console& console, WaveOut& waveOut, Sapi5Library library,
+               std::string helper);
 
   bool Start(int32_t voice, int32_t speed, int32_t pitch, const std::string& outputFile) override;
   void Shutdown() override;
