@@ -117,8 +117,12 @@ std::string SpeechFrontEnd::ReadConfigValue(std::string_view section, std::strin
   if (!config_->loaded()) config_->Load(paths_);
   if (section.empty()) section = "ZEMBRA";
   std::string value = CutToCapacity(config_->Find(section, key).value_or(""), kValueCapacity);
-  std::string root =
-      CutToCapacity(config_->Find("ZEMBRA", "PGMZEMBRA").value_or(""), kValueCapacity);
+  // A program or library named with "@" lies under a root that only the
+  // player's own files may move.
+  std::optional<std::string> configuredRoot =
+      ConfigFiles::NamesCode(section, key) ? config_->FindInPlayersFiles("ZEMBRA", "PGMZEMBRA")
+                                           : config_->Find("ZEMBRA", "PGMZEMBRA");
+  std::string root = CutToCapacity(configuredRoot.value_or(""), kValueCapacity);
   // Without a configured root, "@" names the program's own data folder.
   if (root.empty() || root[0] == '@') root = WithoutTrailingSeparator(paths_.dataRoot);
   return ReplaceRootMarker(value, root);
