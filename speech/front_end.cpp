@@ -240,8 +240,11 @@ void SpeechFrontEnd::StartEngineMode() {
 }
 
 // In engine mode the engine's own speech counts in every busy test.
+// An idle engine may have lost texts: the built-in voice says them now.
 bool SpeechFrontEnd::EngineSpeaking(bool textOnly) {
-  return engineInUse_ && engine_.busy && engine_.busy(textOnly);
+  if (engineInUse_ && engine_.busy && engine_.busy(textOnly)) return true;
+  SpeakLostTexts();
+  return false;
 }
 
 // The Quiva engine (kind 3) is always told to stop; the others only while
