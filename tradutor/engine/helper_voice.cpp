@@ -90,7 +90,7 @@ bool HelperVoice::Launch() {
 bool HelperVoice::Start(const std::string& outputFile) {
   Shutdown();
   failed_ = false;
-  failures_.clear();
+  failures_.Clear();
   lost_.clear();
   settings_ = {};
   if (!Launch()) return false;
@@ -277,13 +277,8 @@ void HelperVoice::HandleHelperEnd() {
   if (lostText || started_) NoteFailure();
 }
 
-// Failures count within a window, not only in a row: a helper that fails
-// every other text must hand over too.
 void HelperVoice::NoteFailure() {
-  const Clock::time_point now = Clock::now();
-  while (!failures_.empty() && now - failures_.front() >= kFailureWindow) failures_.pop_front();
-  failures_.push_back(now);
-  if (static_cast<int>(failures_.size()) >= kMaxFailures) failed_ = true;
+  if (failures_.Note()) failed_ = true;
 }
 
 void HelperVoice::QueueSamples(std::string&& bytes) {

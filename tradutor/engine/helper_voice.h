@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tradutor/engine/failure_window.h"
 #include "tradutor/engine/helper_process.h"
 #include "tradutor/engine/helper_protocol.h"
 
@@ -41,8 +42,8 @@ struct VoiceNotices {
 
 class HelperVoice {
  public:
-  static constexpr int kMaxFailures = 3;
-  static constexpr std::chrono::seconds kFailureWindow{60};
+  static constexpr int kMaxFailures = FailureWindow::kMaxFailures;
+  static constexpr std::chrono::seconds kFailureWindow = FailureWindow::kWindow;
   // A text still in progress this long after it came first in line is ended
   // as a failure: several times what the slowest voice takes to say it.
   static constexpr std::chrono::milliseconds kTextTimeBase{5000};
@@ -138,7 +139,7 @@ class HelperVoice {
   helper::SettingsInfo settings_;
   bool started_ = false;
   bool failed_ = false;
-  std::deque<Clock::time_point> failures_;  // within the last kFailureWindow
+  FailureWindow failures_;
   std::vector<std::string> lost_;
   uint32_t nextId_ = 1;
   uint32_t cancelledUpTo_ = 0;
