@@ -1,12 +1,10 @@
 // The Quiva engine with an MBROLA library the configuration names, run in
 // our helper process: a library that crashes, hangs or never ends a text
 // costs that text, which the built-in voice says at once; after three such
-// failures within a minute the built-in voice speaks everything. The time
-// from the text to the built-in voice's first sound is printed.
+// failures within a minute the built-in voice speaks everything (the time
+// it takes is measured by bench_engines).
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,9 +16,6 @@
 
 namespace zb::test {
 namespace {
-
-using std::chrono::milliseconds;
-using SteadyClock = std::chrono::steady_clock;
 
 std::string QuivaIni() {
   return std::string("[TRADUTOR]\nSAPI=sim\n[SERVFALA]\nTIPOSAPI=3\n[QUIVATTS]\nBIBLIOTECA=") +
@@ -74,8 +69,7 @@ TEST(IsolatedLibrary, AWorkingLibrarySpeaksThroughTheQuivaEngine) {
 }
 
 TEST(IsolatedLibrary, ALibraryThatCrashesHangsOrNeverEndsHandsItsTextToTheBuiltInVoice) {
-  // No full stop: its pause would count in the time measured.
-  const char* lines[] = {"Bom dia", "Boa tarde", "Boa noite"};
+  const char* lines[] = {"Bom dia.", "Boa tarde.", "Boa noite."};
   for (const char* mode : {"crash", "hang", "endless"}) {
     SCOPED_TRACE(mode);
     QuivaRig quiva(mode);
@@ -83,12 +77,8 @@ TEST(IsolatedLibrary, ALibraryThatCrashesHangsOrNeverEndsHandsItsTextToTheBuiltI
     ASSERT_TRUE(quiva.rig.frontEnd.engineInUse());
     for (const char* line : lines) {
       quiva.rig.platform.headlessAudio().ClearPieces();
-      const auto start = SteadyClock::now();
       quiva.rig.frontEnd.SpeakText(line);
       ASSERT_TRUE(quiva.BuiltInVoicePlayed()) << line;
-      const auto took = std::chrono::duration_cast<milliseconds>(SteadyClock::now() - start);
-      std::printf("[ measure ] %s library: text to the built-in voice in %lld ms\n", mode,
-                  static_cast<long long>(took.count()));
       ASSERT_TRUE(quiva.rig.WaitUntilSilent()) << line;
     }
     EXPECT_TRUE(quiva.rig.engines.EngineFailed());
