@@ -99,13 +99,16 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   if (argc != 2) return 2;
   // The conversation moves off descriptors 0 and 1: whatever the library
-  // prints goes to standard error, never into the answers.
+  // prints on standard output goes nowhere, never into the answers (nor
+  // over the game's screen in a terminal).
   const int in = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
   const int out = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
   if (in < 0 || out < 0) return 1;
-  const int nothing = ::open("/dev/null", O_RDONLY);
-  if (nothing >= 0) ::dup2(nothing, 0);
-  ::dup2(2, 1);
+  const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (nothing >= 0) {
+    ::dup2(nothing, 0);
+    ::dup2(nothing, 1);
+  }
 
   MbrolaLibrary library;
   const bool loaded = OpenMbrolaFile(library, argv[1]);
