@@ -31,7 +31,7 @@ std::string_view TrimBlanks(std::string_view text) {
 void ReportSkippedCodeKeys(const std::string& path) {
   WriteErrorLineOnce(path +
                      ": BIBLIOTECA and PROG.* skipped, the file or its folder can be changed "
-                     "by other users");
+                     "by other users (chmod go-w, owned by you or root, to use them)");
 }
 
 }  // namespace
