@@ -190,7 +190,8 @@ int Read(short* out, int count) {
   const auto n = Request(Call::Read, count, {}, &samples);
   if (!n) return kErrorHelper;
   const int got = static_cast<int>(std::min<size_t>(samples.size() / 2, static_cast<size_t>(count)));
-  if (*n <= 0 || got <= 0) return *n;
+  if (*n <= 0) return *n;
+  if (got <= 0) return 0;  // a count without its samples: nothing to give
   s.received += got;
   if (s.received > SamplesAllowed()) {
     HelperFailed("never ended the text");
