@@ -16,6 +16,7 @@ inline EngineHooks DispatcherHooks(EngineDispatcher& dispatcher) {
   hooks.busy = [&dispatcher](bool textOnly) { return dispatcher.EngineBusy(textOnly); };
   hooks.stop = [&dispatcher] { dispatcher.EngineStop(); };
   hooks.failed = [&dispatcher] { return dispatcher.EngineFailed(); };
+  hooks.takeLost = [&dispatcher] { return dispatcher.EngineTakeLostTexts(); };
   return hooks;
 }
 

@@ -4,8 +4,9 @@
 set(ZB_LIBRARY_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 install(TARGETS valdorim RUNTIME DESTINATION ${ZB_INSTALL_GAMESDIR})
-install(TARGETS zb_window zembra-mbrola zembra-mbrola-bridge
+install(TARGETS zb_window zembra-mbrola zembra-mbrola-bridge zembra-mbrola-isolated
         LIBRARY DESTINATION ${ZB_INSTALL_PRIVATEDIR} PERMISSIONS ${ZB_LIBRARY_PERMISSIONS})
+install(TARGETS zembra-mbrola-host RUNTIME DESTINATION ${ZB_INSTALL_PRIVATEDIR})
 if(TARGET zembra-speech-helper)
   install(TARGETS zembra-speech-helper RUNTIME DESTINATION ${ZB_INSTALL_PRIVATEDIR})
 endif()

@@ -40,6 +40,8 @@ constexpr const char* kWindowModuleName = "zb_window.so";
 constexpr const char* kSpeechHelperName = "zembra-speech-helper";
 constexpr const char* kMbrolaLibraryName = "libzembra-mbrola.so";
 constexpr const char* kMbrolaBridgeName = "libzembra-mbrola-bridge.so";
+constexpr const char* kMbrolaIsolatedName = "libzembra-mbrola-isolated.so";
+constexpr const char* kMbrolaHostName = "zembra-mbrola-host";
 
 std::string WithSlash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
@@ -257,6 +259,8 @@ std::string Layout::CheckProgramFiles() const {
       {windowModule, "the window module"},
       {mbrolaLibraryFolder + "/" + kMbrolaLibraryName, "the MBROLA-compatible library"},
       {mbrolaLibraryFolder + "/" + kMbrolaBridgeName, "the MBROLA bridge library"},
+      {mbrolaLibraryFolder + "/" + kMbrolaIsolatedName, "the isolating MBROLA library"},
+      {mbrolaLibraryFolder + "/" + kMbrolaHostName, "the MBROLA library host"},
   };
   for (const auto& [path, what] : parts) {
     if (!IsRegularFile(path)) return std::string(what) + " " + path + " is missing";

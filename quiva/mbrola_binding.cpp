@@ -10,45 +10,16 @@
 #include <string_view>
 
 #include "platform/file_contents.h"
+#include "quiva/mbrola_open.h"
 #include "quiva/mbrola/database_format.h"
 
 namespace {
 
 constexpr const char* kOwnLibrary = "libzembra-mbrola.so";
 constexpr const char* kBridgeLibrary = "libzembra-mbrola-bridge.so";
+constexpr const char* kIsolatingLibrary = "libzembra-mbrola-isolated.so";
+constexpr const char* kHostProgram = "zembra-mbrola-host";
 
-// One row per slot, in the order the slots are resolved; each row stores
-// the address dlsym found into its slot with the slot's own type.
-struct EntryPoint {
-  const char* name;
-  void (*store)(MbrolaLibrary& library, void* address);
-};
-
-#define ZB_MBROLA_SLOT(name)                                          \
-  EntryPoint {                                                        \
-    #name, [](MbrolaLibrary& library, void* address) {                \
-      library.name = reinterpret_cast<decltype(library.name)>(address); \
-    }                                                                 \
-  }
-
-constexpr EntryPoint kRequiredEntryPoints[] = {
-    ZB_MBROLA_SLOT(init_MBR),           ZB_MBROLA_SLOT(init_rename_MBR),
-    ZB_MBROLA_SLOT(write_MBR),          ZB_MBROLA_SLOT(flush_MBR),
-    ZB_MBROLA_SLOT(read_MBR),           ZB_MBROLA_SLOT(readtype_MBR),
-    ZB_MBROLA_SLOT(close_MBR),          ZB_MBROLA_SLOT(reset_MBR),
-    ZB_MBROLA_SLOT(lastError_MBR),      ZB_MBROLA_SLOT(lastErrorStr_MBR),
-    ZB_MBROLA_SLOT(setNoError_MBR),     ZB_MBROLA_SLOT(getNoError_MBR),
-    ZB_MBROLA_SLOT(setFreq_MBR),        ZB_MBROLA_SLOT(getFreq_MBR),
-    ZB_MBROLA_SLOT(setVolumeRatio_MBR), ZB_MBROLA_SLOT(getVolumeRatio_MBR),
-    ZB_MBROLA_SLOT(getVersion_MBR),     ZB_MBROLA_SLOT(getDatabaseInfo_MBR),
-    ZB_MBROLA_SLOT(setParser_MBR),      ZB_MBROLA_SLOT(init_Phone),
-    ZB_MBROLA_SLOT(reset_Phone),        ZB_MBROLA_SLOT(close_Phone),
-    ZB_MBROLA_SLOT(appendf0_Phone),
-};
-constexpr EntryPoint kOptionalEntryPoint = ZB_MBROLA_SLOT(resetError_MBR);
-#undef ZB_MBROLA_SLOT
-
-void ClearSlots(MbrolaLibrary& library) { library = MbrolaLibrary{}; }
 
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
@@ -94,32 +65,24 @@ std::string OwnLibraryPath(const MbrolaSearch& search, const char* fileName) {
   return fileName;  // the dynamic loader's own search
 }
 
-bool Resolve(MbrolaLibrary& library, void* handle) {
-  for (const EntryPoint& entry : kRequiredEntryPoints) {
-    void* address = dlsym(handle, entry.name);
-    if (address == nullptr) return false;
-    entry.store(library, address);
-  }
-  kOptionalEntryPoint.store(library, dlsym(handle, kOptionalEntryPoint.name));
-  return true;
+std::string HostProgram(const MbrolaSearch& search) {
+  if (!search.hostProgram.empty()) return search.hostProgram;
+  if (const char* named = std::getenv("ZEMBRA_MBROLA_HOST")) return named;
+  // The helper lies beside our libraries, in the build tree and installed.
+  return OwnLibraryPath(search, kHostProgram);
 }
 
-bool Open(MbrolaLibrary& library, const std::string& path) {
-  ClearSlots(library);
-  // RTLD_LOCAL keeps two libraries' identical entry-point names apart.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    std::fprintf(stderr, "Quiva: %s\n", why != nullptr ? why : path.c_str());
-    return false;
+// Our isolating library, told to run the configured one in its helper.
+bool OpenIsolated(MbrolaLibrary& library, const MbrolaSearch& search) {
+  const std::string path = OwnLibraryPath(search, kIsolatingLibrary);
+  if (!OpenMbrolaFile(library, path)) return false;
+  const std::string host = HostProgram(search);
+  if (library.zembra_isolate_MBR != nullptr &&
+      library.zembra_isolate_MBR(host.c_str(), search.configuredLibrary.c_str()) == 1) {
+    return true;
   }
-  if (!Resolve(library, handle)) {
-    dlclose(handle);
-    ClearSlots(library);
-    return false;
-  }
-  library.handle = handle;
-  return true;
+  UnloadMbrola(library);
+  return false;
 }
 
 }  // namespace
@@ -130,8 +93,15 @@ bool LoadMbrola(MbrolaLibrary& library, const MbrolaSearch& search) {
   std::string_view why;
   if (!search.configuredLibrary.empty()) {
     path = search.configuredLibrary;
-    why = "named in ZEMBRA.INI";
-  } else if (IsInstalledMbrolaVoice(search.databasePath) &&
+    if (!OpenIsolated(library, search)) {
+      std::fprintf(stderr, "Quiva: no usable MBROLA library at %s\n", path.c_str());
+      return false;
+    }
+    std::fprintf(stderr, "Quiva: MBROLA library %s (named in ZEMBRA.INI, in a helper process)\n",
+                 path.c_str());
+    return true;
+  }
+  if (IsInstalledMbrolaVoice(search.databasePath) &&
              MbrolaProgramOnPath(search.programPath)) {
     path = OwnLibraryPath(search, kBridgeLibrary);
     why = "the installed mbrola program";
@@ -139,7 +109,7 @@ bool LoadMbrola(MbrolaLibrary& library, const MbrolaSearch& search) {
     path = OwnLibraryPath(search, kOwnLibrary);
     why = "our own synthesiser";
   }
-  if (!Open(library, path)) {
+  if (!OpenMbrolaFile(library, path)) {
     std::fprintf(stderr, "Quiva: no usable MBROLA library at %s\n", path.c_str());
     return false;
   }
@@ -150,5 +120,5 @@ bool LoadMbrola(MbrolaLibrary& library, const MbrolaSearch& search) {
 
 void UnloadMbrola(MbrolaLibrary& library) {
   if (library.handle != nullptr) dlclose(library.handle);
-  ClearSlots(library);
+  library = MbrolaLibrary{};
 }

@@ -17,7 +17,8 @@ enum MbrolaAudioType { kMbrolaLin16 = 0, kMbrolaLin8 = 1, kMbrolaUlaw = 2, kMbro
 // The library handle and one slot per entry point, in the order they are
 // resolved. All 23 must resolve for the library to be accepted;
 // resetError_MBR is optional (the published library exports it, a user's
-// build may not).
+// build may not), and the two zembra_ entry points are those of our library
+// that runs another in a helper process.
 struct MbrolaLibrary {
   void* handle = nullptr;
 
@@ -46,6 +47,11 @@ struct MbrolaLibrary {
   void (*appendf0_Phone)(MbrolaPhone* phone, float position, float f0) = nullptr;
 
   void (*resetError_MBR)() = nullptr;
+  // Names the helper program and the library it is to run; 1 once the
+  // helper has loaded that library with every entry point.
+  int (*zembra_isolate_MBR)(const char* helperProgram, const char* library) = nullptr;
+  // How many times the helper crashed, hung or never ended a text.
+  int (*zembra_failures_MBR)() = nullptr;
 
   bool Loaded() const { return handle != nullptr; }
 };
@@ -53,6 +59,9 @@ struct MbrolaLibrary {
 // Where LoadMbrola looks, in order: the library named in ZEMBRA.INI
 // ([QUIVATTS] BIBLIOTECA), the bridge to an installed `mbrola` program when
 // the database is an installed MBROLA voice, and last our own synthesiser.
+// A configured library is never loaded into this process: our isolating
+// library runs it in a helper process (zembra-mbrola-host), so that a crash,
+// a hang or a text without end costs the text and not the program.
 struct MbrolaSearch {
   std::string configuredLibrary;  // [QUIVATTS] BIBLIOTECA, may be empty
   std::string databasePath;       // the database the engine will open
@@ -61,6 +70,9 @@ struct MbrolaSearch {
   std::string libraryFolder;
   // Folders searched for the `mbrola` program; empty: $PATH.
   std::string programPath;
+  // The helper that runs a configured library; empty: $ZEMBRA_MBROLA_HOST,
+  // else the one in `libraryFolder`.
+  std::string hostProgram;
 };
 
 // Loads and resolves the library; false (and nothing held) when no library

@@ -110,6 +110,8 @@ bool QuivaEngine::QuivaOpen(std::string database, std::string rulesFile,
     database = path->empty() ? "br4" : *path;
   }
   ReleaseSynthesizer();
+  helperFailures_.Clear();
+  lostTexts_.clear();
   MbrolaSearch search;
   search.configuredLibrary = configuredLibrary_;
   search.databasePath = database;
@@ -201,15 +203,28 @@ bool QuivaEngine::DrainSamples(size_t& collected) {
   return ok;
 }
 
+int QuivaEngine::HelperFailures() const {
+  return library_.zembra_failures_MBR != nullptr ? library_.zembra_failures_MBR() : 0;
+}
+
+std::vector<std::string> QuivaEngine::TakeLostTexts() {
+  std::vector<std::string> lost;
+  lost.swap(lostTexts_);
+  return lost;
+}
+
+// A helper failure ends the text at once: what it had collected is not
+// played, and the whole text is kept as lost.
 bool QuivaEngine::QuivaSynthesize(std::string_view text) {
   bool result = true;
   if (TrimBlanksAndControls(text).empty()) return true;
   std::vector<std::string> lines = PhonemeLines(text);
   if (!library_.Loaded() || !initialised_) return false;
 
+  const int failuresBefore = HelperFailures();
   library_.reset_MBR();
   size_t collected = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 0; i < lines.size() && HelperFailures() == failuresBefore; ++i) {
     const bool last = i + 1 == lines.size();
     if (lines[i].empty() && !last) continue;
     lineBuffer_ = lines[i] + "\r\n";
@@ -221,6 +236,11 @@ bool QuivaEngine::QuivaSynthesize(std::string_view text) {
     }
     if (last) library_.flush_MBR();
     if (!DrainSamples(collected)) result = false;
+  }
+  if (HelperFailures() != failuresBefore) {
+    helperFailures_.Note();
+    lostTexts_.emplace_back(text);
+    return false;
   }
   if (!writeToFile_ && collected > 0) {
     if (collected < kMinimumPiece) {

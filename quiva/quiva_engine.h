@@ -17,6 +17,7 @@
 #include "quiva/prosody.h"
 #include "quiva/registry.h"
 #include "quiva/text_normalizer.h"
+#include "tradutor/engine/failure_window.h"
 
 namespace zb::quiva {
 
@@ -77,6 +78,11 @@ class QuivaEngine {
   void SetConfiguredLibrary(std::string path) { configuredLibrary_ = std::move(path); }
 
   const std::string& LastErrorText() const { return lastErrorText_; }
+  // A library run in a helper process (BIBLIOTECA) that crashed, hung or
+  // never ended a text loses that text (kept for the voice that takes
+  // over); after three such failures within a minute the engine has failed.
+  bool Failed() const { return helperFailures_.GaveUp(); }
+  std::vector<std::string> TakeLostTexts();
   bool WriteToFile() const { return writeToFile_; }
   double PitchRatio() const { return pitchRatio_; }
   double DurationRatio() const { return durationRatio_; }
@@ -95,6 +101,9 @@ class QuivaEngine {
   bool DrainSamples(size_t& collected);
   bool ReadSamples(size_t& bytes);
   void PlayCollected(size_t collected);
+  // How often the library's helper process has failed so far (0 for a
+  // library in this process).
+  int HelperFailures() const;
 
   TextNormalizer normalizer_;
   LetterRules letterRules_;
@@ -119,6 +128,8 @@ class QuivaEngine {
   std::array<int16_t, kReadSamples> readBuffer_{};
   std::array<uint8_t, kHeaderSize + kSampleAreaSize> waveImage_{};
   std::string lineBuffer_;
+  FailureWindow helperFailures_;
+  std::vector<std::string> lostTexts_;
 };
 
 // The 44-byte header of a 16-bit mono 16 000 Hz WAV with `dataBytes` bytes.

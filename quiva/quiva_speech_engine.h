@@ -22,6 +22,8 @@ class QuivaSpeechEngine : public SpeechEngine {
   void Speak(std::string_view text) override { tts_.QuivaSpeak(text); }
   bool Busy(bool /*textOnly*/) override { return tts_.QuivaBusy(); }
   void Stop() override { tts_.QuivaStop(); }
+  bool Failed() const override { return tts_.engine().Failed(); }
+  std::vector<std::string> TakeLostTexts() override { return tts_.engine().TakeLostTexts(); }
 
  private:
   QuivaTts& tts_;

@@ -1,10 +1,49 @@
 #include "speech/config_files.h"
 
+#include <cctype>
+
 #include "platform/error_lines.h"
 #include "platform/file_contents.h"
+#include "platform/file_trust.h"
 #include "platform/paths.h"
 
 namespace zb {
+
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Said once per file, however often its keys are read.
+void ReportSkippedCodeKeys(const std::string& path) {
+  WriteErrorLineOnce(path +
+                     ": BIBLIOTECA and PROG.* skipped, the file or its folder can be changed "
+                     "by other users (chmod go-w, owned by you or root, to use them)");
+}
+
+}  // namespace
+
+bool ConfigFiles::NamesCode(std::string_view section, std::string_view key) {
+  section = TrimBlanks(section);
+  key = TrimBlanks(key);
+  if (EqualsIgnoringCase(section, "QUIVATTS")) return EqualsIgnoringCase(key, "BIBLIOTECA");
+  constexpr std::string_view kProgram = "PROG.";
+  return EqualsIgnoringCase(section, "ZEMBRA") && key.size() >= kProgram.size() &&
+         EqualsIgnoringCase(key.substr(0, kProgram.size()), kProgram);
+}
 
 std::vector<std::string> ConfigFiles::SearchOrder(const Paths& paths) {
   return {JoinPath(paths.systemDir, "ZEMBRA.INI"), JoinPath(paths.startDir, "ZEMBRA.INI"),
@@ -18,7 +57,7 @@ void ConfigFiles::Load(const Paths& paths) {
   for (const std::string& path : order) {
     FileRead read = ReadRegularFile(path, kMaxConfigFileBytes);
     if (read.contents) {
-      layers_.emplace_back(*read.contents);
+      layers_.push_back({IniFile(*read.contents), path, OnlyPlayerCanChange(path)});
       if (layers_.size() == 1 && path == order.front()) systemFileRead_ = true;
     } else if (read.problem != FileProblem::Missing) {
       WriteErrorLineOnce(path + ": skipped, " + DescribeFileProblem(read, kMaxConfigFileBytes));
@@ -29,13 +68,26 @@ void ConfigFiles::Load(const Paths& paths) {
 
 const IniFile& ConfigFiles::systemFile() const {
   static const IniFile kNone;
-  return systemFileRead_ ? layers_.front() : kNone;
+  return systemFileRead_ ? layers_.front().file : kNone;
 }
 
 std::optional<std::string> ConfigFiles::Find(std::string_view section,
                                              std::string_view key) const {
-  for (const IniFile& layer : layers_) {
-    if (auto value = layer.Find(section, key)) return value;
+  const bool namesCode = NamesCode(section, key);
+  for (const Layer& layer : layers_) {
+    auto value = layer.file.Find(section, key);
+    if (!value) continue;
+    if (!namesCode || layer.mayNameCode) return value;
+    ReportSkippedCodeKeys(layer.path);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ConfigFiles::FindInPlayersFiles(std::string_view section,
+                                                           std::string_view key) const {
+  for (const Layer& layer : layers_) {
+    if (!layer.mayNameCode) continue;
+    if (auto value = layer.file.Find(section, key)) return value;
   }
   return std::nullopt;
 }

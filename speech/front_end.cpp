@@ -117,8 +117,12 @@ std::string SpeechFrontEnd::ReadConfigValue(std::string_view section, std::strin
   if (!config_->loaded()) config_->Load(paths_);
   if (section.empty()) section = "ZEMBRA";
   std::string value = CutToCapacity(config_->Find(section, key).value_or(""), kValueCapacity);
-  std::string root =
-      CutToCapacity(config_->Find("ZEMBRA", "PGMZEMBRA").value_or(""), kValueCapacity);
+  // A program or library named with "@" lies under a root that only the
+  // player's own files may move.
+  std::optional<std::string> configuredRoot =
+      ConfigFiles::NamesCode(section, key) ? config_->FindInPlayersFiles("ZEMBRA", "PGMZEMBRA")
+                                           : config_->Find("ZEMBRA", "PGMZEMBRA");
+  std::string root = CutToCapacity(configuredRoot.value_or(""), kValueCapacity);
   // Without a configured root, "@" names the program's own data folder.
   if (root.empty() || root[0] == '@') root = WithoutTrailingSeparator(paths_.dataRoot);
   return ReplaceRootMarker(value, root);
@@ -236,8 +240,11 @@ void SpeechFrontEnd::StartEngineMode() {
 }
 
 // In engine mode the engine's own speech counts in every busy test.
+// An idle engine may have lost texts: the built-in voice says them now.
 bool SpeechFrontEnd::EngineSpeaking(bool textOnly) {
-  return engineInUse_ && engine_.busy && engine_.busy(textOnly);
+  if (engineInUse_ && engine_.busy && engine_.busy(textOnly)) return true;
+  SpeakLostTexts();
+  return false;
 }
 
 // The Quiva engine (kind 3) is always told to stop; the others only while

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zb {
 
@@ -53,6 +54,9 @@ struct EngineHooks {
   std::function<void()> stop;
   // True once the engine has given up; the built-in voice takes over.
   std::function<bool()> failed;
+  // The texts the engine was given and lost (code page 1252, oldest first),
+  // each once: the built-in voice speaks them.
+  std::function<std::vector<std::string>()> takeLost;
 };
 
 class SpeechFrontEnd {
@@ -138,6 +142,9 @@ class SpeechFrontEnd {
   bool EngineSpeaking(bool textOnly);
   void StopEngine();
   void SpeakWithEngine(std::string_view text);
+  // Speaks what the engine lost with the built-in voice (not again from
+  // within that speech).
+  void SpeakLostTexts();
   void SpeakWithBuiltInVoice(std::string_view text);
   void SayPiece(const SpokenPiece& piece);
   void SpeakNumber(std::string_view digits);
@@ -170,6 +177,7 @@ class SpeechFrontEnd {
   int32_t speed_ = 0;
   bool speechStarted_ = false;  // StartSpeech has run once
   bool engineInUse_ = false;
+  bool speakingLostTexts_ = false;
   int32_t engineKind_ = 4;
   EngineHooks engine_;
   std::array<uint8_t, kClickImageSize> clickImage_{};

@@ -41,16 +41,34 @@ void SpeechFrontEnd::SpeakText(std::string_view text) {
   if (engineInUse_ && engine_.speak) {
     SpeakWithEngine(text);
   } else {
+    SpeakLostTexts();
     SpeakWithBuiltInVoice(text);
   }
 }
 
+// A text the engine refuses at once is spoken with the built-in voice
+// straight away; one it loses later, when the next wait finds it idle.
 void SpeechFrontEnd::SpeakWithEngine(std::string_view text) {
   WaitWhileBusy();
   if (console_.KeyWaiting()) return;
   engine_.speak(text);
   Log("engine", text);
   sounds_.MarkSpeechPending();
+  SpeakLostTexts();
+}
+
+// A key waiting drops them, as it would have cut them short.
+void SpeechFrontEnd::SpeakLostTexts() {
+  if (speakingLostTexts_ || !engine_.takeLost) return;
+  std::vector<std::string> lost = engine_.takeLost();
+  if (lost.empty()) return;
+  speakingLostTexts_ = true;
+  for (const std::string& text : lost) {
+    if (console_.KeyWaiting()) break;
+    Log("lost", text);
+    SpeakWithBuiltInVoice(text);
+  }
+  speakingLostTexts_ = false;
 }
 
 // A key is looked for before each piece, except between a run of zeros and

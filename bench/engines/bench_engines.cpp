@@ -18,6 +18,10 @@
 //     helper started and its voice list read; 5: the helper reaching the
 //     daemon; 3: the Quiva engine loading its tables and the synthesiser),
 //     and how soon a kind 5 start fails when there is no daemon.
+//  4. A library named in [QUIVATTS] BIBLIOTECA (the tests' stub library, run
+//     in our helper process) that crashes, hangs or never ends a text: from
+//     SpeakText of two words to the built-in voice's first piece queued.
+//     Goal: within a second or two.
 // Each figure: median and maximum over repeated runs.
 #include <espeak-ng/speak_lib.h>
 #include <speech-dispatcher/libspeechd.h>
@@ -33,6 +37,7 @@
 
 #include "platform/text_encoding.h"
 #include "quiva/mbrola_loader.h"
+#include "tests/support/build_tree_layout.h"
 #include "quiva/quiva_speech_engine.h"
 #include "quiva/quiva_tts.h"
 #include "tests/engines/engine_rig.h"
@@ -300,6 +305,50 @@ void StartWithoutDaemon() {
   Report("EngineStart, kind 5, no daemon (fails)", failed);
 }
 
+void FailingLibraryToBuiltInVoice(const char* mode) {
+#ifdef ZB_STUB_MBROLA_LIBRARY
+  ::setenv("ZB_STUB_MBROLA", mode, 1);
+  const std::string ini = std::string("[TRADUTOR]\nSAPI=sim\n[SERVFALA]\nTIPOSAPI=3\n[QUIVATTS]\n") +
+                          "BIBLIOTECA=" + ZB_STUB_MBROLA_LIBRARY + "\nDIR=" + ZB_DATA_ROOT + "/quiva\n";
+  std::vector<double> took;
+  for (int run = 0; run < kRuns / 4; ++run) {
+    EngineRig rig(ini);
+    quiva::QuivaTts tts{rig.console,
+                        rig.waveOut,
+                        [&rig](std::string_view section, std::string_view key) {
+                          return rig.frontEnd.ReadConfigValue(section, key);
+                        },
+                        rig.data.paths.systemDir,
+                        std::string(ZB_DATA_ROOT) + "/",
+                        quiva::SystemMbrolaLoader(test::BuildTreeLayout().mbrolaLibraryFolder),
+                        [](std::string_view) {}};
+    quiva::QuivaSpeechEngine engine{tts};
+    rig.engines.SetQuivaEngine(&engine);
+    rig.frontEnd.StartSpeech(0, "");
+    if (!rig.frontEnd.engineInUse()) {
+      std::printf("the Quiva engine did not start with the stub library\n");
+      break;
+    }
+    HeadlessAudioDevice& audio = rig.platform.headlessAudio();
+    Clock::time_point voice{};
+    audio.SetOnQueued([&](size_t) {
+      if (voice == Clock::time_point{} && audio.pieces().back().format.sampleRate == 11025) {
+        voice = Clock::now();
+      }
+    });
+    const Clock::time_point start = Clock::now();
+    rig.frontEnd.SpeakText("Bom dia");
+    audio.SetOnQueued(nullptr);
+    if (voice != Clock::time_point{}) took.push_back(Ms(voice - start));
+    rig.frontEnd.ShutDownSpeech();
+  }
+  ::unsetenv("ZB_STUB_MBROLA");
+  Report(std::string("BIBLIOTECA ") + mode + ": text to the built-in voice", took);
+#else
+  std::printf("no stub MBROLA library built (tests off): %s left out\n", mode);
+#endif
+}
+
 }  // namespace
 }  // namespace zb::test
 
@@ -319,5 +368,6 @@ int main(int argc, char** argv) {
   FirstSampleHelperVersusLibrary();
   for (int32_t kind : {4, 54, 3}) KeyToSilenceOurAudio(kind);
   if (daemon.running()) KeyToSilenceDaemon();
+  for (const char* mode : {"crash", "hang", "endless"}) FailingLibraryToBuiltInVoice(mode);
   return 0;
 }

@@ -116,6 +116,36 @@ TEST_F(SpeechDispatcherEngine, ADaemonThatDiesLeavesTheBuiltInVoiceSpeaking) {
   EXPECT_FALSE(rig.platform.headlessAudio().pieces().empty());
 }
 
+// The lines after the daemon's death (a status line and two questions) are
+// each spoken: those the engine lost or refused by the built-in voice.
+TEST_F(SpeechDispatcherEngine, NoLineIsLostWhenTheDaemonDies) {
+  EngineRig rig("[TRADUTOR]\nSAPI=sim\n[SERVFALA]\nTIPOSAPI=5\n");
+  const std::string log = rig.data.root + "speech.log";
+  rig.frontEnd.OpenSpeechLog(log);
+  rig.frontEnd.StartSpeech(0, "");
+  ASSERT_TRUE(rig.frontEnd.engineInUse());
+  rig.frontEnd.SpeakText(Cp("Bom dia."));
+  ASSERT_TRUE(rig.WaitUntilSilent());
+  ::setenv("SPEECHD_CMD", "/bin/false", 1);
+  daemon.Stop();
+  const std::vector<std::string> lines = {"Vossa mercê está agora com 21 anos.",
+                                          "Quantos alqueires vossa mercê quer comprar?",
+                                          "Quantos alqueires vossa mercê quer vender?"};
+  for (const std::string& line : lines) {
+    rig.frontEnd.SpeakText(Cp(line));
+    EXPECT_TRUE(rig.WaitUntilSilent());
+  }
+  ::unsetenv("SPEECHD_CMD");
+  const std::string said = ReadFileText(log);
+  for (const std::string& line : lines) {
+    const bool byEngine = said.find("lost " + line + "\n") == std::string::npos;
+    // A line the engine kept was begun by the daemon, which cannot be: it is gone.
+    EXPECT_FALSE(byEngine) << line << "\n" << said;
+  }
+  // The built-in voice said their words.
+  EXPECT_NE(said.find("voice Quantos alqueires vossa mercê quer vender"), std::string::npos) << said;
+}
+
 TEST(SpeechDispatcherMissing, NoDaemonMeansTheStartFailsAndTheBuiltInVoiceSpeaks) {
   ::setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/zb-no-daemon.sock", 1);
   EngineRig rig("[TRADUTOR]\nSAPI=sim\n[SERVFALA]\nTIPOSAPI=5\n");

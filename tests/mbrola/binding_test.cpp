@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,6 +71,68 @@ TEST(MbrolaBindingTest, LoadCloseAndLoadAgain) {
     UnloadMbrola(library);
     EXPECT_FALSE(library.Loaded());
   }
+}
+
+// A library the configuration names runs in our helper process: this
+// process never loads it, and its calls come back as from the library.
+TEST(MbrolaBindingTest, ANamedLibraryRunsInAHelperProcessAndSpeaksAsItself) {
+  const zb::test::TempFolder temp;
+  const std::string mark = temp.File("loaded");
+  ::setenv("ZB_STUB_MBROLA_MARK", mark.c_str(), 1);
+  MbrolaSearch search = OwnLibrary();
+  search.configuredLibrary = ZB_STUB_MBROLA_LIBRARY;
+  MbrolaLibrary library;
+  ASSERT_TRUE(LoadMbrola(library, search));
+  ::unsetenv("ZB_STUB_MBROLA_MARK");
+  EXPECT_NE(Version(library).find("helper process"), std::string::npos) << Version(library);
+  const std::string loaded = zb::test::ReadFileText(mark);
+  EXPECT_NE(loaded, "");
+  EXPECT_EQ(loaded.find("process " + std::to_string(::getpid()) + "\n"), std::string::npos);
+
+  // Our own synthesiser, named as the library, through the helper.
+  search.configuredLibrary = std::string(ZB_MBROLA_LIBRARY_DIR) + "/libzembra-mbrola.so";
+  const std::string database = zb::mbrola::testing::WriteSyntheticDatabase(temp.File("voice"), "voz");
+  ASSERT_TRUE(LoadMbrola(library, search));
+  ASSERT_EQ(library.init_MBR(const_cast<char*>(database.c_str())), 0);
+  library.write_MBR(const_cast<char*>("a 100 50 150\r\n"));
+  EXPECT_EQ(library.lastError_MBR(), 0);
+  library.flush_MBR();
+  short buffer[4000];
+  EXPECT_EQ(library.read_MBR(buffer, 4000), 1600);
+  EXPECT_EQ(library.read_MBR(buffer, 4000), 0);
+  EXPECT_EQ(library.zembra_failures_MBR(), 0);
+  library.close_MBR();
+  UnloadMbrola(library);
+}
+
+// A library that crashes, hangs or sends samples without end costs one
+// call: it reports an error, the failure is counted, and the next reset
+// starts a new helper.
+TEST(MbrolaBindingTest, ANamedLibraryThatCrashesHangsOrNeverEndsIsEndedAndCounted) {
+  MbrolaSearch search = OwnLibrary();
+  search.configuredLibrary = ZB_STUB_MBROLA_LIBRARY;
+  for (const char* mode : {"crash", "hang", "endless"}) {
+    SCOPED_TRACE(mode);
+    ::setenv("ZB_STUB_MBROLA", mode, 1);
+    MbrolaLibrary library;
+    ASSERT_TRUE(LoadMbrola(library, search));
+    ASSERT_EQ(library.init_MBR(const_cast<char*>("br4")), 0);
+    library.reset_MBR();
+    library.write_MBR(const_cast<char*>("a 100 50 150\r\n"));
+    library.flush_MBR();
+    short buffer[16000];
+    int n = 0;
+    for (int reads = 0; reads < 100 && (n = library.read_MBR(buffer, 16000)) > 0; ++reads) {
+    }
+    EXPECT_LT(n, 0);
+    EXPECT_NE(library.lastError_MBR(), 0);
+    EXPECT_EQ(library.zembra_failures_MBR(), 1);
+    EXPECT_EQ(library.reset_MBR(), 1);
+    EXPECT_EQ(library.lastError_MBR(), 0);
+    library.close_MBR();
+    UnloadMbrola(library);
+  }
+  ::unsetenv("ZB_STUB_MBROLA");
 }
 
 TEST(MbrolaBindingTest, InstalledVoiceGoesToTheBridgeOnlyWithAnMbrolaProgram) {

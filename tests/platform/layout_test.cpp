@@ -193,6 +193,9 @@ TEST(Layout, MissingProgramFilesAreNamed) {
   prefix.Write("lib/games/valdorim/libzembra-mbrola.so", "x");
   EXPECT_NE(layout->CheckProgramFiles().find("the MBROLA bridge library"), std::string::npos);
   prefix.Write("lib/games/valdorim/libzembra-mbrola-bridge.so", "x");
+  prefix.Write("lib/games/valdorim/libzembra-mbrola-isolated.so", "x");
+  EXPECT_NE(layout->CheckProgramFiles().find("the MBROLA library host"), std::string::npos);
+  prefix.Write("lib/games/valdorim/zembra-mbrola-host", "x");
   EXPECT_EQ(layout->CheckProgramFiles(), "");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -161,6 +162,67 @@ TEST(ReadConfigValue, SpecialAndHugeFilesAreSkippedWithAMessage) {
   EXPECT_EQ(rig.frontEnd.ReadConfigValue("T", "K"), "start");
   EXPECT_NE(testing::internal::GetCapturedStderr().find(user + ": skipped, larger than"),
             std::string::npos);
+}
+
+// A start folder anybody may write to (or a file in it anybody may write)
+// may not name code: BIBLIOTECA and PROG.* are skipped with one line naming
+// the file, whatever the number of reads; its other keys count. The player's
+// own folder still names code, and the root of "@" in a code key comes only
+// from the player's files.
+TEST(ReadConfigValue, KeysNamingCodeOnlyFromFilesOnlyThePlayerCanChange) {
+  struct Case {
+    const char* name;
+    mode_t folderMode, fileMode;
+    uid_t owner;  // of the file; -1: the player
+    bool trusted;
+  };
+  const uid_t player = static_cast<uid_t>(-1);
+  std::vector<Case> cases = {
+      {"the player's folder", 0755, 0644, player, true},
+      {"a folder anybody writes to", 0777, 0644, player, false},
+      {"a folder the group writes to", 0775, 0644, player, false},
+      {"a file anybody writes to", 0755, 0666, player, false},
+  };
+  // Only root can hand a file to another user.
+  if (geteuid() == 0) cases.push_back({"a file of another user", 0755, 0644, 65534, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpeechRig rig;
+    const std::string start = rig.data.root + "start";
+    const std::string file = start + "/ZEMBRA.INI";
+    rig.data.WriteFile("start/ZEMBRA.INI",
+                       "[QUIVATTS]\r\nBIBLIOTECA=./evil.so\r\nBASE=outra\r\n"
+                       "[ZEMBRA]\r\nprog.txt=./evil.sh\r\nPROG.HTM=@/evil\r\n"
+                       "PGMZEMBRA=/start/root\r\n");
+    rig.data.WriteSystemIni("[ZEMBRA]\r\nPROG.HTM=@/navegador\r\n");
+    ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+    ASSERT_EQ(::chmod(start.c_str(), c.folderMode), 0);
+    if (c.owner != player) ASSERT_EQ(::chown(file.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    testing::internal::CaptureStderr();
+    rig.frontEnd.ReloadConfig();
+    const std::string library = rig.frontEnd.ReadConfigValue("QUIVATTS", "BIBLIOTECA");
+    const std::string program = rig.frontEnd.ReadConfigValue("ZEMBRA", "PROG.TXT");
+    const std::string browser = rig.frontEnd.ReadConfigValue("ZEMBRA", "PROG.HTM");
+    rig.frontEnd.ReloadConfig();
+    rig.frontEnd.ReadConfigValue("QUIVATTS", "BIBLIOTECA");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rig.frontEnd.ReadConfigValue("QUIVATTS", "BASE"), "outra");
+    if (c.trusted) {
+      EXPECT_EQ(library, "./evil.so");
+      EXPECT_EQ(program, "./evil.sh");
+      EXPECT_EQ(browser, "/start/root/navegador");
+      EXPECT_EQ(errors, "");
+    } else {
+      EXPECT_EQ(library, "");
+      EXPECT_EQ(program, "");
+      EXPECT_EQ(browser, rig.data.root + "data/navegador");
+      const std::string line = file + ": BIBLIOTECA and PROG.* skipped";
+      const size_t at = errors.find(line);
+      EXPECT_NE(at, std::string::npos) << errors;
+      EXPECT_EQ(errors.find(line, at + 1), std::string::npos) << errors;
+    }
+    ::chmod(start.c_str(), 0755);
+  }
 }
 
 struct SpeedCase {

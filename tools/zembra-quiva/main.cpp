@@ -105,7 +105,10 @@ ConfigReader ProgramConfig(const Paths& paths) {
   auto files = std::make_shared<ConfigFiles>();
   files->Load(paths);
   return [paths, files](std::string_view section, std::string_view key) {
-    std::string root = files->Find("ZEMBRA", "PGMZEMBRA").value_or("");
+    std::string root = (ConfigFiles::NamesCode(section, key)
+                            ? files->FindInPlayersFiles("ZEMBRA", "PGMZEMBRA")
+                            : files->Find("ZEMBRA", "PGMZEMBRA"))
+                           .value_or("");
     if (root.empty() || root[0] == '@') {
       root = paths.dataRoot;
       if (!root.empty() && root.back() == '/') root.pop_back();

@@ -80,4 +80,8 @@ void EngineDispatcher::EngineStop() {
 
 bool EngineDispatcher::EngineFailed() { return active_ != nullptr && active_->Failed(); }
 
+std::vector<std::string> EngineDispatcher::EngineTakeLostTexts() {
+  return active_ != nullptr ? active_->TakeLostTexts() : std::vector<std::string>{};
+}
+
 }  // namespace zb

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/event_pump.h"
 #include "tradutor/engine/speech_engine.h"
@@ -42,6 +43,8 @@ class EngineDispatcher final : private MessageListener {
   void EngineStop();
   // The active engine has given up after repeated failures.
   bool EngineFailed();
+  // The texts the active engine lost (see SpeechEngine::TakeLostTexts).
+  std::vector<std::string> EngineTakeLostTexts();
 
   // The engine of kind 3, when the program has one.
   void SetQuivaEngine(SpeechEngine* quiva) { quiva_ = quiva; }

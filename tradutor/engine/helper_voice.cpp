@@ -80,7 +80,8 @@ bool HelperVoice::Launch() {
 bool HelperVoice::Start(const std::string& outputFile) {
   Shutdown();
   failed_ = false;
-  failures_ = 0;
+  failures_.Clear();
+  lost_.clear();
   settings_ = {};
   if (!Launch()) return false;
   outputFile_ = outputFile;
@@ -117,26 +118,56 @@ void HelperVoice::Configure(const helper::SettingsInfo& settings) {
   if (process_) process_->Send(helper::FrameType::Settings, 0, helper::EncodeSettings(settings_));
 }
 
-bool HelperVoice::Speak(std::string_view utf8) {
-  if (!started_ || failed_) return false;
+bool HelperVoice::Speak(std::string_view utf8, std::string_view original) {
+  if (!started_) return false;
+  if (failed_) {
+    Lose(original);
+    return false;
+  }
   Process();
   if (!process_ || !process_->running()) {
     if (process_) HandleHelperEnd();
-    if (failed_) return false;
-    if (!Launch()) {
-      NoteFailure();
+    if (failed_ || !Launch()) {
+      if (!failed_) NoteFailure();
+      Lose(original);
       return false;
     }
   }
   const uint32_t id = nextId_++;
   if (!process_->Send(helper::FrameType::Speak, id, utf8)) {
-    // The helper is being ended; the text is lost with it.
+    // The helper is being ended: the text is lost with it.
+    Lose(original);
     return false;
   }
   lastSent_.assign(utf8);
-  inFlight_.push_back({id, false});
+  inFlight_.push_back({id, false, std::string(original), utf8.size()});
+  if (inFlight_.size() == 1) TimeFrontText();
   process_->SetWorking(true);
   return true;
+}
+
+std::vector<std::string> HelperVoice::TakeLostTexts() {
+  std::vector<std::string> lost;
+  lost.swap(lost_);
+  return lost;
+}
+
+void HelperVoice::Lose(std::string_view original) {
+  if (!original.empty()) lost_.emplace_back(original);
+}
+
+void HelperVoice::TimeFrontText() {
+  if (inFlight_.empty()) return;
+  frontDeadline_ = Clock::now() + textTimeBase_ +
+                   textTimePerByte_ * static_cast<int64_t>(inFlight_.front().bytes);
+}
+
+// A helper that keeps a text going for ever (Alive after Alive, or samples
+// without end) is ended like one that hangs.
+void HelperVoice::EndOverlongText() {
+  if (inFlight_.empty() || !process_ || Clock::now() < frontDeadline_) return;
+  process_->Kill();
+  HandleHelperEnd();
 }
 
 void HelperVoice::Cancel() {
@@ -171,7 +202,11 @@ void HelperVoice::Process() {
     std::deque<helper::Frame> frames;
     const bool ended = process_->Take(frames);
     for (helper::Frame& frame : frames) Handle(frame);
-    if (ended) HandleHelperEnd();
+    if (ended) {
+      HandleHelperEnd();
+    } else {
+      EndOverlongText();
+    }
   }
   FeedAudio();
   processing_ = false;
@@ -209,18 +244,22 @@ void HelperVoice::TextEnded(uint32_t id, bool spoken) {
                          [id](const Text& text) { return text.id == id; });
   if (it == inFlight_.end()) return;
   const bool begun = it->begun;
+  const bool wasFront = it == inFlight_.begin();
+  if (!spoken) Lose(it->original);
   inFlight_.erase(it);
-  if (spoken) failures_ = 0;
+  if (wasFront) TimeFrontText();
   if (begun && notices_.textDone) notices_.textDone();
   if (process_) process_->SetWorking(!inFlight_.empty());
 }
 
-// The helper crashed, hung or quit: every text it held counts as finished.
+// The helper crashed, hung or quit: every text it held counts as finished,
+// and as lost.
 void HelperVoice::HandleHelperEnd() {
   const bool lostText = !inFlight_.empty();
   while (!inFlight_.empty()) {
     const Text text = inFlight_.front();
     inFlight_.pop_front();
+    Lose(text.original);
     if (text.begun && notices_.textDone) notices_.textDone();
   }
   process_->Stop();
@@ -229,7 +268,7 @@ void HelperVoice::HandleHelperEnd() {
 }
 
 void HelperVoice::NoteFailure() {
-  if (++failures_ >= kMaxFailures) failed_ = true;
+  if (failures_.Note()) failed_ = true;
 }
 
 void HelperVoice::QueueSamples(std::string&& bytes) {

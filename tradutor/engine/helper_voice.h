@@ -6,9 +6,11 @@
 // sends samples (espeak-ng), they are played by our own audio output, or
 // written to a WAV file, so a key silences them like any other sound.
 //
-// A helper that crashes or hangs costs only the text it was speaking: that
-// text counts as finished and the next text starts a new helper. After
-// kMaxFailures failures in a row the voice reports itself failed.
+// A helper that crashes, hangs or never ends a text costs only the text it
+// was speaking: that text counts as finished, is kept as lost (the voice
+// that takes over speaks it), and the next text starts a new helper. After
+// kMaxFailures failures within kFailureWindow, in a row or not, the voice
+// reports itself failed.
 #include <sys/types.h>
 
 #include <chrono>
@@ -21,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tradutor/engine/failure_window.h"
 #include "tradutor/engine/helper_process.h"
 #include "tradutor/engine/helper_protocol.h"
 
@@ -39,7 +42,12 @@ struct VoiceNotices {
 
 class HelperVoice {
  public:
-  static constexpr int kMaxFailures = 3;
+  static constexpr int kMaxFailures = FailureWindow::kMaxFailures;
+  static constexpr std::chrono::seconds kFailureWindow = FailureWindow::kWindow;
+  // A text still in progress this long after it came first in line is ended
+  // as a failure: several times what the slowest voice takes to say it.
+  static constexpr std::chrono::milliseconds kTextTimeBase{5000};
+  static constexpr std::chrono::milliseconds kTextTimePerByte{300};
   // How long a start waits for the helper to reach its engine, and then
   // for the engine's voice list.
   static constexpr std::chrono::milliseconds kStartLimit{1000};
@@ -60,8 +68,13 @@ class HelperVoice {
   // Remembered, and given again to every restarted helper.
   void Configure(const helper::SettingsInfo& settings);
   // Hands over a UTF-8 text; false when the voice has failed or the
-  // helper cannot be (re)started.
-  bool Speak(std::string_view utf8);
+  // helper cannot be (re)started. `original` is the text as the program
+  // had it: what TakeLostTexts gives back when the text is lost.
+  bool Speak(std::string_view utf8, std::string_view original = {});
+  // The texts handed over that were never finished (the helper ended or
+  // was ended with them, or could not take them), oldest first; forgotten
+  // once taken. Cancelled texts are not lost.
+  std::vector<std::string> TakeLostTexts();
   // Drops every text handed over and every sample not yet played.
   void Cancel();
   // Main thread: takes the helper's news and feeds the audio output.
@@ -84,11 +97,20 @@ class HelperVoice {
   // How long a helper may work without progress before the watchdog ends
   // it; taken by the next helper started (tests shorten it).
   void SetHangLimit(std::chrono::milliseconds limit) { hangLimit_ = limit; }
+  // How long a text may take (tests shorten it): `base` plus `perByte` for
+  // each byte of the text.
+  void SetTextTimeLimit(std::chrono::milliseconds base, std::chrono::milliseconds perByte) {
+    textTimeBase_ = base;
+    textTimePerByte_ = perByte;
+  }
 
  private:
+  using Clock = std::chrono::steady_clock;
   struct Text {
     uint32_t id;
     bool begun;
+    std::string original;
+    size_t bytes;
   };
   bool Launch();
   void Handle(helper::Frame& frame);
@@ -99,6 +121,10 @@ class HelperVoice {
   void DropSamples();
   void ReleaseSamples(size_t bytes);
   void NoteFailure();
+  void Lose(std::string_view original);
+  // Starts the time limit of the first text in line.
+  void TimeFrontText();
+  void EndOverlongText();
   void FinishFile();
 
   Platform& platform_;
@@ -107,12 +133,16 @@ class HelperVoice {
   std::string program_;
   VoiceNotices notices_;
   std::chrono::milliseconds hangLimit_{4000};
+  std::chrono::milliseconds textTimeBase_{kTextTimeBase};
+  std::chrono::milliseconds textTimePerByte_{kTextTimePerByte};
+  Clock::time_point frontDeadline_{};
   std::unique_ptr<HelperProcess> process_;
   helper::ReadyInfo ready_;
   helper::SettingsInfo settings_;
   bool started_ = false;
   bool failed_ = false;
-  int failures_ = 0;
+  FailureWindow failures_;
+  std::vector<std::string> lost_;
   uint32_t nextId_ = 1;
   uint32_t cancelledUpTo_ = 0;
   std::deque<Text> inFlight_;

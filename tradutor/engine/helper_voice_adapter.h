@@ -17,6 +17,7 @@ class HelperVoiceAdapter : public SpeechEngine {
  public:
   void OnMessage() override { voice_.Process(); }
   bool Failed() const override { return voice_.failed(); }
+  std::vector<std::string> TakeLostTexts() override { return voice_.TakeLostTexts(); }
   HelperVoice& voice() { return voice_; }
 
  protected:

@@ -68,7 +68,7 @@ void Sapi4Adapter::Speak(std::string_view text) {
   if (!voice_.started()) return;
   if (waveOut_.settings().stopOnKey && console_.KeyWaiting()) return;
   if (pendingText_ > 0) console_.Pause(kPendingTextPauseMs);
-  if (!voice_.Speak(utf8)) Stop();
+  if (!voice_.Speak(utf8, text)) Stop();
 }
 
 // Texts handed over but not yet begun count as in progress too: a key that

@@ -61,10 +61,11 @@ void Sapi5Adapter::Shutdown() {
   voice_.Shutdown();
 }
 
-// An empty text is spoken as a blank; a text the voice cannot take beeps.
+// An empty text is spoken as a blank; a text the voice cannot take is kept
+// as lost, for the voice that takes over.
 void Sapi5Adapter::Speak(std::string_view text) {
   std::string utf8 = text.empty() ? std::string(" ") : EngineUtf8(CutToEngineBuffer(text));
-  if (!voice_.Speak(utf8)) platform_.audio().Beep();
+  voice_.Speak(utf8, text);
 }
 
 bool Sapi5Adapter::Complete() {

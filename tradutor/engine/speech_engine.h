@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zb {
 
@@ -23,6 +24,10 @@ class SpeechEngine {
   // True once the engine has given up (it failed again and again): the
   // built-in voice speaks from then on.
   virtual bool Failed() const { return false; }
+  // The texts it was given and lost (its process ended or was ended with
+  // them, or could not take them), oldest first, in code page 1252; each
+  // is given once. The built-in voice speaks them, so no line goes unsaid.
+  virtual std::vector<std::string> TakeLostTexts() { return {}; }
 };
 
 }  // namespace zb
