@@ -172,7 +172,8 @@ void BrailleKeyboard::SetBrailleMode(int32_t mode) {
       explainRefusal_(Utf8ToCp1252(
           "Teclado braille indisponível: este terminal não informa quando as teclas são "
           "soltas, e sem isso os acordes não se formam. Use a janela gráfica para digitar em "
-          "braille."));
+          "braille: lá, Control mais Shift mais F11 liga o teclado braille, e Control mais "
+          "Shift mais F12 o desliga."));
     return;
   }
   SoundTone(800);

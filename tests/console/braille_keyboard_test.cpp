@@ -208,6 +208,9 @@ TEST(BrailleMode, RefusedWithoutKeyReleases) {
   rig.console.SetBrailleMode(1);
   EXPECT_EQ(rig.console.brailleMode(), 0);
   EXPECT_NE(said.find("braille"), std::string::npos);
+  // It names the keys that reach the program on a Linux desktop.
+  EXPECT_NE(said.find("Control mais Shift mais F11"), std::string::npos);
+  EXPECT_NE(said.find("Control mais Shift mais F12"), std::string::npos);
   EXPECT_TRUE(rig.platform.headlessAudio().loops().empty());
 }
 
