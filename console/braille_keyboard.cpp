@@ -164,6 +164,7 @@ void BrailleKeyboard::SetBrailleMode(int32_t mode) {
     held_ = 0;
     ClearSigns();
     console_.StoreBrailleMode(0);
+    if (modeListener_) modeListener_(0);
     if (previous != 0) SoundTone(100);
     return;
   }
@@ -179,9 +180,11 @@ void BrailleKeyboard::SetBrailleMode(int32_t mode) {
   SoundTone(800);
   SoundTone(mode == 1 ? 1600 : 400);
   console_.StoreBrailleMode(mode);
+  if (modeListener_) modeListener_(mode);
 }
 
 void BrailleKeyboard::SoundTone(uint16_t frequencyHz) {
+  if (toneListener_) toneListener_(frequencyHz);
   StartTone(frequencyHz);
   console_.Pause(kToneMs);
   StopTone();

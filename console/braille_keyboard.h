@@ -42,6 +42,13 @@ class BrailleKeyboard final : public BrailleKeys {
   void SetRefusalExplainer(std::function<void(std::string_view explanation)> explain) {
     explainRefusal_ = std::move(explain);
   }
+  // Told each tone as it starts, and each mode once it is in force (the
+  // speech log records them).
+  void SetListeners(std::function<void(uint16_t frequencyHz)> tone,
+                    std::function<void(int32_t mode)> mode) {
+    toneListener_ = std::move(tone);
+    modeListener_ = std::move(mode);
+  }
 
  private:
   void SoundTone(uint16_t frequencyHz);
@@ -58,6 +65,8 @@ class BrailleKeyboard final : public BrailleKeys {
   bool numberMode_ = false;
   ToneImage tone_;
   std::function<void(std::string_view explanation)> explainRefusal_;
+  std::function<void(uint16_t frequencyHz)> toneListener_;
+  std::function<void(int32_t mode)> modeListener_;
 };
 
 }  // namespace zb
