@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/text_encoding.h"
+
 namespace zb {
 namespace {
 
@@ -29,7 +31,31 @@ const AccentRow* FindAccent(uint8_t accent) {
   return nullptr;
 }
 
+// Well-formed UTF-8: lead bytes C2..F4, each followed by its continuation bytes.
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string TextInputToCp1252(std::string_view text) {
+  if (IsUtf8(text)) return Utf8ToCp1252(text);
+  std::string cp1252;
+  for (char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    cp1252 += byte >= 0x80 && byte < 0xA0 ? '?' : c;  // C1 controls: no character
+  }
+  return cp1252;
+}
 
 bool IsDeadKeyAccent(uint8_t cp1252) { return FindAccent(cp1252) != nullptr; }
 

@@ -7,6 +7,7 @@
 // came with it: an accent that arrives without one came from a dead key.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zb {
 
@@ -31,5 +32,10 @@ uint8_t ComposeAccent(uint8_t accent, uint8_t base);
 
 // The spacing accents dead keys type: ´ ` ^ ~ ¨ ¸ (code page 1252).
 bool IsDeadKeyAccent(uint8_t cp1252);
+
+// Text input in code page 1252. The X input method hands a dead key's accent
+// on as its Latin-1 byte (0xB4 for ´), not as UTF-8: text that is not UTF-8
+// is taken as Latin-1, whose letters code page 1252 shares.
+std::string TextInputToCp1252(std::string_view text);
 
 }  // namespace zb

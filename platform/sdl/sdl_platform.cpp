@@ -248,7 +248,7 @@ void SdlPlatform::TranslateText(const char* utf8) {
   const bool withItsKey = textHasItsKey_;
   textHasItsKey_ = false;
   if (!mods.altGr && (mods.ctrl || mods.alt)) return;
-  for (char byte : Utf8ToCp1252(utf8)) {
+  for (char byte : TextInputToCp1252(utf8)) {
     QueueCharacters(deadKeys_.Type(static_cast<uint8_t>(byte), withItsKey), std::nullopt);
   }
 }

@@ -61,5 +61,14 @@ TEST(DeadKeyComposer, KeyCharactersAndFocus) {
   EXPECT_EQ(composer.Type('a', kKey), "a");
 }
 
+// The window's text input: UTF-8, or the lone Latin-1 byte a dead key gives.
+TEST(DeadKeyComposer, TextInputInCodePage1252) {
+  EXPECT_EQ(TextInputToCp1252("\xC3\xA1"), "\xE1");  // á in UTF-8
+  EXPECT_EQ(TextInputToCp1252("\xB4"), "\xB4");      // ´ as Latin-1
+  EXPECT_EQ(TextInputToCp1252("\xA8"), "\xA8");      // ¨
+  EXPECT_EQ(TextInputToCp1252("\x85"), "?");          // a C1 control
+  EXPECT_EQ(TextInputToCp1252("\xE2\x82\xAC"), "\x80");  // the euro sign
+}
+
 }  // namespace
 }  // namespace zb
