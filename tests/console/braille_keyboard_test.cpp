@@ -78,6 +78,7 @@ struct ChordCase {
 const ChordCase kChords[] = {
     {"FAndDTogetherGiveB", 1, "+F +D -F -D", "b"},
     {"ReleaseOrderDoesNotMatter", 1, "+D +F -D -F", "b"},
+    {"AutorepeatOfAHeldKeyTypesOneChord", 1, "+F +F +F +D +D -D -F", "b"},
     {"SpaceAloneGivesABlank", 1, "+_ -_", " "},
     {"SpaceWithDots134GivesCr", 1, "+_ +F +S +J -_ -F -S -J", "\r"},
     {"SpaceWithDots125GivesBs", 1, "+_ +F +D +K -F -D -K -_", "\b"},
