@@ -24,7 +24,8 @@ failed() {
 }
 # The keymap is the server's own: nothing here frees the Ctrl+Alt keys.
 if command -v xmodmap >/dev/null; then
-  xmodmap -pke | grep -q XF86Switch_VT_9 || failed "the server's keymap does not keep Ctrl+Alt+F9"
+  keymap=$(xmodmap -pke) || failed "xmodmap could not read the keymap"
+  grep -q XF86Switch_VT_9 <<<"$keymap" || failed "the server's keymap does not keep Ctrl+Alt+F9"
 fi
 
 start_game_window "$program" ZEMBRA_SPEECHLOG="$log"
