@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/key_translation.h"
@@ -23,31 +24,13 @@ bool EnvironmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// Starts SDL on the window system the environment names: X11 for DISPLAY,
-// Wayland for WAYLAND_DISPLAY, or whatever SDL_VIDEODRIVER asks for (tests
-// use offscreen and dummy). Left to itself SDL falls back to an invisible
-// offscreen window when the display named cannot be reached (a stale
-// DISPLAY over SSH); the program then belongs in the terminal instead.
-bool StartVideo() {
-  constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-  if (EnvironmentSet("SDL_VIDEODRIVER")) return SDL_Init(kSubsystems) == 0;
-  const std::pair<const char*, const char*> kSystems[] = {{"DISPLAY", "x11"},
-                                                          {"WAYLAND_DISPLAY", "wayland"}};
-  for (const auto& [variable, driver] : kSystems) {
-    if (!EnvironmentSet(variable)) continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-    if (SDL_Init(kSubsystems) == 0) return true;
-  }
-  if (SDL_GetError()[0] == '\0') SDL_SetError("no display is named");
-  return false;
-}
-
 // The X input method composes dead keys from the locale's compose file,
-// which has no pair for many accent and letter (´ then b types nothing, ´
-// then c a letter code page 1252 lacks). Opened with an empty file instead,
-// it hands each dead key on as its accent and the backend composes as
-// Windows does. The variable is only set while SDL opens the input method,
-// so programs started later (F12) see the user's own.
+// which lacks many pairs of an accent and a letter (´ then b types nothing,
+// ´ then c a letter code page 1252 does not have). Opened with an empty file
+// instead, it hands each dead key on as its accent and the backend composes
+// as Windows does. The variable is set only while SDL opens the input
+// method, so programs started later (F12) see the user's own; and only for
+// X11, whose input method hands dead keys on this way.
 class EmptyComposeFileWhileStarting {
  public:
   EmptyComposeFileWhileStarting() {
@@ -66,6 +49,27 @@ class EmptyComposeFileWhileStarting {
   std::optional<std::string> saved_;
 };
 
+// Starts SDL on the window system the environment names: X11 for DISPLAY,
+// Wayland for WAYLAND_DISPLAY, or whatever SDL_VIDEODRIVER asks for (tests
+// use offscreen and dummy). Left to itself SDL falls back to an invisible
+// offscreen window when the display named cannot be reached (a stale
+// DISPLAY over SSH); the program then belongs in the terminal instead.
+bool StartVideo() {
+  constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  if (EnvironmentSet("SDL_VIDEODRIVER")) return SDL_Init(kSubsystems) == 0;
+  const std::pair<const char*, const char*> kSystems[] = {{"DISPLAY", "x11"},
+                                                          {"WAYLAND_DISPLAY", "wayland"}};
+  for (const auto& [variable, driver] : kSystems) {
+    if (!EnvironmentSet(variable)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    std::optional<EmptyComposeFileWhileStarting> emptyCompose;
+    if (std::string_view(driver) == "x11") emptyCompose.emplace();
+    if (SDL_Init(kSubsystems) == 0) return true;
+  }
+  if (SDL_GetError()[0] == '\0') SDL_SetError("no display is named");
+  return false;
+}
+
 bool IsModifierKey(uint32_t virtualKey) {
   return virtualKey == vk::Shift || virtualKey == vk::Control || virtualKey == vk::Menu;
 }
@@ -79,11 +83,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
   // SDL's own handlers would turn a signal into a quit event only this
   // backend reads; the platform's watcher posts the close request instead.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  const bool started = [] {
-    EmptyComposeFileWhileStarting emptyCompose;
-    return StartVideo();
-  }();
-  if (!started) {
+  if (!StartVideo()) {
     std::fprintf(stderr, "The window system could not start: %s\n", SDL_GetError());
     return nullptr;
   }
