@@ -4,7 +4,8 @@
 # passes on as CSI 20;6~) enters the review from the line editor, Ctrl+Page
 # Up reads the title row, Ctrl+K says row and column, F5 asks for a search
 # text (the arrow and function keys pressed there add nothing to it), Esc
-# leaves. Heard in the speech log. Exits 77 (skipped) when tmux is missing
+# leaves; Ctrl+Shift+F11 is refused with a spoken explanation. Heard in the
+# speech log. Exits 77 (skipped) when tmux is missing
 # or the game never shows its title.
 set -uo pipefail
 
@@ -62,4 +63,10 @@ searched=$(tail -n +"$((from + 1))" "$log" | sed -n '/^speak Qual texto/,/^click
 ((searched == 5)) || fail "the search prompt heard $searched characters, not the 5 of Vossa"
 press Escape
 heard_after "$from" "^beep $" 3 || fail "Esc did not leave the review"
+
+# Braille typing needs key releases, which a terminal does not report: the
+# refusal names the keys that work in the window.
+press C-S-F11
+heard_after "$from" "^speak Teclado braille indisponível.*Control mais Shift mais F11" ||
+  fail "Ctrl+Shift+F11 was not refused with the window's keys"
 echo "PASSED"
