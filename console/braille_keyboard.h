@@ -4,7 +4,9 @@
 // when the last is released the chord becomes one character in the key
 // queue. Mode 1 types through a fixed table, mode 2 adds the capital and
 // number signs. Each change of mode is announced with short tones.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,8 @@ class BrailleKeyboard final : public BrailleKeys {
 
  private:
   void SoundTone(uint16_t frequencyHz);
+  void QueueTone(uint16_t frequencyHz);
+  void SoundQueuedTones();
   void ClearSigns();
   // Mode 2: applies the number and capital signs; false when `c` is a sign
   // and types nothing.
@@ -64,6 +68,9 @@ class BrailleKeyboard final : public BrailleKeys {
   bool capitalLock_ = false;
   bool numberMode_ = false;
   ToneImage tone_;
+  static constexpr size_t kMaxQueuedTones = 16;
+  std::deque<uint16_t> queuedTones_;
+  bool soundingTones_ = false;
   std::function<void(std::string_view explanation)> explainRefusal_;
   std::function<void(uint16_t frequencyHz)> toneListener_;
   std::function<void(int32_t mode)> modeListener_;

@@ -190,6 +190,24 @@ TEST_P(BrailleModes, SwitchAndTones) {
 INSTANTIATE_TEST_SUITE_P(Keys, BrailleModes, ::testing::ValuesIn(kModes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Four quick presses, each arriving while the tones of the one before still
+// sound: every press moves the mode on (0, 1, 2, 1, 2) and every tone
+// sounds whole, in order.
+TEST(BrailleMode, QuickPressesAreEachCountedAndAnnounced) {
+  BrailleRig<> rig;
+  std::vector<int32_t> modes;
+  rig.braille.SetListeners(nullptr, [&](int32_t mode) { modes.push_back(mode); });
+  for (int i = 0; i < 4; ++i) rig.platform.InjectKey(vk::F1 + 10, {.shift = true, .ctrl = true});
+  rig.console.PumpMessages();
+  EXPECT_EQ(modes, (std::vector<int32_t>{1, 2, 1, 2}));
+  EXPECT_EQ(rig.console.brailleMode(), 2);
+  const std::vector<uint32_t> expected = {800, 0, 1600, 0, 800, 0, 400, 0,
+                                          800, 0, 1600, 0, 800, 0, 400, 0};
+  const std::vector<uint32_t> tones = ToneFrequencies(rig.platform);
+  ASSERT_EQ(tones.size(), expected.size());
+  for (size_t i = 0; i < tones.size(); ++i) EXPECT_NEAR(tones[i], expected[i], expected[i] / 20) << i;
+}
+
 TEST(BrailleMode, ConfiguredModeIsAnnouncedWhenTheWindowOpens) {
   BrailleRig<> rig;
   rig.Configure("[BRAILLE]\nMODO=2\n");

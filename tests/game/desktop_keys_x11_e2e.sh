@@ -62,6 +62,7 @@ expect_after "$from" 1 "^speak Quantos alqueires vossa mercê quer vender?" \
 from=$(mark)
 xdotool key ctrl+shift+F11
 expect_after "$from" 1 "^braille 1$" "Ctrl+Shift+F11 did not turn braille typing on"
+expect_after "$from" 1 "^tone 1600$" "braille mode 1 without its tones"
 [[ $(lines_after "$from" "^tone (800|1600)$") == 2 ]] || failed "braille mode 1 without its two tones"
 xdotool keydown f keydown d keyup f keyup d
 expect_after "$from" 1 "^char 98 b$" "F+D did not give b"
@@ -69,15 +70,16 @@ xdotool key ctrl+shift+F12
 expect_after "$from" 1 "^tone 100$" "Ctrl+Shift+F12 did not turn braille typing off"
 expect_after "$from" 1 "^braille 0$" "Ctrl+Shift+F12 did not turn braille typing off"
 
-# Ctrl+Shift+F11 five times at once: on, signs, on, signs, on (mode 1), each
-# with its two tones; then chords in both orders, and F held down with
-# autorepeat (presses without releases) while D joins it.
+# Ctrl+Shift+F11 five times at once, each press arriving while the tones of
+# the one before sound: on, signs, on, signs, on (mode 1), each with its two
+# tones; then chords in both orders, and F held down with autorepeat
+# (presses without releases) while D joins it.
 from=$(mark)
 for _ in 1 2 3 4 5; do xdotool key --delay 0 ctrl+shift+F11; done
-expect_after "$from" 5 "^braille [12]$" "quick Ctrl+Shift+F11 presses lost a mode change"
-[[ $(lines_after "$from" "^braille") == 5 && $(tail -1 "$log") == "braille 1" ]] ||
-  failed "five Ctrl+Shift+F11 did not end in mode 1"
-[[ $(lines_after "$from" "^tone (800|1600|400)$") == 10 ]] || failed "a mode change without its tones"
+expect_after "$from" 10 "^tone (800|1600|400)$" "quick Ctrl+Shift+F11 presses lost their tones"
+modes=$(tail -n +"$((from + 1))" "$log" | grep "^braille" | tr '\n' ' ')
+[[ $modes == "braille 1 braille 2 braille 1 braille 2 braille 1 " ]] ||
+  failed "five quick Ctrl+Shift+F11 gave the modes: $modes"
 xdotool keydown d keydown f keyup d keyup f
 xdotool keydown f keydown d keyup d keyup f
 xdotool keydown f keydown f keydown f keydown d keyup d keyup f
@@ -89,6 +91,7 @@ expect_after "$from" 3 "^char 98 b$" "a chord typed in another order or held los
 from=$(mark)
 xdotool key ctrl+shift+F11
 expect_after "$from" 1 "^braille 2$" "no mode 2"
+expect_after "$from" 1 "^tone 400$" "no mode 2 tones"
 xdotool keydown s keydown j keydown k keydown l keyup s keyup j keyup k keyup l
 xdotool key comma
 xdotool keydown f keyup f
