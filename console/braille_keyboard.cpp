@@ -156,6 +156,9 @@ void BrailleKeyboard::ClearSigns() {
   numberMode_ = false;
 }
 
+// The mode is in force before its tones sound: a switch pressed again while
+// they sound (their pause lets keys in) starts from it, and its tones follow
+// the ones sounding instead of cutting into them.
 void BrailleKeyboard::SetBrailleMode(int32_t mode) {
   mode = mode > 2 ? 1 : std::max(mode, 0);
   const int32_t previous = console_.brailleMode();
@@ -164,7 +167,9 @@ void BrailleKeyboard::SetBrailleMode(int32_t mode) {
     held_ = 0;
     ClearSigns();
     console_.StoreBrailleMode(0);
-    if (previous != 0) SoundTone(100);
+    if (modeListener_) modeListener_(0);
+    if (previous != 0) QueueTone(100);
+    SoundQueuedTones();
     return;
   }
   if (!console_.platform().ReportsKeyReleases()) {
@@ -172,15 +177,44 @@ void BrailleKeyboard::SetBrailleMode(int32_t mode) {
       explainRefusal_(Utf8ToCp1252(
           "Teclado braille indisponível: este terminal não informa quando as teclas são "
           "soltas, e sem isso os acordes não se formam. Use a janela gráfica para digitar em "
-          "braille."));
+          "braille: lá, Control mais Shift mais F11 liga o teclado braille, e Control mais "
+          "Shift mais F12 o desliga."));
     return;
   }
-  SoundTone(800);
-  SoundTone(mode == 1 ? 1600 : 400);
   console_.StoreBrailleMode(mode);
+  if (modeListener_) modeListener_(mode);
+  QueueTone(800);
+  QueueTone(mode == 1 ? 1600 : 400);
+  SoundQueuedTones();
+}
+
+// Presses faster than their tones are all announced, up to a bound: past
+// it, further tones are dropped (the modes still change).
+void BrailleKeyboard::QueueTone(uint16_t frequencyHz) {
+  if (queuedTones_.size() < kMaxQueuedTones) queuedTones_.push_back(frequencyHz);
+}
+
+// Only the outermost call sounds them; one made from inside a tone's pause
+// has queued its own and returns.
+void BrailleKeyboard::SoundQueuedTones() {
+  if (soundingTones_) return;
+  soundingTones_ = true;
+  struct Done {
+    BrailleKeyboard& keyboard;
+    ~Done() {
+      keyboard.soundingTones_ = false;
+      keyboard.queuedTones_.clear();  // the program may be ending inside a pause
+    }
+  } done{*this};
+  while (!queuedTones_.empty()) {
+    const uint16_t frequencyHz = queuedTones_.front();
+    queuedTones_.pop_front();
+    SoundTone(frequencyHz);
+  }
 }
 
 void BrailleKeyboard::SoundTone(uint16_t frequencyHz) {
+  if (toneListener_) toneListener_(frequencyHz);
   StartTone(frequencyHz);
   console_.Pause(kToneMs);
   StopTone();

@@ -4,7 +4,9 @@
 // when the last is released the chord becomes one character in the key
 // queue. Mode 1 types through a fixed table, mode 2 adds the capital and
 // number signs. Each change of mode is announced with short tones.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -42,9 +44,18 @@ class BrailleKeyboard final : public BrailleKeys {
   void SetRefusalExplainer(std::function<void(std::string_view explanation)> explain) {
     explainRefusal_ = std::move(explain);
   }
+  // Told each tone as it starts, and each mode once it is in force (the
+  // speech log records them).
+  void SetListeners(std::function<void(uint16_t frequencyHz)> tone,
+                    std::function<void(int32_t mode)> mode) {
+    toneListener_ = std::move(tone);
+    modeListener_ = std::move(mode);
+  }
 
  private:
   void SoundTone(uint16_t frequencyHz);
+  void QueueTone(uint16_t frequencyHz);
+  void SoundQueuedTones();
   void ClearSigns();
   // Mode 2: applies the number and capital signs; false when `c` is a sign
   // and types nothing.
@@ -57,7 +68,12 @@ class BrailleKeyboard final : public BrailleKeys {
   bool capitalLock_ = false;
   bool numberMode_ = false;
   ToneImage tone_;
+  static constexpr size_t kMaxQueuedTones = 16;
+  std::deque<uint16_t> queuedTones_;
+  bool soundingTones_ = false;
   std::function<void(std::string_view explanation)> explainRefusal_;
+  std::function<void(uint16_t frequencyHz)> toneListener_;
+  std::function<void(int32_t mode)> modeListener_;
 };
 
 }  // namespace zb

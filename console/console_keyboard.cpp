@@ -62,15 +62,19 @@ bool Console::KeyDownHandler(uint8_t virtualKey) {
   const Modifiers mods = impl_->platform.modifiers();
   KeyQueue& keys = impl_->keys;
   if (virtualKey == vk::Cancel) impl_->EndProgram(kQuitExitCode);
-  if (mods.alt) {
-    if (mods.ctrl && virtualKey == vk::F12) {
+  // Ctrl+Alt+F11/F12, and Ctrl+Shift+F11/F12 where the system keeps the
+  // Ctrl+Alt function keys for switching to a text console.
+  if (mods.ctrl && (mods.alt || mods.shift)) {
+    if (virtualKey == vk::F12) {
       SetBrailleMode(0);
       return true;
     }
-    if (mods.ctrl && virtualKey == kF11) {
+    if (virtualKey == kF11) {
       SetBrailleMode(impl_->brailleMode + 1);
       return true;
     }
+  }
+  if (mods.alt) {
     if (const auto code = AltKeyCode(virtualKey)) {
       keys.PushPair(0, *code);
       return true;

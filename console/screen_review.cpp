@@ -13,6 +13,7 @@ namespace {
 constexpr int32_t kRows = 25;
 constexpr int32_t kColumns = 80;
 constexpr int32_t kPastEnd = kColumns + 1;  // the cell just after the last column
+constexpr uint8_t kFirstPrintable = 32;
 
 constexpr uint8_t kCtrlC = 3, kBs = 8, kTab = 9, kCtrlK = 11, kCtrlL = 12, kEnter = 13,
                   kEscape = 27, kSpace = 32;
@@ -397,6 +398,8 @@ void ScreenReviewMode::AskFindText() {
       speech_.SpeakCharSound(removed);
       continue;
     }
+    // Control codes (Tab, Ctrl with a letter) are no screen text.
+    if (key.code < kFirstPrintable) continue;
     searchText_ += static_cast<char>(key.code);
     speech_.SpeakCharSound(key.code);
   }

@@ -97,6 +97,9 @@ void Application::InstallBrailleKeyboard() {
     std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
     if (frontEnd_->speed() != 0) frontEnd_->SpeakText(text);
   });
+  braille_->SetListeners(
+      [this](uint16_t frequencyHz) { frontEnd_->LogOther("tone", frequencyHz); },
+      [this](int32_t mode) { frontEnd_->LogOther("braille", mode); });
   console_->SetBrailleKeys(braille_.get());
 }
 

@@ -94,6 +94,10 @@ void SpeechFrontEnd::Log(std::string_view kind, std::string_view text) {
   if (log_) log_->Line(kind, text);
 }
 
+void SpeechFrontEnd::LogOther(std::string_view kind, int32_t value) {
+  Log(kind, std::to_string(value));
+}
+
 // --- Configuration ---
 
 std::string SpeechFrontEnd::ConfigFilePath() const {

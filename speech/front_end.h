@@ -114,6 +114,9 @@ class SpeechFrontEnd {
 
   // Sends the speech log to `path` instead of $ZEMBRA_SPEECHLOG.
   void OpenSpeechLog(const std::string& path);
+  // Logs what another module did that a listener would notice: the braille
+  // mode's tones ("tone 800") and its changes ("braille 1").
+  void LogOther(std::string_view kind, int32_t value);
 
   // --- Module state ---
   const std::string& startDir() const { return startDir_; }  // no trailing separator

@@ -161,16 +161,18 @@ bool LineEditor::HandleOrdinaryKey(Field& field, uint8_t code) {
 }
 
 bool LineEditor::HandleExtendedKey(Field& field, uint8_t code) {
+  // Ctrl+Alt+F9, and Ctrl+Shift+F9 where the system keeps Ctrl+Alt+F9 for
+  // switching to a text console: the screen review, which selects nothing.
+  if (code == kCtrlF9 && (field.alt || field.shift)) {
+    field.ClearSelection();
+    if (screenReview_) screenReview_();
+    return false;
+  }
   Action action = FindAction(kExtendedKeys, code);
-  if (code == kCtrlF9 && field.alt) action = &LineEditor::Nothing;
   if (action == nullptr) return true;  // unassigned keys (arrows up/down, F2...) end it
   if (!field.shift && code != kPasteKey && code != kCopyKey) field.ClearSelection();
   if (field.shift && field.anchor == 0) field.anchor = field.cursor;
-  if (code == kCtrlF9) {
-    if (screenReview_) screenReview_();
-  } else {
-    (this->*action)(field);
-  }
+  (this->*action)(field);
   if (field.shift) field.endMark = field.cursor;
   return false;
 }

@@ -35,7 +35,7 @@ class LineEditor {
 
   // F12: open the word at the cursor as a link. Unset: a beep.
   void SetLinkOpener(std::function<void(std::string_view link)> open) { openLink_ = std::move(open); }
-  // Ctrl+Alt+F9: the screen review. Unset: nothing happens.
+  // Ctrl+Alt+F9 or Ctrl+Shift+F9: the screen review. Unset: nothing happens.
   void SetScreenReview(std::function<void()> review) { screenReview_ = std::move(review); }
 
  private:

@@ -76,15 +76,22 @@ LinkLaunch ChooseLinkProgram(std::string_view text, std::string_view currentDir,
 LinkOpener::LinkOpener(SpeechFrontEnd& frontEnd, SoundImages& sounds)
     : frontEnd_(frontEnd),
       sounds_(sounds),
-      start_([](const LinkLaunch& launch) { StartDetachedProgram(launch.program, launch.arguments); }) {}
+      start_([](const LinkLaunch& launch) {
+        return StartDetachedProgram(launch.program, launch.arguments) >= 0;
+      }) {}
 
+// A blind player cannot see that no window opened: a program file that may
+// not be run, or a program that could not be started (missing, a folder, not
+// executable, a script without its "#!" line), is said with the error beep.
 void LinkOpener::OpenLink(std::string_view text) {
+  frontEnd_.ReloadConfig();
   const LinkLaunch launch = ChooseLinkProgram(
       text, CurrentDirectory(),
       [this](std::string_view key) { return frontEnd_.ReadConfigValue("ZEMBRA", key); },
       IsExecutableFile);
   sounds_.WaitWhileBusy();
-  if (!launch.program.empty() && start_) start_(launch);
+  const bool started = !launch.program.empty() && start_ && start_(launch);
+  if (!started) frontEnd_.Beep();
   sounds_.WaitWhileBusy();
 }
 

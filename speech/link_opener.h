@@ -2,8 +2,10 @@
 // Opens the link, program or document named by a text (the line editor's
 // F12): a web address goes to the configured browser, a program file is run,
 // a document goes to the program configured for its extension; with nothing
-// configured the desktop's own opener (xdg-open) is asked. Waits for silence
-// before and after, so the start is not talked over.
+// configured the desktop's own opener (xdg-open) is asked. The configuration
+// is read afresh for each link, so a file edited during a game counts at
+// once. Waits for silence before and after, so the start is not talked over;
+// a program that cannot be started gives the error beep instead.
 #include <functional>
 #include <string>
 #include <utility>
@@ -36,13 +38,14 @@ class LinkOpener {
 
   void OpenLink(std::string_view text);
 
-  // How a chosen program is started (a detached process); tests replace it.
-  void SetStarter(std::function<void(const LinkLaunch&)> start) { start_ = std::move(start); }
+  // How a chosen program is started (a detached process), true when it
+  // started; tests replace it.
+  void SetStarter(std::function<bool(const LinkLaunch&)> start) { start_ = std::move(start); }
 
  private:
   SpeechFrontEnd& frontEnd_;
   SoundImages& sounds_;
-  std::function<void(const LinkLaunch&)> start_;
+  std::function<bool(const LinkLaunch&)> start_;
 };
 
 }  // namespace zb

@@ -97,6 +97,28 @@ uint32_t BracketOrBackslash(SDL_Keycode symbol) {
   }
 }
 
+// The other punctuation keys, by their place on the keyboard (Windows' "OEM"
+// codes of a US keyboard). They type through text input; their codes let a
+// release be seen (braille mode ends its signs on it). The bracket places
+// are left out: their codes make control characters with Ctrl, and on other
+// layouts those places hold other characters (the acute accent, on a
+// Brazilian keyboard).
+constexpr ScancodeKey kPunctuationKeys[] = {
+    {SDL_SCANCODE_SEMICOLON, 0xBA},      {SDL_SCANCODE_EQUALS, 0xBB},
+    {SDL_SCANCODE_COMMA, 0xBC},          {SDL_SCANCODE_MINUS, 0xBD},
+    {SDL_SCANCODE_PERIOD, 0xBE},         {SDL_SCANCODE_SLASH, 0xBF},
+    {SDL_SCANCODE_GRAVE, 0xC0},          {SDL_SCANCODE_APOSTROPHE, 0xDE},
+    {SDL_SCANCODE_INTERNATIONAL1, 0xC1},  // the extra key of Brazilian keyboards
+    {SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
+};
+
+uint32_t PunctuationKey(SDL_Scancode position) {
+  for (const ScancodeKey& key : kPunctuationKeys) {
+    if (key.scancode == position) return key.virtualKey;
+  }
+  return 0;
+}
+
 }  // namespace
 
 uint32_t VirtualKeyFromSdl(SDL_Keycode symbol, SDL_Scancode position, uint16_t sdlMods) {
@@ -107,7 +129,8 @@ uint32_t VirtualKeyFromSdl(SDL_Keycode symbol, SDL_Scancode position, uint16_t s
     if (key.scancode == position) return (sdlMods & KMOD_NUM) ? key.withNumLock : key.withoutNumLock;
   }
   if (uint32_t key = BracketOrBackslash(symbol)) return key;
-  return LetterOrDigit(symbol, position);
+  if (uint32_t key = LetterOrDigit(symbol, position)) return key;
+  return PunctuationKey(position);
 }
 
 Modifiers ModifiersFromSdl(uint16_t sdlMods) {

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/key_translation.h"
@@ -21,6 +24,31 @@ bool EnvironmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// The X input method composes dead keys from the locale's compose file,
+// which lacks many pairs of an accent and a letter (´ then b types nothing,
+// ´ then c a letter code page 1252 does not have). Opened with an empty file
+// instead, it hands each dead key on as its accent and the backend composes
+// as Windows does. The variable is set only while SDL opens the input
+// method, so programs started later (F12) see the user's own; and only for
+// X11, whose input method hands dead keys on this way.
+class EmptyComposeFileWhileStarting {
+ public:
+  EmptyComposeFileWhileStarting() {
+    if (const char* value = std::getenv(kName)) saved_ = value;
+    setenv(kName, "/dev/null", 1);
+  }
+  ~EmptyComposeFileWhileStarting() {
+    if (saved_) setenv(kName, saved_->c_str(), 1);
+    else unsetenv(kName);
+  }
+  EmptyComposeFileWhileStarting(const EmptyComposeFileWhileStarting&) = delete;
+  EmptyComposeFileWhileStarting& operator=(const EmptyComposeFileWhileStarting&) = delete;
+
+ private:
+  static constexpr const char* kName = "XCOMPOSEFILE";
+  std::optional<std::string> saved_;
+};
+
 // Starts SDL on the window system the environment names: X11 for DISPLAY,
 // Wayland for WAYLAND_DISPLAY, or whatever SDL_VIDEODRIVER asks for (tests
 // use offscreen and dummy). Left to itself SDL falls back to an invisible
@@ -34,11 +62,20 @@ bool StartVideo() {
   for (const auto& [variable, driver] : kSystems) {
     if (!EnvironmentSet(variable)) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    std::optional<EmptyComposeFileWhileStarting> emptyCompose;
+    if (std::string_view(driver) == "x11") emptyCompose.emplace();
     if (SDL_Init(kSubsystems) == 0) return true;
   }
   if (SDL_GetError()[0] == '\0') SDL_SetError("no display is named");
   return false;
 }
+
+bool IsModifierKey(uint32_t virtualKey) {
+  return virtualKey == vk::Shift || virtualKey == vk::Control || virtualKey == vk::Menu;
+}
+
+// SDL names a dead key it knows by its combining accent.
+bool IsCombiningAccent(SDL_Keycode symbol) { return symbol >= 0x300 && symbol <= 0x36F; }
 
 }  // namespace
 
@@ -180,6 +217,9 @@ void SdlPlatform::TranslateKey(const SDL_KeyboardEvent& key, bool down) {
   keyboardModifiers_ = ModifiersFromSdl(key.keysym.mod);
   const Modifiers mods = keyboardModifiers_;
   uint32_t virtualKey = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
+  if (!down || !IsModifierKey(virtualKey)) {
+    textHasItsKey_ = down && !IsCombiningAccent(key.keysym.sym);
+  }
   if (virtualKey == 0) return;
   Event event;
   event.key = virtualKey;
@@ -188,14 +228,11 @@ void SdlPlatform::TranslateKey(const SDL_KeyboardEvent& key, bool down) {
     Queue(event, mods);
     return;
   }
+  const uint8_t character = TranslateKeyToChar(virtualKey, mods);
+  if (character != 0) QueueCharacters(deadKeys_.BeforeKeyCharacter(), mods);
   event.type = KeyDownEventType(virtualKey, mods);
   Queue(event, mods);
-  if (uint8_t character = TranslateKeyToChar(virtualKey, mods)) {
-    Event charEvent;
-    charEvent.type = EventType::Char;
-    charEvent.character = character;
-    Queue(charEvent, mods);
-  }
+  if (character != 0) QueueCharacters(std::string(1, static_cast<char>(character)), mods);
   // Alt+F4 closes the window, as the system's default handling does when no
   // window manager takes it first.
   if (event.type == EventType::SysKeyDown && virtualKey == kF4 && mods.alt) {
@@ -208,12 +245,20 @@ void SdlPlatform::TranslateKey(const SDL_KeyboardEvent& key, bool down) {
 // AltGr ones do.
 void SdlPlatform::TranslateText(const char* utf8) {
   const Modifiers& mods = keyboardModifiers_;
+  const bool withItsKey = textHasItsKey_;
+  textHasItsKey_ = false;
   if (!mods.altGr && (mods.ctrl || mods.alt)) return;
-  for (char byte : Utf8ToCp1252(utf8)) {
+  for (char byte : TextInputToCp1252(utf8)) {
+    QueueCharacters(deadKeys_.Type(static_cast<uint8_t>(byte), withItsKey), std::nullopt);
+  }
+}
+
+void SdlPlatform::QueueCharacters(const std::string& cp1252, std::optional<Modifiers> mods) {
+  for (char byte : cp1252) {
     Event charEvent;
     charEvent.type = EventType::Char;
     charEvent.character = static_cast<uint8_t>(byte);
-    Queue(charEvent);
+    Queue(charEvent, mods);
   }
 }
 
@@ -227,6 +272,7 @@ void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& windowEvent) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys released while another window has the focus are never seen.
       keyboardModifiers_ = Modifiers{};
+      deadKeys_.Forget();
       Queue(EventType::FocusLost, Modifiers{});
       break;
     case SDL_WINDOWEVENT_EXPOSED: window_.Refresh(); break;

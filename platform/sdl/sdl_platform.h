@@ -8,7 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
+#include "platform/dead_keys.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_window.h"
@@ -49,6 +51,7 @@ class SdlPlatform : public Platform {
   void Translate(const SDL_Event& sdlEvent);
   void TranslateKey(const SDL_KeyboardEvent& key, bool down);
   void TranslateText(const char* utf8);
+  void QueueCharacters(const std::string& cp1252, std::optional<Modifiers> mods);
   void TranslateWindowEvent(const SDL_WindowEvent& windowEvent);
   void TranslateMouse(EventType type, int32_t x, int32_t y);
   void TakePosted();
@@ -67,6 +70,9 @@ class SdlPlatform : public Platform {
   std::deque<Pending> pending_;
   Modifiers modifiers_;          // as of the last key event taken
   Modifiers keyboardModifiers_;  // as of the last key event translated
+  // Dead keys come as their accent's text with no key press of their own.
+  DeadKeyComposer deadKeys_;
+  bool textHasItsKey_ = false;  // a key press came since the last text or release
   bool closeReported_ = false;
 };
 

@@ -145,17 +145,24 @@ constexpr std::array<FinalKey, 16> kLetterKeys{{
     {'M', vk::Return, {}},  // keypad Enter in application mode
 }};
 
-// CSI n ~ : the editing keys and F1..F12 (F5 onwards skip 16 and 22).
+// CSI n ~ : the editing keys and F1..F12 (F5 onwards skip 16 and 22). rxvt
+// and the Linux console send Shift+F3..F10 as the numbers after F12 (their
+// Shift+F1 and F2 are F11 and F12 themselves), so rxvt's Ctrl+Shift+F9 is
+// CSI 33 ^.
 struct NumberKey {
   uint16_t number;
   uint32_t vk;
+  bool shift = false;
 };
-constexpr std::array<NumberKey, 20> kNumberKeys{{
+constexpr std::array<NumberKey, 28> kNumberKeys{{
     {1, vk::Home},       {2, vk::Insert},      {3, vk::Delete},      {4, vk::End},
     {5, vk::Prior},      {6, vk::Next},        {7, vk::Home},        {8, vk::End},
     {11, vk::F1},        {12, vk::F1 + 1},     {13, vk::F1 + 2},     {14, vk::F1 + 3},
     {15, vk::F1 + 4},    {17, vk::F1 + 5},     {18, vk::F1 + 6},     {19, vk::F1 + 7},
     {20, vk::F1 + 8},    {21, vk::F1 + 9},     {23, vk::F1 + 10},    {24, vk::F1 + 11},
+    {25, vk::F1 + 2, true}, {26, vk::F1 + 3, true}, {28, vk::F1 + 4, true},
+    {29, vk::F1 + 5, true}, {31, vk::F1 + 6, true}, {32, vk::F1 + 7, true},
+    {33, vk::F1 + 8, true}, {34, vk::F1 + 9, true},
 }};
 
 struct Parameters {
@@ -199,11 +206,11 @@ const FinalKey* FindLetterKey(char final) {
   return nullptr;
 }
 
-uint32_t FindNumberKey(uint32_t number) {
+const NumberKey* FindNumberKey(uint32_t number) {
   for (const NumberKey& entry : kNumberKeys) {
-    if (entry.number == number) return entry.vk;
+    if (entry.number == number) return &entry;
   }
-  return 0;
+  return nullptr;
 }
 
 void InterpretCsi(const Parameters& p, char final, Modifiers extra, uint8_t eraseByte,
@@ -221,8 +228,9 @@ void InterpretCsi(const Parameters& p, char final, Modifiers extra, uint8_t eras
     Modifiers mods = Merge(Merge(extra, rxvt), FromParameter(p.Get(1, 1)));
     if (p.Get(0, 0) == 27 && final == '~') {  // xterm modifyOtherKeys: 27;mod;code~
       EmitCodePoint(p.Get(2, 0), mods, eraseByte, out);
-    } else if (uint32_t vk = FindNumberKey(p.Get(0, 0)); vk != 0) {
-      EmitSpecialKey(vk, mods, out);
+    } else if (const NumberKey* key = FindNumberKey(p.Get(0, 0))) {
+      if (key->shift) mods.shift = true;
+      EmitSpecialKey(key->vk, mods, out);
     }
     return;
   }

@@ -78,6 +78,7 @@ struct ChordCase {
 const ChordCase kChords[] = {
     {"FAndDTogetherGiveB", 1, "+F +D -F -D", "b"},
     {"ReleaseOrderDoesNotMatter", 1, "+D +F -D -F", "b"},
+    {"AutorepeatOfAHeldKeyTypesOneChord", 1, "+F +F +F +D +D -D -F", "b"},
     {"SpaceAloneGivesABlank", 1, "+_ -_", " "},
     {"SpaceWithDots134GivesCr", 1, "+_ +F +S +J -_ -F -S -J", "\r"},
     {"SpaceWithDots125GivesBs", 1, "+_ +F +D +K -F -D -K -_", "\b"},
@@ -189,6 +190,24 @@ TEST_P(BrailleModes, SwitchAndTones) {
 INSTANTIATE_TEST_SUITE_P(Keys, BrailleModes, ::testing::ValuesIn(kModes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Four quick presses, each arriving while the tones of the one before still
+// sound: every press moves the mode on (0, 1, 2, 1, 2) and every tone
+// sounds whole, in order.
+TEST(BrailleMode, QuickPressesAreEachCountedAndAnnounced) {
+  BrailleRig<> rig;
+  std::vector<int32_t> modes;
+  rig.braille.SetListeners(nullptr, [&](int32_t mode) { modes.push_back(mode); });
+  for (int i = 0; i < 4; ++i) rig.platform.InjectKey(vk::F1 + 10, {.shift = true, .ctrl = true});
+  rig.console.PumpMessages();
+  EXPECT_EQ(modes, (std::vector<int32_t>{1, 2, 1, 2}));
+  EXPECT_EQ(rig.console.brailleMode(), 2);
+  const std::vector<uint32_t> expected = {800, 0, 1600, 0, 800, 0, 400, 0,
+                                          800, 0, 1600, 0, 800, 0, 400, 0};
+  const std::vector<uint32_t> tones = ToneFrequencies(rig.platform);
+  ASSERT_EQ(tones.size(), expected.size());
+  for (size_t i = 0; i < tones.size(); ++i) EXPECT_NEAR(tones[i], expected[i], expected[i] / 20) << i;
+}
+
 TEST(BrailleMode, ConfiguredModeIsAnnouncedWhenTheWindowOpens) {
   BrailleRig<> rig;
   rig.Configure("[BRAILLE]\nMODO=2\n");
@@ -208,6 +227,9 @@ TEST(BrailleMode, RefusedWithoutKeyReleases) {
   rig.console.SetBrailleMode(1);
   EXPECT_EQ(rig.console.brailleMode(), 0);
   EXPECT_NE(said.find("braille"), std::string::npos);
+  // It names the keys that reach the program on a Linux desktop.
+  EXPECT_NE(said.find("Control mais Shift mais F11"), std::string::npos);
+  EXPECT_NE(said.find("Control mais Shift mais F12"), std::string::npos);
   EXPECT_TRUE(rig.platform.headlessAudio().loops().empty());
 }
 

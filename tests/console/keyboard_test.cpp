@@ -14,6 +14,7 @@ constexpr Modifiers kShift{true, false, false, false};
 constexpr Modifiers kCtrl{false, true, false, false};
 constexpr Modifiers kAlt{false, false, true, false};
 constexpr Modifiers kCtrlAlt{false, true, true, false};
+constexpr Modifiers kCtrlShift{true, true, false, false};
 
 struct TableRow {
   uint32_t virtualKey;
@@ -298,7 +299,12 @@ TEST_F(KeyboardTest, BrailleModeHandsKeysToTheBrailleHandlers) {
   EXPECT_EQ(Press(vk::KeyA + 5, kCtrl), Codes{6});  // Ctrl+F types as usual
   EXPECT_EQ(Press(0x7A, kCtrlAlt), Codes{});         // Ctrl+Alt+F11: next mode
   EXPECT_EQ(Press(0x7B, kCtrlAlt), Codes{});         // Ctrl+Alt+F12: off
-  EXPECT_EQ(braille.modes, (std::vector<int32_t>{1, 2, 0}));
+  EXPECT_EQ(Press(0x7A, kCtrlShift), Codes{});       // Ctrl+Shift+F11: on again
+  EXPECT_EQ(Press(0x7A, kCtrlShift), Codes{});
+  EXPECT_EQ(Press(0x7B, kCtrlShift), Codes{});       // Ctrl+Shift+F12: off
+  EXPECT_EQ(braille.modes, (std::vector<int32_t>{1, 2, 0, 1, 2, 0}));
+  EXPECT_EQ(Press(0x7A, kCtrl), (Codes{0, 104}));    // Ctrl alone keeps its codes
+  EXPECT_EQ(Press(0x7B, kShift), (Codes{0, 70}));
   platform.InjectText("a");
   EXPECT_EQ(DrainKeys(), Codes{'a'});
 }

@@ -263,6 +263,18 @@ TEST(ScreenReview, SearchTextOutlivesTheReview) {
   EXPECT_EQ(rig.review.row(), 9);
 }
 
+// Keys that type nothing (arrows, function keys, Tab, Ctrl combinations) add
+// nothing to the search text and say nothing.
+TEST(ScreenReview, SearchPromptTakesOnlyTypedCharacters) {
+  ReviewRig rig;
+  rig.Screen({{4, "alvo"}});
+  const Lines heard = rig.Review(1, 1, "F5 Up F2 'al ^Left Tab ^K 'vo Enter");
+  EXPECT_EQ(rig.review.searchText(), "alvo");
+  EXPECT_EQ(rig.review.row(), 4);
+  EXPECT_EQ(heard, (Lines{"speak Qual texto", "char 97 a", "char 108 l", "char 118 v",
+                          "char 111 o", "click"}));
+}
+
 TEST(ScreenReview, FieldsEndAtAColourChange) {
   ReviewRig rig;
   rig.Screen({{2, "abc"}});

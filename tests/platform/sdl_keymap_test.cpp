@@ -27,7 +27,17 @@ TEST(SdlKeymap, VirtualKeys) {
       {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 0, vk::Delete},
       {SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_RCTRL, vk::Cancel},
       {SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, vk::Menu},
-      {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 0, 0},
+      // Punctuation keys by their place, whatever the layout puts there.
+      {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 0, 0xBA},
+      {0xE7, SDL_SCANCODE_SEMICOLON, 0, 0xBA},           // c cedilla (Brazilian)
+      {SDLK_COMMA, SDL_SCANCODE_COMMA, 0, 0xBC},
+      {SDLK_PERIOD, SDL_SCANCODE_PERIOD, 0, 0xBE},
+      {SDLK_MINUS, SDL_SCANCODE_MINUS, 0, 0xBD},
+      {SDLK_SLASH, SDL_SCANCODE_SLASH, 0, 0xBF},
+      {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, 0, 0xDE},
+      {SDLK_EQUALS, SDL_SCANCODE_EQUALS, 0, 0xBB},
+      {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, 0, 0xC0},
+      {SDLK_UNKNOWN, SDL_SCANCODE_LEFTBRACKET, 0, 0},     // a dead key there: none
   };
   for (const Case& c : cases) {
     EXPECT_EQ(VirtualKeyFromSdl(c.symbol, c.position, c.mods), c.expected) << c.symbol;

@@ -298,14 +298,21 @@ TEST(EditField, UnassignedExtendedKeysEndTheEditing) {
   }
 }
 
-TEST(EditField, CtrlF9EndsTheEditingUnlessAltIsHeld) {
+// Ctrl+Alt+F9 reviews the screen, and so does Ctrl+Shift+F9 (the chord that
+// reaches the program where the system takes Ctrl+Alt+F9), without leaving a
+// selection behind; Ctrl+F9 alone ends the editing.
+TEST(EditField, CtrlF9EndsTheEditingUnlessAltOrShiftIsHeld) {
   EditorRig rig;
-  std::string text;
+  std::string text = "abc";
   int reviews = 0;
   rig.editor.SetScreenReview([&] { ++reviews; });
-  rig.Keys({{vk::F1 + 8, Modifiers{.ctrl = true, .alt = true}}, {vk::F1 + 8, kCtrl}});
+  rig.Keys({{vk::F1 + 8, Modifiers{.ctrl = true, .alt = true}},
+            {vk::F1 + 8, Modifiers{.shift = true, .ctrl = true}},
+            {vk::Delete, kShift},  // no selection was made: deletes one character
+            {vk::F1 + 8, kCtrl}});
   EXPECT_EQ(rig.Edit(text), 102);
-  EXPECT_EQ(reviews, 1);
+  EXPECT_EQ(reviews, 2);
+  EXPECT_EQ(text, "bc");
 }
 
 TEST(EditField, F12OpensTheTrimmedWordAtTheCursor) {

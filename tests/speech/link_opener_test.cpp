@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -144,17 +145,49 @@ TEST(OpenLink, RunsAnExecutableProgramFileWithoutArguments) {
   kill(std::stoi(report[3].substr(4)), SIGTERM);
 }
 
-// A program name that cannot be started is simply not there.
-TEST(OpenLink, MissingProgramIsSilent) {
-  LinkRig rig("[ZEMBRA]\nPROG.HTM=/nonexistent/browser\n");
-  std::vector<LinkLaunch> started;
+size_t Beeps(const SpeechRig& rig) {
+  const std::vector<std::string> lines = rig.LogLines();
+  return static_cast<size_t>(std::count(lines.begin(), lines.end(), "beep "));
+}
+
+// Nothing opens for a program that cannot be started: the error beep says
+// so. Each configured program goes through the real start.
+TEST(OpenLink, AProgramThatCannotStartBeeps) {
+  SpeechData where;
+  where.WriteFile("noshebang", "echo no interpreter line\n");
+  where.WriteFile("plain", "#!/bin/sh\n");
+  where.WriteFile("folder/keep", "");
+  ASSERT_EQ(chmod((where.root + "noshebang").c_str(), 0755), 0);
+  const std::pair<const char*, std::string> kPrograms[] = {
+      {"missing", "/nonexistent/browser"},
+      {"a folder", where.root + "folder"},
+      {"not executable", where.root + "plain"},
+      {"no #! line", where.root + "noshebang"},
+  };
+  for (const auto& [name, program] : kPrograms) {
+    LinkRig rig("[ZEMBRA]\nPROG.HTM=" + program + "\n");
+    rig.opener.OpenLink("www.a.b");
+    EXPECT_EQ(Beeps(rig), 1u) << name;
+  }
+  LinkRig rig("");
+  rig.opener.OpenLink("nada.exe");  // no such program file in this folder
+  EXPECT_EQ(Beeps(rig), 1u) << "program file";
+}
+
+// The file is read again for each link: an edit made during the game counts
+// at the next F12. A program that started gives no beep.
+TEST(OpenLink, FollowsTheConfigurationAsEditedDuringTheGame) {
+  LinkRig rig("[ZEMBRA]\nPROG.HTM=/first/browser\n");
+  std::vector<std::string> started;
+  rig.opener.SetStarter([&](const LinkLaunch& launch) {
+    started.push_back(launch.program);
+    return true;
+  });
   rig.opener.OpenLink("www.a.b");
-  LinkOpener recording{rig.frontEnd, rig.sounds};
-  recording.SetStarter([&](const LinkLaunch& launch) { started.push_back(launch); });
-  recording.OpenLink("nada.exe");  // not an executable file: nothing starts
-  recording.OpenLink("www.a.b");
-  ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0].program, "/nonexistent/browser");
+  rig.data.WriteSystemIni("[ZEMBRA]\nPROG.HTM=/second/browser\n");
+  rig.opener.OpenLink("www.a.b");
+  EXPECT_EQ(started, (std::vector<std::string>{"/first/browser", "/second/browser"}));
+  EXPECT_EQ(Beeps(rig), 0u);
 }
 
 }  // namespace

@@ -100,6 +100,16 @@ const std::vector<Case>& Cases() {
       {"\x1b[21;5~", "C-F10"},
       {"\x1b[24;6~", "C-S-F12"},
       {"\x1b[23;7~", "C-A-F11"},
+      // Ctrl+Shift+F9, F11, F12 (the braille and review chords): xterm and
+      // tmux, then rxvt (Shift+F9 is its F19).
+      {"\x1b[20;6~", "C-S-F9"},
+      {"\x1b[23;6~", "C-S-F11"},
+      {"\x1b[33^", "C-S-F9"},
+      {"\x1b[33~", "S-F9"},
+      {"\x1b[23@", "C-S-F11"},
+      {"\x1b[24@", "C-S-F12"},
+      {"\x1b[25~", "S-F3"},
+      {"\x1b[34~", "sys S-F10"},
       {"\x1bO5P", "C-F1"},
       // Editing keys.
       {"\x1b[2~", "Ins"},
