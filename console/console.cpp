@@ -157,6 +157,8 @@ uint8_t Console::ScreenAttrAt(int32_t row, int32_t column) const {
 
 void Console::SetBrailleKeys(BrailleKeys* braille) { impl_->braille = braille; }
 
+void Console::SetHistoryKeys(HistoryKeys* history) { impl_->history = history; }
+
 void Console::SetBrailleMode(int32_t mode) {
   if (impl_->braille != nullptr) {
     impl_->braille->SetBrailleMode(mode);

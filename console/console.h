@@ -17,6 +17,7 @@
 namespace zb {
 
 class BrailleKeys;
+class HistoryKeys;
 class ConsoleOutputBuffer;
 
 class Console : public EventPump {
@@ -100,6 +101,11 @@ class Console : public EventPump {
   // Stores the mode the braille handlers switched to (a mode above 2 becomes 1).
   void StoreBrailleMode(int32_t mode);
   int32_t brailleMode() const;
+
+  // --- Speech history keys ---
+  // Installs the handler of Alt+Up, Alt+Down and Alt+Insert (none: those
+  // keys are system keys, as before).
+  void SetHistoryKeys(HistoryKeys* history);
 
   Platform& platform();
   const Paths& paths() const;
