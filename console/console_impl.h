@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/braille_keys.h"
+#include "console/braille_view.h"
 #include "console/console.h"
 #include "console/console_streams.h"
 #include "console/history_keys.h"
@@ -56,6 +57,7 @@ struct Console::Impl : ScreenDamage {
   bool focused = false;
   BrailleKeys* braille = nullptr;
   HistoryKeys* history = nullptr;
+  BrailleView brailleView{owner};
 
   // An exit that arose where it could not be thrown (inside a stream flush);
   // the next console operation that may end the program throws it.

@@ -185,21 +185,29 @@ void Console::Impl::Dispatch(const Event& event) {
     case EventType::Message:  // only wakes a wait (and lets an engine catch up)
       if (MessageListener* listener = platform.messageListener()) listener->MessageArrived();
       return;
+    case EventType::BrailleKey:
+      brailleView.Command(static_cast<BrailleCommand>(event.param1), event.param2,
+                          [this](uint8_t code) { return keys.PushPair(0, code); });
+      return;
     case EventType::Quit:
       return;
   }
 }
 
+// The braille display is brought up to date at every pump, so it follows
+// the console while the program speaks and before every wait.
 void Console::PumpMessages() {
   impl_->ThrowPendingExit();
   Event event;
   while (impl_->platform.PollEvent(event)) impl_->Dispatch(event);
+  impl_->brailleView.Refresh();
 }
 
 // Every event of the queue belongs to the console window.
 void Console::PumpWindowMessages() { PumpMessages(); }
 
 void Console::WaitMessage() {
+  impl_->brailleView.Refresh();
   impl_->platform.WaitEvent();
   PumpMessages();
 }
@@ -211,6 +219,7 @@ void Console::Pause(uint16_t milliseconds) {
 }
 
 void Console::WaitMessageFor(uint16_t milliseconds) {
+  impl_->brailleView.Refresh();
   impl_->platform.WaitEventFor(milliseconds);
   PumpMessages();
 }

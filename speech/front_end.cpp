@@ -209,6 +209,8 @@ void SpeechFrontEnd::OpenVoices(int32_t requestedSpeed, std::string_view soundFo
   LoadVoiceSettings(voiceSpeed);
   StartEngineMode();
   voiceOpen_ = true;
+  // A braille display that was not there, or was lost, is tried again.
+  console_.ConnectBrailleDisplay();
 }
 
 // Two plain lines, nothing spoken (there is no voice to speak them); the
