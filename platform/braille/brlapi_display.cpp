@@ -50,10 +50,21 @@ void BrlapiDisplay::SetOnWritten(std::function<void()> onWritten) {
   onWritten_ = std::move(onWritten);
 }
 
+// A server may take longer than the wait (BRLTTY links its API only after
+// its start-up message): the connection goes on in the background, and only
+// one still unanswered at the next call is said.
 void BrlapiDisplay::Connect() {
   if (state_) {
-    std::lock_guard lock(state_->mutex);
-    if (state_->phase != Phase::kEnded) return;  // up, or still trying
+    std::unique_lock lock(state_->mutex);
+    if (state_->phase == Phase::kUp) return;
+    if (state_->phase == Phase::kConnecting) {
+      lock.unlock();
+      if (!unreachableSaid_) {
+        unreachableSaid_ = true;
+        WriteErrorLine("braille display: BrlAPI does not answer; going on without it");
+      }
+      return;
+    }
   }
   auto state = std::make_shared<BrlapiConnectionState>();
   state->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -61,17 +72,11 @@ void BrlapiDisplay::Connect() {
   state->post = post_;
   state->onWritten = onWritten_;
   state_ = state;
+  endSaid_ = false;
   std::thread(RunBrlapiConnection, state).detach();
   std::unique_lock lock(state->mutex);
-  const bool answered = state->phaseChanged.wait_for(
-      lock, std::chrono::milliseconds(kConnectWaitMs), [&] { return state->phase != Phase::kConnecting; });
-  if (!answered && !unreachableSaid_) {
-    unreachableSaid_ = true;
-    WriteErrorLine("braille display: BrlAPI does not answer; going on without it");
-  } else if (answered && state->phase == Phase::kEnded) {
-    lock.unlock();
-    ReportEnd();
-  }
+  state->phaseChanged.wait_for(lock, std::chrono::milliseconds(kConnectWaitMs),
+                               [&] { return state->phase != Phase::kConnecting; });
 }
 
 // An end is said once: the first failure to connect, and each loss of a
@@ -83,9 +88,8 @@ void BrlapiDisplay::ReportEnd() {
     std::lock_guard lock(state_->mutex);
     problem = state_->problem;
     wasUp = state_->wasUp;
-    state_->wasUp = false;
   }
-  if (problem.empty()) return;
+  endSaid_ = true;
   if (wasUp) {
     WriteErrorLine("braille display: " + problem + "; going on without it");
   } else if (!unreachableSaid_) {
@@ -102,7 +106,7 @@ int32_t BrlapiDisplay::Poll() {
   {
     std::lock_guard lock(state_->mutex);
     ended = state_->phase == Phase::kEnded;
-    lostNow = ended && state_->wasUp;
+    lostNow = ended && !state_->problem.empty() && !endSaid_;
     cells = state_->cells;
   }
   if (lostNow) ReportEnd();

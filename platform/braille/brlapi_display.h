@@ -39,7 +39,8 @@ class BrlapiDisplay final : public BrailleDisplay {
   std::function<void(const Event&)> post_;
   std::shared_ptr<BrlapiConnectionState> state_;  // the current connection's
   std::function<void()> onWritten_;
-  bool unreachableSaid_ = false;
+  bool unreachableSaid_ = false;  // a failure to connect is said once
+  bool endSaid_ = false;          // this connection's end was said
 };
 
 }  // namespace zb
