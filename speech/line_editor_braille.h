@@ -27,11 +27,12 @@ class EditorBrailleFocus final : public BrailleFocus {
     return line;
   }
 
-  // The field position of an index into the line; 0 before the field.
+  // The field position of an index into the line: 0 before the field, the
+  // end of the answer past it.
   int32_t FieldPosition(int32_t index) const {
     const int32_t prefix = field_.column - 1;
     if (index < prefix) return 0;
-    return std::min(index - prefix + 1, field_.length + 1);
+    return std::min(index - prefix + 1, field_.AfterLastNonBlank());
   }
 
  private:
