@@ -1,93 +1,140 @@
-// Speech history latency: from an Alt+Up in the event queue to the first
-// sample of the text said again queued for the device, at a key wait and
-// in the middle of a text being spoken. The headless device "plays" at once,
-// so each figure is the key handling, the stop of what was speaking and the
-// front end's work up to the first queued slot.
-#include <algorithm>
+// Speech history latency, with the built-in voice and its generated data:
+// from the moment an Alt+Up is taken from the event queue to the first piece
+// of the text said again queued for the device (headless backend, instant
+// play-out: our own processing), at a key wait and in the middle of a text
+// being spoken (where the key also stops that text).
 #include <chrono>
 #include <cstdio>
-#include <optional>
-#include <vector>
+#include <filesystem>
+#include <functional>
+#include <string>
 
-#include "tests/speech/speech_rig.h"
+#include "audio/wave_out.h"
+#include "bench/support/latency_samples.h"
+#include "console/console.h"
+#include "platform/headless/headless.h"
+#include "platform/random.h"
+#include "speech/front_end.h"
+#include "speech/sound_images/sound_images.h"
+#include "tradutor/diphone_voice.h"
+#include "tradutor/number_speaker.h"
 
+namespace zb {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::LatencySamples;
 
-double Microseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::micro>(d).count();
-}
-
-void Report(const char* what, std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  std::printf("%-34s median %8.1f us   p95 %8.1f us   max %8.1f us   (%zu samples)\n", what,
-              samples[samples.size() / 2], samples[samples.size() * 95 / 100], samples.back(),
-              samples.size());
-}
-
-zb::Modifiers AltHeld() {
-  zb::Modifiers mods;
+Modifiers AltHeld() {
+  Modifiers mods;
   mods.alt = true;
   return mods;
 }
 
-constexpr const char* kReport = "Senhor Barão: no ano 1, 0 pessoas morreram de fome e 5 chegaram.";
+// Starts the clock when an Alt+Up is taken from the queue and stops it at
+// the first piece queued after that.
+class TimedHeadless : public HeadlessPlatform {
+ public:
+  TimedHeadless() {
+    headlessAudio().SetOnQueued([this](size_t count) {
+      if (waiting_) {
+        latencies.Add(Clock::now() - keyAt_);
+        waiting_ = false;
+      }
+      if (onQueued) onQueued(count);
+    });
+  }
+  bool PollEvent(Event& event) override {
+    if (!HeadlessPlatform::PollEvent(event)) return false;
+    if (event.type == EventType::SysKeyDown && event.key == vk::Up) {
+      keyAt_ = Clock::now();
+      waiting_ = true;
+    }
+    return true;
+  }
+  LatencySamples latencies;
+  std::function<void(size_t)> onQueued;  // after the timing
 
-// The first slot queued after `pressed` was set; the device reports each.
-struct FirstSample {
-  std::optional<Clock::time_point> pressed;
-  std::optional<Clock::time_point> first;
+ private:
+  Clock::time_point keyAt_;
+  bool waiting_ = false;
 };
 
-std::vector<double> AtKeyWait(zb::test::SpeechRig& rig, FirstSample& mark, int keys) {
-  std::vector<double> samples;
-  for (int i = 0; i < keys; ++i) {
-    rig.platform.ScriptText("x");  // leaves the history, ends the wait
-    mark = {Clock::now(), std::nullopt};
-    rig.platform.InjectKey(zb::vk::Up, AltHeld());
-    rig.console.ReadKeyCode();
-    if (mark.first) samples.push_back(Microseconds(*mark.first - *mark.pressed));
-    rig.platform.headlessAudio().ClearPieces();
+constexpr const char* kReport =
+    "Senhor Bar\xe3o: no ano 3, 2 pessoas morreram de fome e 5 chegaram. A popula\xe7\xe3o "
+    "\xe9 de 103.";
+
+struct SpeechStack {
+  explicit SpeechStack(Platform& platform) : platform(platform) {
+    paths.systemDir = folder + "/";
+    paths.startDir = folder + "/";
+    paths.dataRoot = ZB_DATA_ROOT "/";
+    frontEnd.StartSpeech(3, "");
   }
-  return samples;
+  ~SpeechStack() { std::filesystem::remove_all(folder); }
+
+  static std::string MakeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zb-history-XXXXXX").string();
+    return mkdtemp(pattern.data());
+  }
+
+  Platform& platform;
+  std::string folder = MakeFolder();
+  Paths paths;
+  Console console{platform, paths};
+  WaveOut waveOut{platform, console};
+  SoundImages sounds{console, waveOut};
+  RandomGenerator random;
+  DiphoneVoice voice{sounds, random, paths};
+  NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
+                        platform.clock()};
+  SpeechFrontEnd frontEnd{platform, console, waveOut, sounds, voice.letterRules(),
+                          voice,    numbers, random,  paths};
+};
+
+// The key waits in the script; a typed "x" after it leaves the history, so
+// each Alt+Up says the newest text.
+void AtKeyWait(int rounds) {
+  TimedHeadless platform;
+  SpeechStack stack(platform);
+  stack.frontEnd.SpeakText(kReport);
+  for (int i = 0; i < rounds; ++i) {
+    platform.ScriptKey(vk::Up, AltHeld());
+    platform.ScriptText("x");
+    stack.console.ReadKeyCode();
+    platform.headlessAudio().ClearPieces();
+  }
+  platform.latencies.Print("Alt+Up at a key wait -> first piece");
 }
 
-// The key comes after the spoken text's third slot.
-std::vector<double> DuringSpeech(zb::test::SpeechRig& rig, FirstSample& mark, int keys) {
-  std::vector<double> samples;
-  for (int i = 0; i < keys; ++i) {
-    mark = {};
-    rig.platform.headlessAudio().SetOnQueued([&](size_t count) {
-      if (count == 3 && !mark.pressed) {
-        mark.pressed = Clock::now();
-        rig.platform.InjectKey(zb::vk::Up, AltHeld());
-      } else if (mark.pressed && !mark.first) {
-        mark.first = Clock::now();
-      }
-    });
-    rig.frontEnd.SpeakText(zb::test::Cp(kReport));
-    rig.platform.headlessAudio().SetOnQueued({});
-    if (mark.first) samples.push_back(Microseconds(*mark.first - *mark.pressed));
-    rig.platform.InjectText("x");  // leaves the history
-    rig.console.ReadKeyCode();
-    rig.platform.headlessAudio().ClearPieces();
+// The key is put in the queue after the spoken text's third piece; the
+// text stops at its next look at the keyboard and the newest text (itself)
+// is said again.
+void DuringSpeech(int rounds) {
+  TimedHeadless platform;
+  SpeechStack stack(platform);
+  HeadlessAudioDevice& audio = platform.headlessAudio();
+  for (int i = 0; i < rounds; ++i) {
+    bool pressed = false;
+    platform.onQueued = [&](size_t count) {
+      if (count != 3 || pressed) return;
+      pressed = true;
+      platform.InjectKey(vk::Up, AltHeld());
+    };
+    stack.frontEnd.SpeakText(kReport);
+    platform.onQueued = {};
+    platform.InjectText("x");  // leaves the history
+    stack.console.ReadKeyCode();
+    audio.ClearPieces();
   }
-  return samples;
+  platform.latencies.Print("Alt+Up while speaking -> first piece");
 }
 
 }  // namespace
+}  // namespace zb
 
 int main() {
-  zb::test::SpeechRig rig;
-  rig.frontEnd.StartSpeech(3, "");
-  rig.frontEnd.SpeakText(zb::test::Cp(kReport));
-  FirstSample mark;
-  AtKeyWait(rig, mark, 20);  // warm the caches
-  rig.platform.headlessAudio().SetOnQueued([&mark](size_t) {
-    if (mark.pressed && !mark.first) mark.first = Clock::now();
-  });
-  Report("Alt+Up at a key wait", AtKeyWait(rig, mark, 500));
-  Report("Alt+Up while a text is spoken", DuringSpeech(rig, mark, 500));
+  zb::AtKeyWait(300);
+  zb::DuringSpeech(300);
   return 0;
 }
