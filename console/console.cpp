@@ -157,6 +157,16 @@ uint8_t Console::ScreenAttrAt(int32_t row, int32_t column) const {
 
 void Console::SetBrailleKeys(BrailleKeys* braille) { impl_->braille = braille; }
 
+void Console::SetHistoryKeys(HistoryKeys* history) { impl_->history = history; }
+
+void Console::SetBrailleDisplay(BrailleDisplay* display) { impl_->brailleView.SetDisplay(display); }
+void Console::ConnectBrailleDisplay() { impl_->brailleView.Connect(); }
+BrailleFocus* Console::SetBrailleFocus(BrailleFocus* focus) {
+  return impl_->brailleView.SetFocus(focus);
+}
+std::optional<int32_t> Console::TakeBrailleRoute() { return impl_->brailleView.TakeRoute(); }
+void Console::RefreshBraille() { impl_->brailleView.Refresh(); }
+
 void Console::SetBrailleMode(int32_t mode) {
   if (impl_->braille != nullptr) {
     impl_->braille->SetBrailleMode(mode);

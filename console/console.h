@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@
 namespace zb {
 
 class BrailleKeys;
+class BrailleDisplay;
+class BrailleFocus;
+class HistoryKeys;
 class ConsoleOutputBuffer;
 
 class Console : public EventPump {
@@ -100,6 +104,25 @@ class Console : public EventPump {
   // Stores the mode the braille handlers switched to (a mode above 2 becomes 1).
   void StoreBrailleMode(int32_t mode);
   int32_t brailleMode() const;
+
+  // --- Braille display ---
+  // The display that shows the console's line (none: nothing is shown).
+  void SetBrailleDisplay(BrailleDisplay* display);
+  // Takes the display when it is not taken (at each start of speech).
+  void ConnectBrailleDisplay();
+  // The line editor and screen review show their own line while they run;
+  // returns the focus replaced, to be put back.
+  BrailleFocus* SetBrailleFocus(BrailleFocus* focus);
+  // After the key code 0, BrailleView::kRouteKeyCode: the index in the
+  // focus's line of the routing key pressed.
+  std::optional<int32_t> TakeBrailleRoute();
+  // Shows the line again when it changed (every pump does so).
+  void RefreshBraille();
+
+  // --- Speech history keys ---
+  // Installs the handler of Alt+Up, Alt+Down and Alt+Insert (none: those
+  // keys are system keys, as before).
+  void SetHistoryKeys(HistoryKeys* history);
 
   Platform& platform();
   const Paths& paths() const;

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "console/braille_keys.h"
+#include "console/braille_view.h"
 #include "console/console.h"
 #include "console/console_streams.h"
+#include "console/history_keys.h"
 #include "console/display_settings.h"
 #include "console/key_queue.h"
 #include "console/screen_buffer.h"
@@ -54,6 +56,8 @@ struct Console::Impl : ScreenDamage {
   bool reading = false;
   bool focused = false;
   BrailleKeys* braille = nullptr;
+  HistoryKeys* history = nullptr;
+  BrailleView brailleView{owner};
 
   // An exit that arose where it could not be thrown (inside a stream flush);
   // the next console operation that may end the program throws it.
@@ -80,6 +84,7 @@ struct Console::Impl : ScreenDamage {
   PixelRect CaretBar() const;
   void Dispatch(const Event& event);
   bool IsSystemKey(const Event& event) const;
+  bool IsHistoryKey(const Event& event) const;
   bool BrailleOn() const { return braille != nullptr && brailleMode != 0; }
   [[noreturn]] void EndProgram(int code);
 };

@@ -14,6 +14,11 @@ constexpr int kQuitExitCode = 255;
 constexpr int32_t kCaretHeight = 2;  // pixels
 constexpr uint32_t kF10 = 0x79, kF11 = 0x7A;
 
+// A modifier pressed alone is no key of its own: it leaves no history.
+bool IsModifierKey(uint8_t virtualKey) {
+  return virtualKey == vk::Shift || virtualKey == vk::Control || virtualKey == vk::Menu;
+}
+
 // Shows the caret while a key is awaited and removes it however the wait
 // ends (a key, or the program ending inside the wait).
 class CaretWhileReading {
@@ -49,6 +54,8 @@ PixelRect Console::Impl::CaretBar() const {
 }
 
 void Console::CharacterHandler(uint8_t character) {
+  // A character without a key-down (punctuation from a terminal) is a key too.
+  if (impl_->history != nullptr) impl_->history->LeaveHistory();
   // In braille mode the blank and the letters are chord keys.
   if (impl_->BrailleOn() && (character == ' ' || chars::IsAsciiLetter(character))) return;
   if (impl_->platform.modifiers().ctrl) {
@@ -62,6 +69,10 @@ bool Console::KeyDownHandler(uint8_t virtualKey) {
   const Modifiers mods = impl_->platform.modifiers();
   KeyQueue& keys = impl_->keys;
   if (virtualKey == vk::Cancel) impl_->EndProgram(kQuitExitCode);
+  if (HistoryKeys* history = impl_->history; history != nullptr && !IsModifierKey(virtualKey)) {
+    if (mods.alt && !mods.ctrl && history->HistoryKeyDown(virtualKey)) return true;
+    history->LeaveHistory();
+  }
   // Ctrl+Alt+F11/F12, and Ctrl+Shift+F11/F12 where the system keeps the
   // Ctrl+Alt function keys for switching to a text console.
   if (mods.ctrl && (mods.alt || mods.shift)) {
@@ -104,6 +115,13 @@ bool Console::Impl::IsSystemKey(const Event& event) const {
   return event.type == EventType::SysKeyDown || mods.alt || event.key == kF10;
 }
 
+// Alt+Up, Alt+Down and Alt+Insert are system keys the speech history takes.
+bool Console::Impl::IsHistoryKey(const Event& event) const {
+  const Modifiers mods = platform.modifiers();
+  return history != nullptr && mods.alt && !mods.ctrl &&
+         (event.key == vk::Up || event.key == vk::Down || event.key == vk::Insert);
+}
+
 void Console::Impl::Dispatch(const Event& event) {
   if (event.type == EventType::Quit) EndProgram(kQuitExitCode);
   if (detached) return;
@@ -111,7 +129,13 @@ void Console::Impl::Dispatch(const Event& event) {
     case EventType::KeyDown:
     case EventType::SysKeyDown:
       if (event.key > 0xFF) return;
-      if (IsSystemKey(event) && event.key != vk::Left && event.key != vk::Right) return;
+      if (IsSystemKey(event) && event.key != vk::Left && event.key != vk::Right &&
+          !IsHistoryKey(event)) {
+        // The system keeps the key, but it is a key all the same.
+        if (history != nullptr && !IsModifierKey(static_cast<uint8_t>(event.key)))
+          history->LeaveHistory();
+        return;
+      }
       owner.KeyDownHandler(static_cast<uint8_t>(event.key));
       return;
     case EventType::KeyUp:
@@ -165,21 +189,29 @@ void Console::Impl::Dispatch(const Event& event) {
     case EventType::Message:  // only wakes a wait (and lets an engine catch up)
       if (MessageListener* listener = platform.messageListener()) listener->MessageArrived();
       return;
+    case EventType::BrailleKey:
+      brailleView.Command(static_cast<BrailleCommand>(event.param1), event.param2,
+                          [this](uint8_t code) { return keys.PushPair(0, code); });
+      return;
     case EventType::Quit:
       return;
   }
 }
 
+// The braille display is brought up to date at every pump, so it follows
+// the console while the program speaks and before every wait.
 void Console::PumpMessages() {
   impl_->ThrowPendingExit();
   Event event;
   while (impl_->platform.PollEvent(event)) impl_->Dispatch(event);
+  impl_->brailleView.Refresh();
 }
 
 // Every event of the queue belongs to the console window.
 void Console::PumpWindowMessages() { PumpMessages(); }
 
 void Console::WaitMessage() {
+  impl_->brailleView.Refresh();
   impl_->platform.WaitEvent();
   PumpMessages();
 }
@@ -191,6 +223,7 @@ void Console::Pause(uint16_t milliseconds) {
 }
 
 void Console::WaitMessageFor(uint16_t milliseconds) {
+  impl_->brailleView.Refresh();
   impl_->platform.WaitEventFor(milliseconds);
   PumpMessages();
 }
@@ -201,13 +234,18 @@ bool Console::KeyWaiting() {
   return !impl_->keys.empty();
 }
 
+// While the wait has no key, the speech history may say what its keys
+// asked for; a key arriving meanwhile ends that and is returned.
 uint8_t Console::ReadKeyCode() {
   if (!KeyWaiting()) {
     Window* window = impl_->shown ? &impl_->platform.window() : nullptr;
     CaretWhileReading caret(impl_->reading, impl_->focused, window, impl_->CaretBar());
-    do {
+    for (;;) {
+      if (impl_->history != nullptr) impl_->history->KeyWaitIdle();
+      if (KeyWaiting()) break;
       impl_->platform.WaitEvent();
-    } while (!KeyWaiting());
+      if (KeyWaiting()) break;
+    }
   }
   return impl_->keys.Pop();
 }

@@ -1,8 +1,10 @@
 #include "console/screen_review.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "console/braille_view.h"
 #include "console/console.h"
 #include "platform/char_classes.h"
 
@@ -31,6 +33,32 @@ bool IsConsonantWord(std::string_view word) {
   return std::all_of(word.begin(), word.end(),
                      [](char c) { return chars::IsReviewConsonant(static_cast<uint8_t>(c)); });
 }
+
+// The review row on the braille display, the review column its cursor; the
+// display's line keys move a row as Up and Down do.
+class ReviewBrailleFocus final : public BrailleFocus {
+ public:
+  ReviewBrailleFocus(Console& console, const int32_t& row, const int32_t& column)
+      : console_(console), row_(row), column_(column), previous_(console.SetBrailleFocus(this)) {}
+  ~ReviewBrailleFocus() override { console_.SetBrailleFocus(previous_); }
+  ReviewBrailleFocus(const ReviewBrailleFocus&) = delete;
+  ReviewBrailleFocus& operator=(const ReviewBrailleFocus&) = delete;
+
+  BrailleLine Line() const override {
+    BrailleLine line;
+    for (int32_t column = 1; column <= kColumns; ++column)
+      line.text.push_back(static_cast<char>(console_.ScreenCharAt(row_, column)));
+    line.cursor = std::clamp(column_, 1, kColumns) - 1;
+    return line;
+  }
+  bool StepsRows() const override { return true; }
+
+ private:
+  Console& console_;
+  const int32_t& row_;
+  const int32_t& column_;
+  BrailleFocus* previous_;
+};
 
 }  // namespace
 
@@ -61,6 +89,7 @@ void ScreenReviewMode::ScreenReview() {
   const int32_t savedRow = console_.CursorRow();
   row_ = savedRow;
   column_ = savedColumn;
+  ReviewBrailleFocus braille(console_, row_, column_);
   for (;;) {
     console_.MoveCursor(std::min(column_, kColumns), row_);
     const Key key = ReadKey();
@@ -135,6 +164,10 @@ bool ScreenReviewMode::PerformExtended(uint8_t code) {
     case kCtrlLeft: PreviousWord(); return true;
     case kCtrlRight: NextWord(); return true;
     case kCtrlPageUp: MoveToFirstLetter(); ReadRow(); return true;
+    case BrailleView::kRouteKeyCode:
+      if (const std::optional<int32_t> index = console_.TakeBrailleRoute())
+        column_ = std::clamp(*index + 1, 1, kColumns);
+      return true;
     case kCtrlPageDown: MoveToLastLetter(); ReadRow(); return true;
     default: return false;
   }

@@ -12,6 +12,7 @@
 #include "game/engine_hooks.h"
 #include "game/game.h"
 #include "game/spoken_console_io.h"
+#include "platform/braille_display.h"
 #include "platform/program_exit.h"
 #include "platform/text_encoding.h"
 #include "quiva/mbrola_loader.h"
@@ -47,6 +48,8 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
                          const IoWrapper& wrapIo)
     : platform_(std::move(platform)), paths_(std::move(paths)) {
   console_ = std::make_unique<Console>(*platform_, paths_);
+  brailleDisplay_ = CreateBrailleDisplay(*platform_);
+  console_->SetBrailleDisplay(brailleDisplay_.get());
   streams_ = std::make_unique<StandardStreamBinding>(*console_);
   waveOut_ = std::make_unique<WaveOut>(*platform_, *console_);
   sounds_ = std::make_unique<SoundImages>(*console_, *waveOut_);
@@ -107,6 +110,7 @@ void Application::InstallBrailleKeyboard() {
 // not closed at exit: its destructor releases what it holds.
 Application::~Application() {
   if (console_) console_->SetBrailleKeys(nullptr);
+  if (console_) console_->SetBrailleDisplay(nullptr);
 }
 
 // A message of a speech engine is spoken with the built-in voice and shown

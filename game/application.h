@@ -32,6 +32,7 @@ class ReviewSpeech;
 class ScreenReviewMode;
 class LinkOpener;
 class BrailleKeyboard;
+class BrailleDisplay;
 class SpokenConsoleIo;
 class Game;
 namespace quiva {
@@ -79,6 +80,7 @@ class Application {
   Paths paths_;
   RandomGenerator random_;
   std::unique_ptr<Console> console_;
+  std::unique_ptr<BrailleDisplay> brailleDisplay_;
   std::unique_ptr<StandardStreamBinding> streams_;
   std::unique_ptr<WaveOut> waveOut_;
   std::unique_ptr<SoundImages> sounds_;

@@ -22,6 +22,7 @@ enum class EventType : uint8_t {
   WaveDone,         // the audio layer finished with a slot: param1 = device, param2 = slot
   Message,          // a posted window message with no handler (1123, 2980): wakes a wait
   Resize,           // the drawing surface changed size
+  BrailleKey,       // the braille display: param1 = BrailleCommand, param2 = cell
 };
 
 struct Event {

@@ -16,6 +16,7 @@ RUN_PACKAGES=(
   libespeak-ng-dev espeak-ng-data wbrazilian libsoxr-dev
   speech-dispatcher speech-dispatcher-espeak-ng libspeechd-dev
   xdg-utils
+  libbrlapi-dev
 )
 
 # The tests: GoogleTest and GoogleMock, clang and its fuzzer runtime for the
@@ -28,6 +29,7 @@ TEST_PACKAGES=(
   xvfb xauth xdotool x11-xserver-utils x11-xkb-utils imagemagick tmux libxtst-dev
   sox
   desktop-file-utils appstream lintian man-db
+  brltty
 )
 
 # Building the .deb: dpkg-shlibdeps (dpkg-dev) and file, which CPack's

@@ -80,9 +80,12 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& wa
   startDir_ = WithoutTrailingSeparator(paths_.startDir);
   // Numbers, the time and the date are recorded words: the log names them.
   numberSpeaker_.SetSpokenLog([this](std::string_view kind, std::string_view text) { Log(kind, text); });
+  console_.SetHistoryKeys(this);
 }
 
 SpeechFrontEnd::~SpeechFrontEnd() {
+  console_.SetHistoryKeys(nullptr);
+  sounds_.SetSilenced(false);
   sounds_.SetEngineHooks({});
 }
 
@@ -192,6 +195,10 @@ void SpeechFrontEnd::SetSpeechParameters(int32_t cut, int32_t minimumKept, int32
 // --- Start and restart ---
 
 void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundFolder) {
+  Speaking([&] { OpenVoices(requestedSpeed, soundFolder); });
+}
+
+void SpeechFrontEnd::OpenVoices(int32_t requestedSpeed, std::string_view soundFolder) {
   // The program's start-up has read the files already (the engines' settings
   // come first); a later start, at a change of speed, reads them again.
   if (speechStarted_ || !config_->loaded()) ReloadConfig();
@@ -209,6 +216,9 @@ void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundF
   sounds_.ForgetRecordings();
   LoadVoiceSettings(voiceSpeed);
   StartEngineMode();
+  voiceOpen_ = true;
+  // A braille display that was not there, or was lost, is tried again.
+  console_.ConnectBrailleDisplay();
 }
 
 // Two plain lines, nothing spoken (there is no voice to speak them); the
@@ -259,6 +269,8 @@ void SpeechFrontEnd::StopEngine() {
 }
 
 void SpeechFrontEnd::ShutDownSpeech() {
+  DepthGuard inside(depth_);
+  voiceOpen_ = false;
   WaitWhileBusy();
   sounds_.StopSpeech();
   if (engineInUse_) {

@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/history_keys.h"
+#include "speech/speech_history.h"
+
 namespace zb {
 
 class Platform;
@@ -59,7 +62,10 @@ struct EngineHooks {
   std::function<std::vector<std::string>()> takeLost;
 };
 
-class SpeechFrontEnd {
+// It also keeps the speech history (the texts SpeakText was given) and
+// answers its keys, Alt+Up, Alt+Down and Alt+Insert, which the console takes
+// before its key queue.
+class SpeechFrontEnd final : public HistoryKeys {
  public:
   // Constructing the front end is its module start-up step: echo on, the
   // start folder recorded, and the click noise drawn from the generator
@@ -67,7 +73,7 @@ class SpeechFrontEnd {
   SpeechFrontEnd(Platform& platform, Console& console, WaveOut& waveOut, SoundImages& sounds,
                  LetterRules& letterRules, DiphoneVoice& diphoneVoice,
                  NumberSpeaker& numberSpeaker, RandomGenerator& random, const Paths& paths);
-  ~SpeechFrontEnd();
+  ~SpeechFrontEnd() override;
   SpeechFrontEnd(const SpeechFrontEnd&) = delete;
   SpeechFrontEnd& operator=(const SpeechFrontEnd&) = delete;
 
@@ -112,6 +118,17 @@ class SpeechFrontEnd {
   void PlaySoundName(std::string_view name);
   static std::string UpperCaseText(std::string_view text);
 
+  // --- Speech history ---
+  // Alt+Up says the text before the one said last (the newest first),
+  // Alt+Down the one after, Alt+Insert copies it; past either end a beep.
+  // What a key asks for is said at the next safe point: at once while the
+  // program waits for a key, else when the speaking operation in progress
+  // has stopped. A text said again is logged after "history <position>".
+  bool HistoryKeyDown(uint8_t virtualKey) override;
+  void LeaveHistory() override { history_.Leave(); }
+  void KeyWaitIdle() override;
+  const SpeechHistory& history() const { return history_; }
+
   // Sends the speech log to `path` instead of $ZEMBRA_SPEECHLOG.
   void OpenSpeechLog(const std::string& path);
   // Logs what another module did that a listener would notice: the braille
@@ -140,6 +157,30 @@ class SpeechFrontEnd {
   const std::array<uint8_t, kClickImageSize>& clickImage() const { return clickImage_; }
 
  private:
+  enum class HistoryRequest : uint8_t { kNone, kSay, kBeep };
+  // Runs one of the public speaking operations. Speech history requests are
+  // said before the outermost one starts and after it ends, never inside it.
+  template <typename Body>
+  void Speaking(Body&& body) {
+    if (depth_ == 0) SayHistoryRequests();
+    {
+      DepthGuard inside(depth_);
+      body();
+    }
+    if (depth_ == 0) SayHistoryRequests();
+  }
+  struct DepthGuard {
+    explicit DepthGuard(int32_t& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    int32_t& depth_;
+  };
+  void SayHistoryRequests();
+  void OpenVoices(int32_t requestedSpeed, std::string_view soundFolder);
+  void SpeakUnrecorded(std::string_view text);
+  void PlayBeepSound();
+  void PlayDialToneSequence(std::string_view text);
   void MakeClick();
   void StartEngineMode();
   bool EngineSpeaking(bool textOnly);
@@ -185,6 +226,10 @@ class SpeechFrontEnd {
   EngineHooks engine_;
   std::array<uint8_t, kClickImageSize> clickImage_{};
   std::string phonemeBuffer_;
+  SpeechHistory history_;
+  HistoryRequest historyRequest_ = HistoryRequest::kNone;
+  int32_t depth_ = 0;  // speaking operations in progress
+  bool voiceOpen_ = false;
 };
 
 }  // namespace zb

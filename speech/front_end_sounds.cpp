@@ -41,16 +41,20 @@ void SpeechFrontEnd::MakeClick() {
 void SpeechFrontEnd::WaitWhileBusy() { sounds_.WaitWhileBusy(); }
 
 void SpeechFrontEnd::PlaySoundName(std::string_view name) {
-  Log("sound", name);
-  sounds_.PlaySoundName(name);
+  Speaking([&] {
+    Log("sound", name);
+    sounds_.PlaySoundName(name);
+  });
 }
 
 void SpeechFrontEnd::SpeakCharSound(uint8_t code) {
-  std::string entry = std::to_string(code);
-  if (code >= 32 && code != 127) entry += std::string(" ") + static_cast<char>(code);
-  Log("char", entry);
-  sounds_.WaitPendingSpeech();
-  sounds_.PlayRecording(diphoneVoice_.voiceLettersFolder() + "_" + std::to_string(code) + ".wav");
+  Speaking([&] {
+    std::string entry = std::to_string(code);
+    if (code >= 32 && code != 127) entry += std::string(" ") + static_cast<char>(code);
+    Log("char", entry);
+    sounds_.WaitPendingSpeech();
+    sounds_.PlayRecording(diphoneVoice_.voiceLettersFolder() + "_" + std::to_string(code) + ".wav");
+  });
 }
 
 uint8_t SpeechFrontEnd::ReadKeySpoken() {
@@ -61,20 +65,31 @@ uint8_t SpeechFrontEnd::ReadKeySpoken() {
 }
 
 void SpeechFrontEnd::Click() {
-  Log("click", "");
-  sounds_.WaitPendingSpeech();
-  // The click is played as it is, never period-cut.
-  PlaybackOptions whole = waveOut_.playbackOptions();
-  whole.cutPeriods = false;
-  MakeWaveHeader(clickImage_.data(), kClickSamples, kImageRate, 8, 1);
-  waveOut_.PlayWaveImage(clickImage_.data(), clickImage_.size(), whole);
-  WaitWhileBusy();
+  Speaking([&] {
+    Log("click", "");
+    sounds_.WaitPendingSpeech();
+    if (sounds_.silenced()) return;
+    // The click is played as it is, never period-cut.
+    PlaybackOptions whole = waveOut_.playbackOptions();
+    whole.cutPeriods = false;
+    MakeWaveHeader(clickImage_.data(), kClickSamples, kImageRate, 8, 1);
+    waveOut_.PlayWaveImage(clickImage_.data(), clickImage_.size(), whole);
+    WaitWhileBusy();
+  });
 }
 
+// The keys typed ahead are dropped: the beep says the last one was refused.
 void SpeechFrontEnd::Beep() {
-  Log("beep", "");
-  sounds_.WaitPendingSpeech();
-  while (console_.KeyWaiting()) console_.ReadKeyCode();
+  Speaking([&] {
+    Log("beep", "");
+    sounds_.WaitPendingSpeech();
+    while (console_.KeyWaiting()) console_.ReadKeyCode();
+    PlayBeepSound();
+  });
+}
+
+void SpeechFrontEnd::PlayBeepSound() {
+  if (sounds_.silenced()) return;
   std::array<uint8_t, kHeaderSize + kBeepSamples> image{};
   for (size_t i = 0; i < kBeepSamples; ++i) image[kHeaderSize + i] = kBeepPeriod[i % 8];
   image[kHeaderSize + kBeepSamples - 1] = 128;
@@ -85,6 +100,10 @@ void SpeechFrontEnd::Beep() {
 
 // Tones are recorded at their own pitch, so fast playback is off for them.
 void SpeechFrontEnd::PlayDialTones(std::string_view text) {
+  Speaking([&] { PlayDialToneSequence(text); });
+}
+
+void SpeechFrontEnd::PlayDialToneSequence(std::string_view text) {
   Log("tones", text);
   PlaybackOptions ownPitch = waveOut_.playbackOptions();
   ownPitch.fastPlayback = false;
@@ -101,9 +120,11 @@ void SpeechFrontEnd::PlayDialTones(std::string_view text) {
 }
 
 void SpeechFrontEnd::PauseUnlessKey(uint32_t milliseconds) {
-  for (uint32_t step = 0; step < milliseconds / kPauseStepMs; ++step) {
-    if (!console_.KeyWaiting()) console_.Pause(kPauseStepMs);
-  }
+  Speaking([&] {
+    for (uint32_t step = 0; step < milliseconds / kPauseStepMs; ++step) {
+      if (!console_.KeyWaiting() && !sounds_.silenced()) console_.Pause(kPauseStepMs);
+    }
+  });
 }
 
 }  // namespace zb

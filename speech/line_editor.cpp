@@ -7,6 +7,7 @@
 #include "platform/char_classes.h"
 #include "platform/platform.h"
 #include "speech/front_end.h"
+#include "speech/line_editor_braille.h"
 #include "speech/line_editor_field.h"
 #include "speech/sound_images/sound_images.h"
 #include "tradutor/number_speaker.h"
@@ -102,6 +103,7 @@ uint8_t LineEditor::EditField(std::string& text, int32_t column, int32_t row,
   field.row = row;
   field.SetText(text);
   field.entryText = field.text;
+  EditorBrailleFocus braille(console_, field);
 
   uint8_t endKey = 0;
   for (;;) {
@@ -119,6 +121,13 @@ uint8_t LineEditor::EditField(std::string& text, int32_t column, int32_t row,
       if (IsAltGrPrefix(second)) {
         code = console_.ReadKeyCode();
         ended = HandleOrdinaryKey(field, code);
+      } else if (second == BrailleView::kRouteKeyCode) {
+        // A routing key: the cursor goes to the cell's character.
+        const std::optional<int32_t> index = console_.TakeBrailleRoute();
+        if (const int32_t position = index ? braille.FieldPosition(*index) : 0; position > 0) {
+          field.cursor = position;
+          field.ClearSelection();
+        }
       } else {
         code = second;
         ended = HandleExtendedKey(field, code);

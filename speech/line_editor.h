@@ -39,6 +39,7 @@ class LineEditor {
   void SetScreenReview(std::function<void()> review) { screenReview_ = std::move(review); }
 
  private:
+  friend class EditorBrailleFocus;
   std::function<void(std::string_view link)> openLink_;
   std::function<void()> screenReview_;
   struct Field;

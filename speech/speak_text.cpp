@@ -35,6 +35,13 @@ void SpeechFrontEnd::WriteLineSpoken(std::string_view text) {
 }
 
 void SpeechFrontEnd::SpeakText(std::string_view text) {
+  Speaking([&] {
+    history_.Add(text);
+    SpeakUnrecorded(text);
+  });
+}
+
+void SpeechFrontEnd::SpeakUnrecorded(std::string_view text) {
   Log("speak", text);
   // An engine that gave up hands speech back to the built-in voice.
   if (engineInUse_ && engine_.failed && engine_.failed()) engineInUse_ = false;
@@ -50,7 +57,7 @@ void SpeechFrontEnd::SpeakText(std::string_view text) {
 // straight away; one it loses later, when the next wait finds it idle.
 void SpeechFrontEnd::SpeakWithEngine(std::string_view text) {
   WaitWhileBusy();
-  if (console_.KeyWaiting()) return;
+  if (console_.KeyWaiting() || sounds_.silenced()) return;
   engine_.speak(text);
   Log("engine", text);
   sounds_.MarkSpeechPending();
@@ -138,11 +145,13 @@ void SpeechFrontEnd::PunctuationPause(uint8_t code, SpokenPause pause) {
 }
 
 void SpeechFrontEnd::SpellText(std::string_view text) {
-  Log("spell", text);
-  for (char c : text) {
-    if (console_.KeyWaiting()) return;
-    SpeakCharSound(static_cast<uint8_t>(c));
-  }
+  Speaking([&] {
+    Log("spell", text);
+    for (char c : text) {
+      if (console_.KeyWaiting() || sounds_.silenced()) return;
+      SpeakCharSound(static_cast<uint8_t>(c));
+    }
+  });
 }
 
 std::string SpeechFrontEnd::UpperCaseText(std::string_view text) {

@@ -18,6 +18,7 @@ void SoundImages::SetSoundFolders(std::string lettersFolder, std::string soundFo
 }
 
 void SoundImages::PlayWaveAndWait(const uint8_t* image, size_t size) {
+  if (silenced_) return;
   WaitPendingSpeech();
   waveOut_.PlayWaveImage(image, size);
   WaitWhileBusy();
@@ -36,6 +37,7 @@ void SoundImages::PlaySoundName(std::string_view name) {
 }
 
 void SoundImages::PlayRecording(const std::string& path) {
+  if (silenced_) return;
   const CachedFile file = recordings_.Read(path);
   if (!file.contents) {
     if (file.problem == FileProblem::Missing) return;
@@ -54,9 +56,9 @@ void SoundImages::PlayRecording(const std::string& path) {
 }
 
 // A key that arrives while a sound plays stops everything; the key stays
-// queued so that the caller reads it next.
+// queued so that the caller reads it next. Silence ends the wait the same way.
 bool SoundImages::SpeechBusy() {
-  if (console_.KeyWaiting()) {
+  if (console_.KeyWaiting() || silenced_) {
     StopSpeech();
     return false;
   }

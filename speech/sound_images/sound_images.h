@@ -57,6 +57,11 @@ class SoundImages : public SoundSink {
   // when it is set.
   bool stopRequested() const { return stopRequested_; }
   void ClearStopRequest() { stopRequested_ = false; }
+  // A key the program does not see (a speech history key) stopped the
+  // speech: until this is lifted nothing plays and every busy test ends, as
+  // for a key waiting in the queue.
+  void SetSilenced(bool silenced) { silenced_ = silenced; }
+  bool silenced() const { return silenced_; }
 
   // Engine mode plugs in here (the engine dispatcher): its own busy test and
   // stop. Unset members mean no external engine is in use.
@@ -75,6 +80,7 @@ class SoundImages : public SoundSink {
   std::string soundFolder_;
   bool pendingEngineSpeech_ = true;
   bool stopRequested_ = false;
+  bool silenced_ = false;
   EngineHooks engine_;
 };
 

@@ -249,3 +249,18 @@ TEST(TerminalKeyDecoder, EveryKeyDownIsFollowedByItsKeyUpWithTheSameModifiers) {
 
 }  // namespace
 }  // namespace zb
+
+namespace zb {
+namespace {
+
+// The speech history's keys as xterm and tmux send them, and rxvt's Esc
+// prefix.
+TEST(TerminalKeyDecoder, HistoryKeysArriveAsAltSystemKeys) {
+  EXPECT_EQ(Decode("\x1b[1;3A"), "sys A-Up");
+  EXPECT_EQ(Decode("\x1b[1;3B"), "sys A-Down");
+  EXPECT_EQ(Decode("\x1b[2;3~"), "sys A-Ins");
+  EXPECT_EQ(Decode("\x1b\x1b[A"), "sys A-Up");
+}
+
+}  // namespace
+}  // namespace zb
