@@ -110,6 +110,12 @@ bool Resolve(MbrolaLibrary& library, void* handle) {
 
 bool Open(MbrolaLibrary& library, const std::string& path) {
   ClearSlots(library);
+  // A FIFO or device named as the library would hold dlopen in open() for
+  // ever; a name without a slash is the dynamic loader's own search.
+  if (path.find('/') != std::string::npos && !IsRegularFile(path)) {
+    std::fprintf(stderr, "Quiva: %s is not a regular file\n", path.c_str());
+    return false;
+  }
   // RTLD_LOCAL keeps two libraries' identical entry-point names apart.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
