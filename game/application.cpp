@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include <cstdio>
-
 #include "audio/wave_out.h"
 #include "console/braille_keyboard.h"
 #include "console/console.h"
@@ -13,6 +11,7 @@
 #include "game/game.h"
 #include "game/spoken_console_io.h"
 #include "platform/braille_display.h"
+#include "platform/error_lines.h"
 #include "platform/program_exit.h"
 #include "platform/text_encoding.h"
 #include "quiva/mbrola_loader.h"
@@ -97,7 +96,7 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
 void Application::InstallBrailleKeyboard() {
   braille_ = std::make_unique<BrailleKeyboard>(*console_);
   braille_->SetRefusalExplainer([this](std::string_view text) {
-    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
+    WriteErrorLine(Cp1252ToUtf8(text));
     if (frontEnd_->speed() != 0) frontEnd_->SpeakText(text);
   });
   braille_->SetListeners(

@@ -45,7 +45,8 @@ std::string Formatted(std::string_view line) {
 
 void Emit(ErrorLines& lines, std::string_view line) {
   if (lines.holding) {
-    lines.held.push_back(Formatted(line));
+    // A line repeated all game long is held this many times at most.
+    if (lines.held.size() < kMaxRememberedLines) lines.held.push_back(Formatted(line));
   } else {
     WriteAll(Formatted(line));
   }

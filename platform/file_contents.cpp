@@ -92,17 +92,18 @@ std::string DescribeFileProblem(const FileRead& read, size_t maxBytes) {
   return "unreadable";
 }
 
-std::FILE* OpenRegularFile(const std::string& path, FileProblem* problem) {
+std::FILE* OpenRegularFile(const std::string& path, FileProblem* problem, int* error) {
   FileRead result;
   off_t size = 0;
   int fd = OpenRegular(path, result, size);
-  if (problem != nullptr) *problem = result.problem;
-  if (fd < 0) return nullptr;
-  std::FILE* file = ::fdopen(fd, "rb");
-  if (file == nullptr) {
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+  if (fd >= 0 && file == nullptr) {
+    result.problem = FileProblem::Unreadable;
+    result.error = errno;
     ::close(fd);
-    if (problem != nullptr) *problem = FileProblem::Unreadable;
   }
+  if (problem != nullptr) *problem = result.problem;
+  if (error != nullptr) *error = result.error;
   return file;
 }
 

@@ -42,7 +42,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxByte
 std::string DescribeFileProblem(const FileRead& read, size_t maxBytes);
 
 // Opens a regular file for reading as a stdio stream; nothing for a missing
-// file, a folder, a FIFO or a device. Never blocks on opening.
-std::FILE* OpenRegularFile(const std::string& path, FileProblem* problem = nullptr);
+// file, a folder, a FIFO or a device, with why in `problem` (and the errno of
+// an open that failed in `error`). Never blocks on opening.
+std::FILE* OpenRegularFile(const std::string& path, FileProblem* problem = nullptr,
+                           int* error = nullptr);
 
 }  // namespace zb

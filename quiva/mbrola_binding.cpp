@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/error_lines.h"
 #include "platform/file_contents.h"
 #include "quiva/mbrola_open.h"
 #include "quiva/mbrola/database_format.h"
@@ -94,11 +95,10 @@ bool LoadMbrola(MbrolaLibrary& library, const MbrolaSearch& search) {
   if (!search.configuredLibrary.empty()) {
     path = search.configuredLibrary;
     if (!OpenIsolated(library, search)) {
-      std::fprintf(stderr, "Quiva: no usable MBROLA library at %s\n", path.c_str());
+      zb::WriteErrorLine("Quiva: no usable MBROLA library at " + path);
       return false;
     }
-    std::fprintf(stderr, "Quiva: MBROLA library %s (named in ZEMBRA.INI, in a helper process)\n",
-                 path.c_str());
+    zb::WriteErrorLine("Quiva: MBROLA library " + path + " (named in ZEMBRA.INI, in a helper process)");
     return true;
   }
   if (IsInstalledMbrolaVoice(search.databasePath) &&
@@ -110,11 +110,10 @@ bool LoadMbrola(MbrolaLibrary& library, const MbrolaSearch& search) {
     why = "our own synthesiser";
   }
   if (!OpenMbrolaFile(library, path)) {
-    std::fprintf(stderr, "Quiva: no usable MBROLA library at %s\n", path.c_str());
+    zb::WriteErrorLine("Quiva: no usable MBROLA library at " + path);
     return false;
   }
-  std::fprintf(stderr, "Quiva: MBROLA library %s (%.*s)\n", path.c_str(),
-               static_cast<int>(why.size()), why.data());
+  zb::WriteErrorLine("Quiva: MBROLA library " + path + " (" + std::string(why) + ")");
   return true;
 }
 

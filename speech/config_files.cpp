@@ -1,6 +1,8 @@
 #include "speech/config_files.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "platform/error_lines.h"
 #include "platform/file_contents.h"
@@ -8,6 +10,24 @@
 #include "platform/paths.h"
 
 namespace zb {
+namespace {
+
+// A file saved as UTF-16 ("Unicode" in some editors): its byte order mark,
+// or, without one, a NUL in every second byte of its start, as ASCII text
+// in UTF-16 has. Read as bytes it would give no key at all.
+bool IsUtf16Text(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  const size_t sample = std::min<size_t>(bytes.size(), 64) & ~size_t{1};
+  if (sample == 0) return false;
+  size_t evenNuls = 0, oddNuls = 0;
+  for (size_t i = 0; i < sample; i += 2) {
+    evenNuls += bytes[i] == '\0';
+    oddNuls += bytes[i + 1] == '\0';
+  }
+  return evenNuls == sample / 2 || oddNuls == sample / 2;
+}
+
+}  // namespace
 
 namespace {
 
@@ -56,7 +76,9 @@ void ConfigFiles::Load(const Paths& paths) {
   const std::vector<std::string> order = SearchOrder(paths);
   for (const std::string& path : order) {
     FileRead read = ReadRegularFile(path, kMaxConfigFileBytes);
-    if (read.contents) {
+    if (read.contents && IsUtf16Text(*read.contents)) {
+      WriteErrorLineOnce(path + ": skipped, UTF-16 text (save it as ANSI or UTF-8)");
+    } else if (read.contents) {
       layers_.push_back({IniFile(*read.contents), path, OnlyPlayerCanChange(path)});
       if (layers_.size() == 1 && path == order.front()) systemFileRead_ = true;
     } else if (read.problem != FileProblem::Missing) {

@@ -159,9 +159,10 @@ int32_t DiphoneVoice::OpenDatabase(const IniFile& systemIni) {
   // names: every unit is then a copy from memory, and a sample file changed
   // or cut short while the voice is open cannot affect it.
   FileProblem sampleProblem = FileProblem::None;
-  std::FILE* sampleFile = OpenRegularFile(samplePath, &sampleProblem);
+  int sampleError = 0;
+  std::FILE* sampleFile = OpenRegularFile(samplePath, &sampleProblem, &sampleError);
   if (!sampleFile) {
-    ReportUnreadable(samplePath, sampleProblem, 0, 0);
+    ReportUnreadable(samplePath, sampleProblem, sampleError, 0);
     return 1;
   }
   uint64_t sampleFileSize = 0;

@@ -1,6 +1,16 @@
 #include "platform/headless/headless_audio.h"
 
 namespace zb {
+namespace {
+
+// Appends `record`, dropping the oldest once `kept` are held.
+template <typename Record>
+void KeepRecent(std::vector<Record>& records, Record record, size_t kept) {
+  if (records.size() >= kept) records.erase(records.begin());
+  records.push_back(std::move(record));
+}
+
+}  // namespace
 
 HeadlessAudioDevice::HeadlessAudioDevice(std::function<void(const Event&)> post)
     : post_(std::move(post)) {}
@@ -11,7 +21,8 @@ AudioOpenResult HeadlessAudioDevice::OpenStream(const AudioFormat& format) {
     return failResult_;
   }
   if (!IsPlayableFormat(format)) return AudioOpenResult::BadFormat;
-  openings_.push_back(format);
+  KeepRecent(openings_, format, kKeptRecords);
+  ++opens_;
   format_ = format;
   open_ = true;
   return AudioOpenResult::Ok;
@@ -55,14 +66,14 @@ void HeadlessAudioDevice::Reset() {
 void HeadlessAudioDevice::Beep() { ++beeps_; }
 
 void HeadlessAudioDevice::PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs) {
-  tones_.push_back({frequencyHz, durationMs});
+  KeepRecent(tones_, PlayedTone{frequencyHz, durationMs}, kKeptRecords);
 }
 
 void HeadlessAudioDevice::PlayLoop(const uint8_t* samples, size_t length, uint32_t sampleRate) {
   PlayedLoop loop;
   if (samples != nullptr) loop.samples.assign(samples, samples + length);
   loop.sampleRate = sampleRate;
-  loops_.push_back(std::move(loop));
+  KeepRecent(loops_, std::move(loop), kKeptRecords);
 }
 
 void HeadlessAudioDevice::FailNextOpens(AudioOpenResult result, int count) {

@@ -1,7 +1,10 @@
 #pragma once
 // The test audio device: every slot is recorded (format and bytes) and comes
 // back done at once through the posted WaveDone event, so tests can assert on
-// exactly what was played, in order, in no real time.
+// exactly what was played, in order, in no real time. Openings, tones and
+// loops are kept as a window of the most recent kKeptRecords (a fuzzer runs
+// one device for millions of inputs); their counts are kept in full. Pieces
+// are kept until ClearPieces.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,6 +32,8 @@ struct PlayedLoop {
 
 class HeadlessAudioDevice : public AudioDevice {
  public:
+  static constexpr size_t kKeptRecords = 64;
+
   explicit HeadlessAudioDevice(std::function<void(const Event&)> post);
 
   AudioOpenResult OpenStream(const AudioFormat& format) override;
@@ -42,12 +47,13 @@ class HeadlessAudioDevice : public AudioDevice {
 
   const std::vector<PlayedPiece>& pieces() const { return pieces_; }
   void ClearPieces() { pieces_.clear(); }
+  // The most recent openings (at most kKeptRecords), oldest first.
   const std::vector<AudioFormat>& openings() const { return openings_; }
   const std::vector<PlayedTone>& tones() const { return tones_; }
   // Each looped sound (an empty one for each stop), in order.
   const std::vector<PlayedLoop>& loops() const { return loops_; }
   int beeps() const { return beeps_; }
-  int opens() const { return static_cast<int>(openings_.size()); }
+  int opens() const { return opens_; }
   int closes() const { return closes_; }
   int resets() const { return resets_; }
   // Makes the next OpenStream calls fail with `result` (`count` times).
@@ -74,6 +80,7 @@ class HeadlessAudioDevice : public AudioDevice {
   bool open_ = false;
   bool hold_ = false;
   int beeps_ = 0;
+  int opens_ = 0;
   int closes_ = 0;
   int resets_ = 0;
   AudioOpenResult failResult_ = AudioOpenResult::Ok;

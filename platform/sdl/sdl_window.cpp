@@ -48,6 +48,29 @@ bool ReadArgb(SDL_Surface* surface, const PixelRect& area, std::vector<uint32_t>
                            area.width * 4) == 0;
 }
 
+// The largest cell of which the whole grid fits in `area`, at least one pixel.
+int32_t LargestCell(int32_t area, int32_t cells) {
+  return std::max<int32_t>(1, area / std::max<int32_t>(1, cells));
+}
+
+// A requested size (0: from the font) bounded by the largest that fits.
+int32_t Bounded(int32_t requested, int32_t largest) {
+  return requested > 0 ? std::min(requested, largest) : 0;
+}
+
+// The rectangles as the window surface holds them: the system is never asked
+// to show pixels beyond it (the X server refuses such a request with an error
+// that ends the program).
+std::vector<SDL_Rect> ClippedTo(const std::vector<SDL_Rect>& rects, const SDL_Surface& screen) {
+  std::vector<SDL_Rect> clipped;
+  const SDL_Rect whole{0, 0, screen.w, screen.h};
+  for (const SDL_Rect& rect : rects) {
+    SDL_Rect inside{};
+    if (SDL_IntersectRect(&rect, &whole, &inside)) clipped.push_back(inside);
+  }
+  return clipped;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(std::function<void(const Event&)> post) : post_(std::move(post)) {}
@@ -56,7 +79,7 @@ SdlWindow::~SdlWindow() { Destroy(); }
 
 bool SdlWindow::Create(const WindowRequest& request, CellMetrics& metrics) {
   Destroy();
-  font_ = OpenCellFont(request.fontFace, request.charWidth, request.charHeight);
+  OpenFontForDisplay(request);
   width_ = std::max(1, request.columns) * font_.cellWidth;
   height_ = std::max(1, request.rows) * font_.cellHeight;
 
@@ -91,6 +114,22 @@ bool SdlWindow::Create(const WindowRequest& request, CellMetrics& metrics) {
   Present();
   PostFullExpose();
   return true;
+}
+
+// Cells are no larger than the display can hold: the whole grid fits on its
+// work area, however wide or high a cell the configuration asks for.
+void SdlWindow::OpenFontForDisplay(const WindowRequest& request) {
+  const PixelRect work = WorkArea();
+  const int32_t widest = LargestCell(work.width, request.columns);
+  const int32_t highest = LargestCell(work.height, request.rows);
+  font_ = OpenCellFont(request.fontFace, Bounded(request.charWidth, widest),
+                       Bounded(request.charHeight, highest));
+  if (font_.cellWidth <= widest && font_.cellHeight <= highest) return;
+  // A width taken from a high font's advance can still be too wide.
+  const int32_t width = std::min(font_.cellWidth, widest);
+  const int32_t height = std::min(font_.cellHeight, highest);
+  CloseCellFont(font_);
+  font_ = OpenCellFont(request.fontFace, width, height);
 }
 
 // The window's own surface is shown through the system directly (shared
@@ -208,8 +247,10 @@ void SdlWindow::Present() {
     SDL_UpdateWindowSurface(window_);
   } else {
     ShowCells(screen);
-    SDL_UpdateWindowSurfaceRects(window_, damage_.Rects().data(),
-                                 static_cast<int>(damage_.Rects().size()));
+    const std::vector<SDL_Rect> shown = ClippedTo(damage_.Rects(), *screen);
+    if (!shown.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+    }
   }
   damage_.Clear();
 }

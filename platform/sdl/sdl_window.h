@@ -48,6 +48,7 @@ class SdlWindow : public Window {
   bool ReadScreen(const PixelRect& area, std::vector<uint32_t>& argb);
 
  private:
+  void OpenFontForDisplay(const WindowRequest& request);
   bool CreateCells();
   void PostFullExpose();
   void DamageCells(const SDL_Rect& rect);

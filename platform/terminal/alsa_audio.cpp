@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/error_lines.h"
 #include "platform/square_tone.h"
 
 namespace zb {
@@ -283,8 +283,9 @@ void AlsaAudioDevice::Impl::Reopen() {
   if (pcmName.empty()) return;
   if (pcm.Open(pcmName, format)) return;
   if (!pcmFailed) {
-    std::fprintf(stderr, "No sound device could be opened (%s); continuing without sound.\n",
-                 pcmName.c_str());
+    // Held while the game shows on the terminal, written when it is given back.
+    WriteErrorLineOnce("No sound device could be opened (" + pcmName +
+                       "); continuing without sound.");
   }
   pcmFailed = true;
 }

@@ -10,6 +10,7 @@ namespace zb {
 namespace {
 
 constexpr uint8_t kEsc = 27;
+constexpr uint8_t kCtrlBackslash = 28;
 // Longest escape sequence taken apart; anything longer is noise and dropped.
 constexpr size_t kMaxSequence = 32;
 constexpr size_t kMaxParams = 4;
@@ -89,8 +90,12 @@ void EmitAsciiByte(uint8_t byte, uint8_t eraseByte, Modifiers mods, Out& out) {
     EmitSpecialKey(vk::Back, byte == eraseByte ? mods : WithCtrl(mods), out);
   } else if (byte <= 26) {
     EmitSpecialKey(vk::KeyA + (byte - 1), WithCtrl(mods), out);
+  } else if (byte == kCtrlBackslash) {
+    // The terminal's own quit key ends the game as Ctrl+Break does in the
+    // window (Ctrl+C is the line editor's copy).
+    EmitSpecialKey(vk::Cancel, WithCtrl(mods), out);
   } else if (byte < 32) {
-    if (!mods.alt) Push(out, EventType::Char, WithCtrl(mods), 0, byte);  // Ctrl+\ ] ^ _
+    if (!mods.alt) Push(out, EventType::Char, WithCtrl(mods), 0, byte);  // Ctrl+] ^ _
   } else {
     EmitPrintable(byte, mods, out);
   }
@@ -113,6 +118,8 @@ void EmitCodePoint(uint32_t codePoint, Modifiers mods, uint8_t eraseByte, Out& o
     EmitSpecialKey(vk::Escape, mods, out);
   } else if (codePoint < 32 || codePoint == 127) {
     EmitAsciiByte(static_cast<uint8_t>(codePoint), eraseByte, mods, out);
+  } else if (codePoint == '\\' && mods.ctrl) {
+    EmitAsciiByte(kCtrlBackslash, eraseByte, mods, out);
   } else if (codePoint < 127) {
     uint8_t byte = static_cast<uint8_t>(codePoint);
     uint32_t vk = VirtualKeyOfAscii(byte);

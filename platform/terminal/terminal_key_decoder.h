@@ -3,7 +3,8 @@
 // bytes, UTF-8) into the key events the window backend delivers: KeyDown (or
 // SysKeyDown when Alt is held without Ctrl) with a Windows virtual key, the
 // translated Char when the key makes one, then KeyUp. Pure: bytes in, events
-// out; a sequence split across reads waits for its remaining bytes.
+// out; a sequence split across reads waits for its remaining bytes. The
+// terminal's quit key, Ctrl+Backslash (byte 28), is Ctrl+Break, virtual key 3.
 #include <cstdint>
 #include <string>
 #include <string_view>

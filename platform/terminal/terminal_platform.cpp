@@ -25,7 +25,42 @@ struct QueuedEvent {
   Event event;
   bool fromKeyboard = false;
   Modifiers modifiers;
+  bool endsKey = false;  // the last event of a key press
 };
+
+// Keys waiting in the queue at most, as the console's own key queue holds:
+// what is typed or pasted faster than the program reads is dropped, so
+// endless input keeps memory at a small constant.
+constexpr size_t kMaxQueuedKeys = 64;
+
+// The events of one key press: its down, its character, its up; or a
+// character alone.
+struct KeyPress {
+  size_t first = 0;
+  size_t count = 0;
+};
+
+std::vector<KeyPress> KeyPresses(const std::vector<DecodedKey>& keys) {
+  std::vector<KeyPress> presses;
+  bool open = false;  // a key down seen, its up not yet
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const EventType type = keys[i].event.type;
+    if (open) {
+      ++presses.back().count;
+      open = type != EventType::KeyUp;
+      continue;
+    }
+    presses.push_back({i, 1});
+    open = type == EventType::KeyDown || type == EventType::SysKeyDown;
+  }
+  return presses;
+}
+
+// Ctrl+Break ends the program: it is never dropped.
+bool IsCtrlBreak(const DecodedKey& key) {
+  return (key.event.type == EventType::KeyDown || key.event.type == EventType::SysKeyDown) &&
+         key.event.key == vk::Cancel;
+}
 
 bool IsKeyboardEvent(EventType type) {
   return type == EventType::KeyDown || type == EventType::SysKeyDown ||
@@ -78,9 +113,21 @@ struct TerminalPlatform::Impl {
     if (session.active()) session.Write(bytes);
   }
 
-  void Push(const Event& event, bool fromKeyboard = false, Modifiers modifiers = {}) {
+  void Push(const Event& event) {
     std::lock_guard<std::mutex> lock(mutex);
-    queue.push_back({event, fromKeyboard, modifiers});
+    queue.push_back(QueuedEvent{event, false, {}, false});
+  }
+
+  // Queues the events of one key press unless the queue holds its fill of
+  // keys; tells whether it was queued.
+  bool PushKeyPress(const DecodedKey* events, size_t count) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (queuedKeys >= kMaxQueuedKeys && !IsCtrlBreak(events[0])) return false;
+    for (size_t i = 0; i < count; ++i) {
+      queue.push_back({events[i].event, true, events[i].modifiers, i + 1 == count});
+    }
+    ++queuedKeys;
+    return true;
   }
 
   bool QueueEmpty() {
@@ -152,11 +199,12 @@ struct TerminalPlatform::Impl {
   }
 
   void QueueKeys(const std::vector<DecodedKey>& keys) {
-    for (const DecodedKey& key : keys) {
-      Push(key.event, true, key.modifiers);
+    for (const KeyPress& press : KeyPresses(keys)) {
+      if (!PushKeyPress(&keys[press.first], press.count)) continue;
       // Alt+F4 closes the window, as the system's own handling of it does.
-      bool altF4 = key.event.type == EventType::KeyUp && key.event.key == vk::F1 + 3 &&
-                   key.modifiers.alt && !key.modifiers.ctrl;
+      const DecodedKey& last = keys[press.first + press.count - 1];
+      bool altF4 = last.event.type == EventType::KeyUp && last.event.key == vk::F1 + 3 &&
+                   last.modifiers.alt && !last.modifiers.ctrl;
       if (altF4) Push(EventOfType(EventType::CloseRequest));
     }
   }
@@ -196,6 +244,7 @@ struct TerminalPlatform::Impl {
   int wakeRead = -1, wakeWrite = -1;
   std::mutex mutex;
   std::deque<QueuedEvent> queue;
+  size_t queuedKeys = 0;  // key presses in `queue`
   Modifiers modifiers;
   TerminalKeyDecoder decoder;
   bool decoderReady = false;  // built at the first byte, once raw mode tells the erase byte
@@ -232,6 +281,7 @@ bool TerminalPlatform::PollEvent(Event& event) {
   const QueuedEvent& next = impl_->queue.front();
   event = next.event;
   if (next.fromKeyboard && IsKeyboardEvent(next.event.type)) impl_->modifiers = next.modifiers;
+  if (next.endsKey) --impl_->queuedKeys;
   impl_->queue.pop_front();
   return true;
 }
@@ -256,6 +306,11 @@ void TerminalPlatform::WaitEventFor(uint32_t milliseconds) {
 }
 
 Modifiers TerminalPlatform::modifiers() const { return impl_->modifiers; }
+
+size_t TerminalPlatform::queuedKeys() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->queuedKeys;
+}
 
 uint64_t TerminalPlatform::bytesWritten() const { return impl_->session.bytesWritten(); }
 uint64_t TerminalPlatform::writeCalls() const { return impl_->session.writeCalls(); }

@@ -39,6 +39,8 @@ class TerminalPlatform : public Platform {
   Modifiers modifiers() const override;
   bool ReportsKeyReleases() const override { return false; }
 
+  // Key presses waiting in the queue (at most 64, and Ctrl+Break).
+  size_t queuedKeys() const;
   // What has gone to the terminal so far (bytes, write calls).
   uint64_t bytesWritten() const;
   uint64_t writeCalls() const;

@@ -3,14 +3,21 @@
 // the search path.
 #include "quiva/mbrola_binding.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/mbrola/synthetic_voice.h"
 #include "tests/support/temp_folder.h"
@@ -53,6 +60,33 @@ TEST(MbrolaBindingTest, RejectsALibraryMissingAnEntryPoint) {
   EXPECT_EQ(library.init_MBR, nullptr) << "no slot survives a rejected library";
   search.configuredLibrary = "/nonexistent/libmbrola.so";
   EXPECT_FALSE(LoadMbrola(library, search));
+}
+
+// A library path that is not a regular file is refused before it is opened:
+// a FIFO would otherwise hold the start in open() until someone writes to it.
+TEST(MbrolaBindingTest, RefusesALibraryThatIsNotARegularFile) {
+  const zb::test::TempFolder temp;
+  const std::string fifo = temp.File("libfifo.so");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, temp.File("")}) {
+    MbrolaSearch search = OwnLibrary();
+    search.configuredLibrary = path;
+    MbrolaLibrary library;
+    std::atomic<bool> done{false};
+    bool loaded = true;
+    std::thread load([&] {
+      loaded = LoadMbrola(library, search);
+      done = true;
+    });
+    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) {
+      ADD_FAILURE() << "loading " << path << " hung";
+      close(open(fifo.c_str(), O_WRONLY));  // lets the stuck open() go on
+    }
+    load.join();
+    EXPECT_FALSE(loaded) << path;
+    EXPECT_FALSE(library.Loaded()) << path;
+  }
 }
 
 TEST(MbrolaBindingTest, LoadCloseAndLoadAgain) {

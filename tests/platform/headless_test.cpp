@@ -95,6 +95,29 @@ TEST(HeadlessPlatform, AudioSlotsComeBackDoneThroughTheQueue) {
   EXPECT_EQ(platform.headlessAudio().pieces().at(0).bytes.size(), 3u);
 }
 
+// A fuzzer runs one device for millions of inputs: what it records of
+// openings, tones and loops stays a recent window, while the counts go on.
+TEST(HeadlessPlatform, AudioRecordsKeepARecentWindow) {
+  HeadlessPlatform platform;
+  HeadlessAudioDevice& audio = platform.headlessAudio();
+  const size_t many = HeadlessAudioDevice::kKeptRecords * 3 + 5;
+  for (size_t i = 0; i < many; ++i) {
+    const uint32_t rate = 8000 + static_cast<uint32_t>(i);
+    ASSERT_EQ(audio.OpenStream(AudioFormat{rate, 8, 1}), AudioOpenResult::Ok);
+    audio.CloseStream();
+    audio.PlayLoopingTone(rate, 10);
+    audio.PlayLoop(nullptr, 0, rate);
+  }
+  EXPECT_EQ(audio.opens(), static_cast<int>(many));
+  EXPECT_EQ(audio.closes(), static_cast<int>(many));
+  ASSERT_EQ(audio.openings().size(), HeadlessAudioDevice::kKeptRecords);
+  EXPECT_EQ(audio.openings().back().sampleRate, 8000 + many - 1);
+  EXPECT_EQ(audio.openings().front().sampleRate, 8000 + many - HeadlessAudioDevice::kKeptRecords);
+  EXPECT_EQ(audio.tones().size(), HeadlessAudioDevice::kKeptRecords);
+  EXPECT_EQ(audio.tones().back().frequencyHz, 8000 + many - 1);
+  EXPECT_EQ(audio.loops().size(), HeadlessAudioDevice::kKeptRecords);
+}
+
 TEST(HeadlessPlatform, WindowClipboardAndClock) {
   HeadlessPlatform platform;
   WindowRequest request;

@@ -225,6 +225,34 @@ TEST(ReadConfigValue, KeysNamingCodeOnlyFromFilesOnlyThePlayerCanChange) {
   }
 }
 
+// A ZEMBRA.INI saved as UTF-16, with or without its byte order mark, gives
+// no key read as bytes: it is skipped with a line on standard error (once),
+// and the next file is read.
+TEST(ReadConfigValue, AUtf16FileIsSkippedWithAMessage) {
+  using namespace std::string_literals;
+  const std::string utf16le = "[\0T\0]\0\r\0\n\0K\0=\0u\0\r\0\n\0"s;
+  const std::string utf16be = "\0[\0T\0]\0\r\0\n\0K\0=\0u\0\r\0\n"s;
+  for (const std::string& contents : {"\xFF\xFE"s + utf16le, utf16le, "\xFE\xFF"s + utf16be}) {
+    SpeechRig rig;
+    rig.data.WriteFile("start/ZEMBRA.INI", "[T]\r\nK=start\r\n");
+    const std::string user = rig.data.root + "sys/ZEMBRA.INI";
+    rig.data.WriteFile("sys/ZEMBRA.INI", contents);
+    testing::internal::CaptureStderr();
+    rig.frontEnd.ReloadConfig();
+    rig.frontEnd.ReloadConfig();
+    EXPECT_EQ(rig.frontEnd.ReadConfigValue("T", "K"), "start");
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string line = user + ": skipped, UTF-16 text";
+    ASSERT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << "said twice: " << said;
+  }
+  // A plain file with NUL bytes in it is still read.
+  SpeechRig rig;
+  rig.data.WriteFile("sys/ZEMBRA.INI", "[T]\r\nK=plain\r\n;\0\0\0"s);
+  rig.frontEnd.ReloadConfig();
+  EXPECT_EQ(rig.frontEnd.ReadConfigValue("T", "K"), "plain");
+}
+
 struct SpeedCase {
   const char* ini;
   int32_t requested;

@@ -83,7 +83,11 @@ const std::vector<Case>& Cases() {
       {"\x03", "C-C #3"},
       {"\x1a", "C-Z #26"},
       {"\x00"s, "C-Space #32"},
-      {"\x1c", "#28"},
+      // Ctrl+\, the terminal's quit key, is Ctrl+Break (virtual key 3).
+      {"\x1c", "C-vk3 #3"},
+      {"\x1b[28;5u", "C-vk3 #3"},
+      {"\x1b[92;5u", "C-vk3 #3"},
+      {"\x1d", "#29"},
       // Function keys: xterm, SS3, the VT220 numbers, the Linux console.
       {"\x1bOP", "F1"},
       {"\x1b[11~", "F1"},

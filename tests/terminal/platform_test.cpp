@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -118,6 +120,56 @@ TEST(TerminalPlatform, AltF4AsksToCloseTheWindow) {
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].type, EventType::SysKeyDown);
   EXPECT_EQ(events[2].type, EventType::CloseRequest);
+}
+
+// Typed or pasted faster than the program reads: at most 64 keys wait, the
+// rest is dropped, and the platform still answers the next key.
+TEST(TerminalPlatform, EndlessInputKeepsAtMostSixtyFourKeysWaiting) {
+  PipedTerminal t;
+  constexpr size_t kSent = 4 << 20;
+  std::atomic<bool> sending{true};
+  std::thread writer([&] {
+    const std::string chunk(4096, '5');
+    for (size_t sent = 0; sent < kSent; sent += chunk.size()) {
+      if (write(t.keys[1], chunk.data(), chunk.size()) <= 0) break;
+    }
+    sending = false;
+  });
+  size_t characters = 0, mostWaiting = 0;
+  for (Event e; sending || t.platform->PollEvent(e);) {
+    if (!t.platform->PollEvent(e)) continue;
+    if (e.type == EventType::Char) ++characters;
+    mostWaiting = std::max(mostWaiting, t.platform->queuedKeys());
+  }
+  writer.join();
+  for (Event e; t.platform->PollEvent(e);) {
+    if (e.type == EventType::Char) ++characters;
+  }
+  EXPECT_LE(mostWaiting, 64u);
+  EXPECT_LT(characters, kSent);
+  EXPECT_EQ(t.platform->queuedKeys(), 0u);
+
+  t.Type("7");
+  std::vector<Event> events = TakeEvents(*t.platform);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].type, EventType::Char);
+  EXPECT_EQ(events[1].character, '7');
+}
+
+// Ctrl+Backslash ends the game even behind a full queue of keys.
+TEST(TerminalPlatform, CtrlBackslashIsCtrlBreakEvenBehindAFullQueue) {
+  PipedTerminal t;
+  t.Type(std::string(20000, '5') + "\x1c");
+  bool ctrlBreak = false;
+  for (int i = 0; i < 100000 && !ctrlBreak; ++i) {
+    Event e;
+    if (!t.platform->PollEvent(e)) continue;
+    ctrlBreak = e.type == EventType::KeyDown && e.key == vk::Cancel;
+    if (ctrlBreak) {
+      EXPECT_TRUE(t.platform->modifiers().ctrl);
+    }
+  }
+  EXPECT_TRUE(ctrlBreak);
 }
 
 TEST(TerminalPlatform, TheEndOfInputEndsTheProgram) {

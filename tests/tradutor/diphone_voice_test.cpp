@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "tests/tradutor/test_support.h"
@@ -118,6 +120,35 @@ TEST_F(VoiceFixture, SpecialFilesAreRefusedWithAMessage) {
   EXPECT_FALSE(voice.AppendLetterSound("_33"));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("_33.wav: skipped, not a regular file"),
             std::string::npos);
+}
+
+// A data file that is there but cannot be opened is said with the system's
+// own reason: a link that leads round in a circle (any user), a file without
+// read permission (a normal user; root reads it anyway).
+TEST_F(VoiceFixture, UnopenableFilesAreSaidWithTheirReason) {
+  for (const char* name : {"difones/DIFONES2.IND", "difones/DIFONES2.DIF"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path path = dir.path() / name;
+    const std::filesystem::path kept = path.string() + ".kept";
+    std::filesystem::rename(path, kept);
+    std::filesystem::create_symlink(path.filename(), path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(voice.OpenDiphoneVoice(), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(path.string() + ": skipped, " +
+                                                          std::strerror(ELOOP)),
+              std::string::npos);
+    std::filesystem::remove(path);
+    std::filesystem::rename(kept, path);
+    if (geteuid() == 0) continue;
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(voice.OpenDiphoneVoice(), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(path.string() + ": skipped, " +
+                                                          std::strerror(EACCES)),
+              std::string::npos);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+  }
 }
 
 // Damaged data is said once, naming the file and the damage; the voice
