@@ -30,6 +30,14 @@ else
   fail "-w: $(grep zembra-quiva "$work/ld.log")"
 fi
 
+# Speech settings out of range, huge or no number still speak.
+mkdir "$work/sys"
+for value in -11 -99999999 99999999999 abc '$FFFFFFFF'; do
+  printf '[SERVFALA]\r\nTOM=%s\r\nVELOCIDADE=%s\r\n' "$value" "$value" >"$work/sys/ZEMBRA.INI"
+  ZEMBRA_SYSDIR="$work/sys" "$quiva" -w "$work/c.wav" "Bom dia." 2>/dev/null || fail "TOM=$value"
+  [ "$(stat -c %s "$work/c.wav")" -gt 8000 ] || fail "TOM=$value gave too little sound"
+done
+
 head -c 3000 /dev/urandom >"$work/noise"
 printf 'a\xff\xfe\x01\x1b[2J \xf0\x9f\x98\x80 fim' >>"$work/noise"
 "$quiva" -l "$language" -x <"$work/noise" >/dev/null || fail "random bytes, -x"

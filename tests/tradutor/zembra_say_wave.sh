@@ -32,6 +32,15 @@ size=$(stat -c %s "$work/a.wav")
 out=$("$say" -w "$work/missing/x.wav" casa 2>&1) && fail "an unwritable path succeeded"
 [[ $out == *"$work/missing/x.wav"* ]] || fail "the error does not name the file: $out"
 
+# Speech settings out of range, huge or no number still speak.
+mkdir "$work/sys"
+for value in 99999999999 -99999999 abc '$FFFFFFFF'; do
+  printf '[TRADUTOR]\r\nVELOCIDADE=%s\r\n[SINTETIZADOR]\r\nCORTEFON3=%s\r\nSOBRAFON3=%s\r\nINTERPAL3=%s\r\nPAUSAPONTO3=%s\r\n' \
+    "$value" "$value" "$value" "$value" "$value" >"$work/sys/ZEMBRA.INI"
+  ZEMBRA_SYSDIR="$work/sys" "$say" -w "$work/e.wav" "casa, casa." || fail "settings $value"
+  [ "$(stat -c %s "$work/e.wav")" -gt 20000 ] || fail "settings $value gave too little sound"
+done
+
 # Any bytes: invalid UTF-8, control characters, an emoji.
 head -c 3000 /dev/urandom >"$work/noise"
 printf 'a\xff\xfe\x01\x1b[2J \xf0\x9f\x98\x80 fim' >>"$work/noise"
