@@ -1,8 +1,10 @@
 #include "platform/offline/offline_platform.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/civil_time.h"
+#include "platform/program_exit.h"
 #include "platform/system_clock.h"
 
 namespace zb {
@@ -10,6 +12,9 @@ namespace zb {
 namespace {
 // How far one WaitEvent moves the simulated time.
 constexpr uint32_t kIdleStepMs = 10;
+// Waiting this long with nothing to do is waiting for a key that no one can
+// press: the program ends instead of hanging.
+constexpr uint64_t kLongestIdleMs = 600'000;
 }  // namespace
 
 class OfflinePlatform::NoWindow : public Window {
@@ -77,12 +82,23 @@ bool OfflinePlatform::PollEvent(Event& event) {
   return true;
 }
 
-void OfflinePlatform::WaitEvent() {
-  if (queue_.empty()) clock_->Sleep(kIdleStepMs);
+void OfflinePlatform::WaitEvent() { Idle(kIdleStepMs); }
+
+void OfflinePlatform::WaitEventFor(uint32_t milliseconds) { Idle(milliseconds); }
+
+void OfflinePlatform::PostEvent(const Event& event) {
+  queue_.push_back(event);
+  idleMs_ = 0;
 }
 
-void OfflinePlatform::WaitEventFor(uint32_t milliseconds) {
-  if (queue_.empty()) clock_->Sleep(milliseconds);
+void OfflinePlatform::Idle(uint32_t milliseconds) {
+  if (!queue_.empty()) return;
+  clock_->Sleep(milliseconds);
+  idleMs_ += milliseconds;
+  if (idleMs_ > kLongestIdleMs) {
+    std::fputs("the program waits for a key, and none can come while it writes a file\n", stderr);
+    throw ProgramExit{1};
+  }
 }
 
 }  // namespace zb

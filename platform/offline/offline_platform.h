@@ -23,9 +23,10 @@ class OfflinePlatform : public Platform {
   AudioDevice& audio() override { return audio_; }
   Clipboard& clipboard() override;
   Clock& clock() override;
-  void PostEvent(const Event& event) override { queue_.push_back(event); }
+  void PostEvent(const Event& event) override;
   bool PollEvent(Event& event) override;
-  // No key will come: waiting lets the simulated time pass a little.
+  // No key will come: waiting lets the simulated time pass. Ten minutes of
+  // it without any event can only be a wait for a key: ProgramExit{1}.
   void WaitEvent() override;
   void WaitEventFor(uint32_t milliseconds) override;
   Modifiers modifiers() const override { return {}; }
@@ -37,11 +38,13 @@ class OfflinePlatform : public Platform {
   class NoWindow;
   class NoClipboard;
   class SimulatedClock;
+  void Idle(uint32_t milliseconds);
 
   std::unique_ptr<NoWindow> window_;
   std::unique_ptr<NoClipboard> clipboard_;
   std::unique_ptr<SimulatedClock> clock_;
   std::deque<Event> queue_;
+  uint64_t idleMs_ = 0;
   WaveFileAudioDevice audio_;
 };
 

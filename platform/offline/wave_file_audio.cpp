@@ -117,10 +117,12 @@ void WaveFileAudioDevice::QueueSlot(const uint8_t* data, size_t length, uintptr_
   const double step = static_cast<double>(format_.sampleRate) / rate_;
   std::vector<int16_t> out;
   out.reserve(static_cast<size_t>(frames / step) + 2);
-  for (; phase_ + 1 < static_cast<double>(frames); phase_ += step) {
+  // The last frame has no neighbour in the slot and is held.
+  for (; phase_ < static_cast<double>(frames); phase_ += step) {
     const auto i = static_cast<size_t>(phase_);
     const double t = phase_ - static_cast<double>(i);
-    const double value = (1 - t) * FrameAt(data, i, format_) + t * FrameAt(data, i + 1, format_);
+    const size_t next = std::min(i + 1, frames - 1);
+    const double value = (1 - t) * FrameAt(data, i, format_) + t * FrameAt(data, next, format_);
     out.push_back(static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0)));
   }
   phase_ = std::max(0.0, phase_ - static_cast<double>(frames));
