@@ -63,7 +63,9 @@ void EqualiseLevels(std::vector<DiphoneRecord>& records) {
   std::map<std::string, double> target;
   for (auto& [phone, values] : levels) target[phone] = Median(values);
   auto gain = [&](const std::string& phone, double level) {
-    if (level < 50 || target[phone] < 50) return 1.0;  // silence and closures
+    // Silence is never raised: what espeak-ng leaves of a phone's decay
+    // there would become a hum in every pause.
+    if (phone == "_" || level < 50 || target[phone] < 50) return 1.0;  // and closures
     return std::clamp(target[phone] / level, 0.25, 4.0);
   };
   for (DiphoneRecord& r : records) {
@@ -98,6 +100,27 @@ void Normalise(std::vector<DiphoneRecord>& records) {
   const double scale = kVoicedRms / std::sqrt(sum / double(count));
   for (DiphoneRecord& r : records) {
     for (int16_t& s : r.samples) s = int16_t(std::clamp(std::lround(s * scale), -32767L, 32767L));
+  }
+}
+
+// The silence half of a diphone next to a pause is made silent: espeak-ng's
+// female variant lets its voice ring on into the pause at about -43 dBFS,
+// which the synthesiser would hold for as long as the pause lasts. The
+// frame at the boundary fades out (or in), so the voice does not click.
+void SilenceThePauses(std::vector<DiphoneRecord>& records) {
+  for (DiphoneRecord& r : records) {
+    const int frames = int(r.voiced.size());
+    for (int f = 0; f < frames; ++f) {
+      const bool silentHalf = (r.left == "_" && f < r.boundary) || (r.right == "_" && f >= r.boundary);
+      if (!silentHalf) continue;
+      const bool fadesOut = r.right == "_" && f == r.boundary;
+      const bool fadesIn = r.left == "_" && f == r.boundary - 1;
+      for (int i = 0; i < kPeriod; ++i) {
+        int16_t& sample = r.samples[size_t(f * kPeriod + i)];
+        const double ramp = fadesOut ? 1.0 - double(i + 1) / kPeriod : fadesIn ? double(i) / kPeriod : 0.0;
+        sample = int16_t(std::lround(sample * ramp));
+      }
+    }
   }
 }
 
@@ -141,6 +164,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  SilenceThePauses(records);
   EqualiseLevels(records);
   Normalise(records);
 
