@@ -112,13 +112,17 @@ Application::~Application() {
   if (console_) console_->SetBrailleDisplay(nullptr);
 }
 
-// A message of a speech engine is spoken with the built-in voice and shown
-// in the platform's box; where the platform has none, it is a line on the
-// screen, and a key acknowledges it.
+// A message of a speech engine is spoken with the built-in voice (the
+// engine is not in use while it starts) and shown in the platform's box;
+// where the platform has none, it is a line on the screen, and a key
+// acknowledges it. Either wait is announced, so that a player who cannot
+// see the box knows the program waits for a key.
 void Application::ShowEngineMessage(std::string_view text) {
-  voice_->SynthesizeText(voice_->letterRules().TextToPhonemes(text));
-  if (platform_->ShowMessageBox("Quiva", text)) return;
-  console_->WriteText(std::string(text) + "\r\n");
+  const std::string prompt = "Tecle Enter para continuar.";
+  frontEnd_->SpeakText(text);
+  frontEnd_->SpeakText(prompt);
+  if (platform_->ShowMessageBox("Quiva", std::string(text) + " " + prompt)) return;
+  console_->WriteText(std::string(text) + "\r\n" + prompt + "\r\n");
   sounds_->WaitWhileBusy();
   console_->ReadKeyCode();
 }

@@ -77,6 +77,37 @@ FileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
   return result;
 }
 
+int OpenRegularFile(const std::string& path, size_t maxBytes, FileRead& result, uint64_t& size) {
+  off_t fileSize = 0;
+  const int fd = OpenRegular(path, result, fileSize);
+  if (fd < 0) return -1;
+  if (static_cast<uint64_t>(fileSize) > maxBytes) {
+    result.problem = FileProblem::TooLarge;
+    ::close(fd);
+    return -1;
+  }
+  size = static_cast<uint64_t>(fileSize);
+  return fd;
+}
+
+long ReadSome(int fd, unsigned char* out, size_t length) {
+  while (true) {
+    const ssize_t n = ::read(fd, out, length);
+    if (n < 0 && errno == EINTR) continue;
+    return static_cast<long>(n);
+  }
+}
+
+bool ReadFully(int fd, unsigned char* out, size_t length) {
+  size_t filled = 0;
+  while (filled < length) {
+    const long n = ReadSome(fd, out + filled, length - filled);
+    if (n <= 0) return false;
+    filled += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes) {
   return ReadRegularFile(path, maxBytes).contents;
 }

@@ -34,6 +34,17 @@ struct FileRead {
 // The whole regular file at `path` when it holds at most `maxBytes` bytes.
 FileRead ReadRegularFile(const std::string& path, size_t maxBytes);
 
+// For a reader that reads a large file in parts into buffers of its own:
+// the regular file at `path` opened for reading when it holds at most
+// `maxBytes` bytes (its descriptor, which the caller closes, and its size),
+// or -1 with the problem in `result`.
+int OpenRegularFile(const std::string& path, size_t maxBytes, FileRead& result, uint64_t& size);
+// Reads exactly `length` bytes; false at an error or an early end.
+bool ReadFully(int fd, unsigned char* out, size_t length);
+// One read of at most `length` bytes (retried when interrupted): the count,
+// 0 at the end, -1 at an error.
+long ReadSome(int fd, unsigned char* out, size_t length);
+
 // The contents, or nothing for any problem.
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes);
 

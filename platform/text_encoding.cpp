@@ -117,4 +117,22 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
+std::string InputToCp1252(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    const size_t start = pos;
+    char32_t cp = 0;
+    if (!DecodeUtf8(bytes, pos, cp)) {
+      out += bytes[start];
+    } else if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (const unsigned char byte = CodePointToCp1252(cp); byte != 0) {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
 }  // namespace zb

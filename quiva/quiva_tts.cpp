@@ -1,5 +1,7 @@
 #include "quiva/quiva_tts.h"
 
+#include <algorithm>
+
 #include "audio/wave_out.h"
 #include "console/console.h"
 #include "platform/platform.h"
@@ -15,8 +17,13 @@ void WaveOutAudio::StopSound() { waveOut_.StopSound(); }
 
 bool WaveOutAudio::SoundPlaying() { return waveOut_.SoundPlaying(); }
 
-double PitchRatioOf(int32_t pitch) { return (pitch + 11.0) / 11.0; }
-double DurationRatioOf(int32_t speed) { return 0.8 - speed / 15.0; }
+double PitchRatioOf(int32_t pitch) {
+  return (std::clamp(pitch, kLowestPitch, kHighestPitch) + 11.0) / 11.0;
+}
+
+double DurationRatioOf(int32_t speed) {
+  return 0.8 - std::clamp(speed, kSlowestSpeed, kFastestSpeed) / 15.0;
+}
 
 QuivaTts::QuivaTts(Console& console, WaveOut& waveOut, const ConfigReader& readConfig,
                    const std::string& systemDir, const std::string& dataRoot,

@@ -60,7 +60,15 @@ class QuivaTts {
   QuivaEngine engine_;
 };
 
-// Pitch ratio (pitch + 11) / 11 and duration ratio 0.8 - speed / 15.
+// Pitch ratio (pitch + 11) / 11 and duration ratio 0.8 - speed / 15, for a
+// pitch (TOM) in kLowestPitch..kHighestPitch and a speed (VELOCIDADE) in
+// -10..10; a value outside is taken as the nearer end. The lowest pitch
+// keeps the bottom level of the shipped prosody (68 % of 200 Hz) near
+// 50 Hz; below it the voice would fall to 0 Hz and be refused.
+inline constexpr int32_t kLowestPitch = -7;
+inline constexpr int32_t kHighestPitch = 11;
+inline constexpr int32_t kSlowestSpeed = -10;
+inline constexpr int32_t kFastestSpeed = 10;
 double PitchRatioOf(int32_t pitch);
 double DurationRatioOf(int32_t speed);
 

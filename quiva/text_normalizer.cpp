@@ -34,16 +34,6 @@ bool StartsAt(std::string_view text, size_t i, std::string_view part) {
   return text.substr(i).starts_with(part);
 }
 
-// In a word of three letters or more, a y after a consonant is the word's
-// vowel (try, why, gym, sys): such a word is read, not spelled.
-bool HasVowelY(std::string_view word) {
-  if (word.size() < 3) return false;
-  for (size_t i = 1; i < word.size(); ++i)
-    if ((word[i] == 'y' || word[i] == 'Y') && word[i - 1] != '-' && IsConsonant(word[i - 1]))
-      return true;
-  return false;
-}
-
 }  // namespace
 
 bool TextNormalizer::LoadAbbreviations(const std::string& fileName) {
@@ -88,7 +78,7 @@ std::string TextNormalizer::ReadWordToken(std::string_view text, size_t& p) cons
     if (p < text.size() && text[p] == '-') ++p;
   }
   const std::string_view word = text.substr(start, p - start);
-  if (!allConsonants || word.empty() || HasVowelY(word)) return std::string(word);
+  if (!allConsonants || word.empty()) return std::string(word);
   if (p < text.size() && text[p] == '.' && !LookupAbbreviation(word).empty())
     return std::string(word);
   // Each letter name is a word of its own, with its own stress ("CPF" is
@@ -164,12 +154,11 @@ std::string TextNormalizer::ReadNumber(std::string_view text, size_t& p) const {
 }
 
 std::string TextNormalizer::NormalizeText(std::string_view input) const {
-  std::string lone;
-  std::string_view text = input;
-  if (text.size() == 1) {
-    lone = SymbolName(text[0]);
-    text = lone;
-  }
+  // A lone character is said by its name, as the name table writes it: the
+  // capital of "N com til" is not spelled again (the exceptions read a lone
+  // N as its letter name).
+  if (input.size() == 1) return std::string(SymbolName(input[0]));
+  const std::string_view text = input;
   std::string r;
   r.reserve(text.size() * 2);
   size_t p = 0;

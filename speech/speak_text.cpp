@@ -10,6 +10,7 @@
 #include "speech/front_end.h"
 #include "speech/sound_images/sound_images.h"
 #include "speech/spoken_pieces.h"
+#include "tradutor/accent_table.h"
 #include "tradutor/diphone_voice.h"
 #include "tradutor/letter_rules.h"
 #include "tradutor/number_speaker.h"
@@ -81,7 +82,7 @@ void SpeechFrontEnd::SpeakLostTexts() {
 // A key is looked for before each piece, except between a run of zeros and
 // the piece after it, which are said together.
 void SpeechFrontEnd::SpeakWithBuiltInVoice(std::string_view text) {
-  std::string buffer(text);
+  std::string buffer = WithTypographicAscii(text);
   buffer += ' ';
   std::vector<SpokenPiece> pieces;
   SplitSpokenText(buffer, pieces);

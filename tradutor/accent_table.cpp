@@ -54,10 +54,44 @@ Table BuildTable() {
   const std::pair<int, int> kept[] = {{167, 167}, {171, 170}, {187, 186}};
   for (auto [byte, replacement] : kept)
     table[byte - 128] = std::string(1, static_cast<char>(replacement));
+  // Code page 1252's typographic signs are no DOS letters: the rules see a
+  // blank for each, and the word "euro" for the euro sign.
+  for (int byte = 128; byte < 160; ++byte) {
+    const std::string_view ascii = TypographicAscii(static_cast<unsigned char>(byte));
+    if (ascii.empty()) continue;
+    table[byte - 128] = ascii == "euro" || ascii == "..." ? std::string(ascii) : " ";
+  }
   return table;
 }
 
 }  // namespace
+
+std::string_view TypographicAscii(unsigned char byte) {
+  switch (byte) {
+    case 128: return "euro";
+    case 130: case 145: case 146: return "'";  // single low, left and right quotes
+    case 132: case 147: case 148: return "\"";  // double low, left and right quotes
+    case 133: return "...";
+    case 139: return "<";
+    case 149: return "*";  // bullet
+    case 150: case 151: return "-";  // en and em dash
+    case 155: return ">";
+    default: return {};
+  }
+}
+
+std::string WithTypographicAscii(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const std::string_view ascii = TypographicAscii(static_cast<unsigned char>(c));
+    if (ascii.empty())
+      out += c;
+    else
+      out += ascii;
+  }
+  return out;
+}
 
 std::string_view AccentTable(unsigned char byte) {
   static const Table table = BuildTable();

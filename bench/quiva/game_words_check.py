@@ -123,7 +123,9 @@ def frame_features(samples):
         crossings = sum(1 for a, b in zip(chunk, chunk[1:]) if (a < 0) != (b < 0))
         level = 10 * math.log10(energy / 32768 ** 2 + 1e-12)
         low_level = 10 * math.log10(low_energy / 32768 ** 2 + 1e-12)
-        voiced = crossings < 40 and low_energy > 0.5 * energy and level > -50
+        # A female voice's /e/ and /i/ cross zero up to about 50 times in
+        # 10 ms (their second formant is high); s and x cross 90 times or more.
+        voiced = crossings < 60 and low_energy > 0.5 * energy and level > -50
         band_level = 10 * math.log10(band_energy / 32768 ** 2 + 1e-12)
         frames.append((level, low_level, voiced, band_level))
     return frames

@@ -236,6 +236,33 @@ def _diaeresis(word, ours, theirs):
     return "ü" in word and [p for p in ours if p != "w"] == [p for p in theirs if p not in ("w", "u")]
 
 
+# The words the exceptions respell with ü (cinquenta=cinqüenta), read from
+# the language folder by main; their derived forms in -s and -m too.
+MODERN_DIAERESIS_WORDS = set()
+
+
+def read_modern_diaeresis_words(language_dir):
+    words = set()
+    try:
+        with open(os.path.join(language_dir, "portug.exc"), encoding="cp1252") as f:
+            for line in f:
+                key, _, respelling = line.strip().lower().partition("=")
+                if "ü" in respelling and "ü" not in key:
+                    words.add(key)
+    except OSError:
+        pass
+    return words
+
+
+def _modern_diaeresis(word, ours, theirs):
+    # Since the spelling reform the ü is gone but its [w] is not
+    # (cinquenta, bilíngue); espeak-ng reads the u as silent.
+    stem = word
+    while stem not in MODERN_DIAERESIS_WORDS and stem[-1:] in ("s", "m"):
+        stem = stem[:-1]
+    return stem in MODERN_DIAERESIS_WORDS and [p for p in ours if p != "w"] == [p for p in theirs if p != "w"]
+
+
 def _muito(word, ours, theirs):
     # muito, muita: [ˈmũjtu], a nasal falling diphthong stressed on the u;
     # espeak-ng says [mwĩtu].
@@ -254,10 +281,8 @@ def _maximo(word, ours, theirs):
 
 
 def spelled(word):
-    """A word of consonants only, which the normaliser spells letter by
-    letter; a y after a consonant is the vowel of a longer word (try, gym)."""
-    if len(word) >= 3 and re.search("[^aeiouy]y", word):
-        return False
+    """A word of consonants only (y among them), which the normaliser
+    spells letter by letter."""
     return re.search("[aeiouàáâãéêíóôõúü]", word) is None
 
 
@@ -323,6 +348,7 @@ ESPEAK_ERRORS = {
     "final plosive without its [i]": _final_plosive_epenthesis,
     "syllable-final l kept as [l]": _coda_l,
     "ü not read as [w]": _diaeresis,
+    "the [w] of a modern spelling without ü not read": _modern_diaeresis,
     "muito without its nasal diphthong": _muito,
     "come closed": _open_o_of_come,
     "máximo with [ks]": _maximo,
@@ -430,6 +456,7 @@ def main():
               file=sys.stderr)
         return 2
     words = read_word_list() if args.list == "dict" else read_sayings_words(args.list)
+    MODERN_DIAERESIS_WORDS.update(read_modern_diaeresis_words(args.language_dir))
     ours = run([args.tool, "-l", args.language_dir, "-x"], words)
     theirs = cached_espeak_lines(words, args.espeak_cache)
     same = same_stress = 0

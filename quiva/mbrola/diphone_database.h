@@ -2,6 +2,7 @@
 // A diphone database in memory (layout in database_format.h): parsed from
 // bytes with every count and offset checked, then searched by phone names.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,7 +44,15 @@ class DiphoneDatabase {
   std::string info_;
   std::vector<Diphone> diphones_;
   std::vector<uint8_t> kinds_;
-  std::vector<int16_t> samples_;
+  std::unique_ptr<int16_t[]> samples_;
+
+  struct Layout {
+    uint32_t rate = 0, period = 0, diphoneCount = 0, frameCount = 0, infoBytes = 0;
+    uint64_t samplesAt = 0, total = 0;
+  };
+  static bool ReadLayout(std::span<const uint8_t> header, Layout& layout);
+  bool ParseHead(std::span<const uint8_t> head, const Layout& layout);
+  void FixSampleOrder(size_t count);
 };
 
 }  // namespace zb::mbrola

@@ -261,8 +261,10 @@ const float* Synthesiser::WindowHalf::Of(int length) {
   return values_.data();
 }
 
-void Synthesiser::AddGrain(const FrameChoice& choice, int64_t mark, int left, int right, bool reversed) {
-  const int64_t end = mark + right;
+void Synthesiser::AddGrain(const FrameChoice& choice, int64_t mark, double offset, int left,
+                           int right, bool reversed) {
+  // The placed grain reaches one sample further on each side.
+  const int64_t end = mark + right + 1;
   if (end - accStart_ > int64_t(acc_.size())) acc_.resize(size_t(end - accStart_), 0.0f);
   if (choice.frame < 0) return;
   const int period = database_->period();
@@ -273,9 +275,10 @@ void Synthesiser::AddGrain(const FrameChoice& choice, int64_t mark, int left, in
   const float previousWeight = reversed ? weight : float(choice.previousWeight);
   const float* leftWindow = leftWindow_.Of(left);
   const float* rightWindow = rightWindow_.Of(right);
+  // grain_[i] is the grain at k = i - left - 2, with two zeros on each side
+  // for the interpolation.
+  grain_.assign(size_t(left + right + 4), 0.0f);
   for (int k = -left; k < right; ++k) {
-    const int64_t at = mark + k;
-    if (at < accStart_) continue;
     int j = k < 0 ? k + period : k;  // left <= period and right <= period
     if (reversed) j = period - 1 - j;
     const int16_t* source = k < 0 ? before : frame;
@@ -284,7 +287,24 @@ void Synthesiser::AddGrain(const FrameChoice& choice, int64_t mark, int left, in
       value += (k < 0 ? previousWeight : weight) * float(choice.joinTo[j] - choice.joinFrom[j]);
     }
     const float window = k < 0 ? leftWindow[k + left] : rightWindow[right - k];
-    acc_[size_t(at - accStart_)] += value * window;
+    grain_[size_t(k + left + 2)] = value * window;
+  }
+  // Output sample mark + m takes the grain at m - offset, read by cubic
+  // Lagrange interpolation between its four nearest samples.
+  const double position = -offset;
+  const int whole = int(std::floor(position));
+  const float x = float(position - whole);
+  const float c0 = -x * (x - 1) * (x - 2) / 6, c1 = (x + 1) * (x - 1) * (x - 2) / 2;
+  const float c2 = -(x + 1) * x * (x - 2) / 2, c3 = (x + 1) * x * (x - 1) / 6;
+  auto at = [&](int k) {
+    const int i = k + left + 2;
+    return i >= 0 && i < int(grain_.size()) ? grain_[size_t(i)] : 0.0f;
+  };
+  for (int m = -left - 1; m <= right; ++m) {
+    const int64_t out = mark + m;
+    if (out < accStart_) continue;
+    const int k = m + whole;
+    acc_[size_t(out - accStart_)] += c0 * at(k - 1) + c1 * at(k) + c2 * at(k + 1) + c3 * at(k + 2);
   }
 }
 
@@ -334,7 +354,7 @@ bool Synthesiser::MakeSamples() {
     section.reverse = false;
   }
   section.lastFrame = choice.frame;
-  AddGrain(choice, mark, std::max(left, 1), right, section.reverse);
+  AddGrain(choice, mark, section.mark - double(mark), std::max(left, 1), right, section.reverse);
   section.previousMark = mark;
   section.mark = next;
   Emit(section, std::min(mark, end));

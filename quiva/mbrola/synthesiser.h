@@ -118,7 +118,11 @@ class Synthesiser {
     int length_ = -1;
     std::vector<float> values_;
   };
-  void AddGrain(const FrameChoice& choice, int64_t mark, int left, int right, bool reversed);
+  // Adds the grain centred `offset` samples (-0.5..0.5) after `mark`: a
+  // grain placed on the whole sample nearest its exact time would jitter the
+  // period whenever it is not a whole number of samples.
+  void AddGrain(const FrameChoice& choice, int64_t mark, double offset, int left, int right,
+                bool reversed);
   void Emit(Section& section, int64_t upTo);
 
   std::shared_ptr<const DiphoneDatabase> database_;
@@ -132,6 +136,7 @@ class Synthesiser {
   // Overlap-add accumulator for samples from accStart_ of the front section.
   std::vector<float> acc_;
   WindowHalf leftWindow_, rightWindow_;
+  std::vector<float> grain_;  // the windowed grain before it is placed
   int64_t accStart_ = 0;
   std::vector<int16_t> output_;
   size_t outputRead_ = 0;

@@ -63,12 +63,21 @@ TEST(EspeakVoices, BrazilianThenEuropeanPortugueseThenTheRestInAFixedOrder) {
 
 TEST(EspeakVoices, PitchAndRateTables) {
   const std::vector<std::pair<int32_t, int32_t>> pitch = {
-      {1, 0}, {50, 0}, {65, 10}, {130, 50}, {150, 57}, {300, 100}, {5000, 100}};
+      {-5, 1}, {1, 1}, {50, 1}, {77, 1}, {111, 50}, {128, 65}, {179, 100}, {300, 100},
+      {5000, 100}};
   for (auto [hertz, espeak] : pitch) EXPECT_EQ(EspeakPitchFromHertz(hertz), espeak) << hertz;
+  for (int32_t hertz = 50; hertz < 300; ++hertz)
+    EXPECT_LE(EspeakPitchFromHertz(hertz), EspeakPitchFromHertz(hertz + 1)) << hertz;
   EXPECT_EQ(WordsPerMinuteFromSapi5Rate(0), 175);
-  EXPECT_EQ(WordsPerMinuteFromSapi5Rate(10), 450);  // 525, at espeak-ng's top speed
+  EXPECT_EQ(WordsPerMinuteFromSapi5Rate(10), 525);
+  EXPECT_EQ(WordsPerMinuteFromSapi5Rate(1000), 525);
   EXPECT_EQ(WordsPerMinuteFromSapi5Rate(-10), 80);  // 58, at espeak-ng's lowest
   EXPECT_EQ(WordsPerMinuteFromSapi5Rate(5), 303);
+  EXPECT_EQ(EspeakWordsPerMinute(0), 0);
+  EXPECT_EQ(EspeakWordsPerMinute(-7), 80);
+  EXPECT_EQ(EspeakWordsPerMinute(3), 80);
+  EXPECT_EQ(EspeakWordsPerMinute(200), 200);
+  EXPECT_EQ(EspeakWordsPerMinute(100000), 450);
 }
 
 TEST(HelperFrames, ArriveWholeHoweverTheBytesAreSplit) {

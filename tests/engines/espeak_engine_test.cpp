@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/engines/engine_rig.h"
 #include "platform/text_encoding.h"
@@ -149,6 +151,60 @@ TEST(EspeakEngine, AnOutputFileReceivesTheSpeechAsAWaveFile) {
   EXPECT_EQ(le32(24), 22050u);
   EXPECT_EQ(le32(40), file.size() - 44);
   EXPECT_EQ(static_cast<uint8_t>(file[34]), 16);
+}
+
+// The median pitch of a 16-bit mono WAV file's loud frames, by the lag of
+// the strongest autocorrelation between 60 and 400 Hz.
+double MedianPitchOfWaveFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.size() <= 44) return 0;
+  std::vector<double> samples((file.size() - 44) / 2);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<int16_t>(static_cast<uint8_t>(file[44 + 2 * i]) |
+                                      static_cast<uint8_t>(file[45 + 2 * i]) << 8);
+  constexpr double kRate = 22050;
+  const size_t frame = 882, minLag = 55, maxLag = 367;  // 40 ms; 400 Hz .. 60 Hz
+  std::vector<double> pitches;
+  for (size_t start = 0; start + frame + maxLag < samples.size(); start += frame) {
+    double energy = 0;
+    for (size_t i = 0; i < frame; ++i) energy += samples[start + i] * samples[start + i];
+    if (energy < frame * 1000.0 * 1000.0) continue;
+    double best = 0;
+    size_t bestLag = 0;
+    for (size_t lag = minLag; lag <= maxLag; ++lag) {
+      double sum = 0;
+      for (size_t i = 0; i < frame; ++i) sum += samples[start + i] * samples[start + i + lag];
+      if (sum > best) best = sum, bestLag = lag;
+    }
+    if (bestLag != 0) pitches.push_back(kRate / static_cast<double>(bestLag));
+  }
+  if (pitches.empty()) return 0;
+  std::sort(pitches.begin(), pitches.end());
+  return pitches[pitches.size() / 2];
+}
+
+// TOM is a pitch in hertz: the samples rise with it, come near it where the
+// voice reaches it, and a TOM below or above what the voice reaches gives
+// its lowest or highest pitch, never its default.
+TEST(EspeakEngine, PitchFollowsTheHertzOfTom) {
+  auto pitchFor = [](int32_t tom) {
+    EngineRig rig;
+    const std::string path = rig.data.root + "tom.wav";
+    EXPECT_TRUE(rig.engines.EngineStart(1, 0, tom, 4, path));
+    rig.engines.EngineSpeak("A casa é bela, o dia está claro.");
+    EXPECT_TRUE(rig.WaitUntilSilent());
+    rig.engines.EngineShutdown();
+    return MedianPitchOfWaveFile(path);
+  };
+  const double standard = pitchFor(0);
+  std::vector<double> measured;
+  for (int32_t tom : {40, 90, 110, 140, 170, 300}) measured.push_back(pitchFor(tom));
+  for (size_t i = 1; i < measured.size(); ++i) EXPECT_GT(measured[i], measured[i - 1]) << i;
+  EXPECT_LT(measured.front(), standard * 0.85);
+  EXPECT_GT(measured.back(), standard * 1.3);
+  EXPECT_NEAR(measured[2], 110, 15);
+  EXPECT_NEAR(measured[3], 140, 18);
 }
 
 // --- An engine that fails ---

@@ -179,5 +179,21 @@ TEST(Sapi54Engine, EspeakBehindTheSameAdapterPlaysThroughOurAudio) {
   rig.engines.EngineShutdown();
 }
 
+// Rate 10 is three times as fast as rate 0, and a rate beyond the scale is
+// its end: espeak-ng's own sound, measured by its length.
+TEST(Sapi54Engine, RateTenIsThreeTimesAsFastAsZero) {
+  auto bytesFor = [](int32_t rate) {
+    EngineRig rig;
+    EXPECT_TRUE(rig.engines.EngineStart(1, rate, 0, 54, ""));
+    rig.engines.EngineSpeak("um dois três quatro cinco seis sete oito nove dez, a casa é bela.");
+    EXPECT_TRUE(rig.WaitUntilSilent());
+    rig.engines.EngineShutdown();
+    return double(rig.EngineBytesPlayed());
+  };
+  const double normal = bytesFor(0), fastest = bytesFor(10);
+  EXPECT_NEAR(normal / fastest, 3.0, 0.3);
+  EXPECT_NEAR(bytesFor(-1000) / bytesFor(-10), 1.0, 0.05);
+}
+
 }  // namespace
 }  // namespace zb::test

@@ -25,11 +25,15 @@ namespace {
 // The program reads its configuration files while it starts, so a test
 // changes them in `configure`, before the Application exists.
 struct ProgramRun {
-  explicit ProgramRun(const std::function<void(const test::TempFolder&)>& configure = {}) {
+  // `beforeStart` gets the platform before the program starts (keys for what
+  // speech start-up asks).
+  explicit ProgramRun(const std::function<void(const test::TempFolder&)>& configure = {},
+                      const std::function<void(HeadlessPlatform&)>& beforeStart = {}) {
     auto owned = std::make_unique<HeadlessPlatform>();
     platform = owned.get();
     Paths paths = test::VoicePaths(folder);
     if (configure) configure(folder);
+    if (beforeStart) beforeStart(*platform);
     application = std::make_unique<Application>(std::move(owned), std::move(paths),
                                                  test::BuildTreeLayout(), std::vector<std::string>{},
                                                  folder.File("tarsimel.log"));
@@ -144,6 +148,35 @@ TEST(Program, EndsBeforeTheTitleWhenTheVoiceCannotBeOpened) {
   EXPECT_TRUE(run.ScreenShowed("Banco de dados de voz: NADA"));
   EXPECT_FALSE(run.ScreenShowed("VALDORIM"));
   EXPECT_FALSE(std::filesystem::exists(run.folder.File("tarsimel.log")));
+}
+
+// A prosody file the Quiva engine refuses: its message is shown and spoken,
+// the wait for a key is announced, and after the key the built-in voice
+// speaks the game.
+TEST(Program, AQuivaLoaderMessageIsSpokenAndItsWaitAnnounced) {
+  ProgramRun run([](const test::TempFolder& folder) {
+    namespace fs = std::filesystem;
+    const std::string quiva = folder.File("quiva");
+    fs::create_directories(quiva);
+    for (const char* name : {"portug.nrl", "portug.exc", "portug.abr"})
+      fs::copy_file(std::string(ZB_SOURCE_DIR "/data/quiva/") + name, quiva + "/" + name);
+    test::WriteBytes(quiva + "/portug.pro", test::Cp("[DURAÇÃO]\r\nsem igual\r\n"));
+    test::WriteBytes(folder.File("start") + "/ZEMBRA.INI",
+                     "[TRADUTOR]\r\nSAPI=S\r\n[SERVFALA]\r\nTIPOSAPI=3\r\n[QUIVATTS]\r\nDIR=" +
+                         quiva + "\r\n");
+    setenv("ZEMBRA_SPEECHLOG", folder.File("said.log").c_str(), 1);
+  }, [](HeadlessPlatform& platform) {
+    platform.ScriptText("\r");
+    platform.ScriptText("n0\r0\r2000\r1000\r0\r0\r0\r\r");
+  });
+  unsetenv("ZEMBRA_SPEECHLOG");
+  EXPECT_EQ(run.application->Run(), 0);
+  const std::string said = test::ReadFileText(run.folder.File("said.log"));
+  const size_t message = said.find("speak Configuração da prosódia: fonema errado: sem igual\n");
+  EXPECT_NE(message, std::string::npos) << said.substr(0, 400);
+  EXPECT_NE(said.find("speak Tecle Enter para continuar.\n", message), std::string::npos);
+  EXPECT_NE(said.find("speak VALDORIM"), std::string::npos);
+  EXPECT_EQ(said.find("engine "), std::string::npos);
 }
 
 // The window's settings come from the files the speech settings come from,

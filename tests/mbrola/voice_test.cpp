@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <set>
 #include <string>
@@ -56,6 +57,39 @@ TEST_F(VoiceTest, HeldVowelsHaveTheRequestedPitch) {
       EXPECT_LE(errors[errors.size() / 2], 0.01) << vowel << " at " << hertz;
       EXPECT_LE(errors[errors.size() * 95 / 100], 0.03) << vowel << " at " << hertz;
     }
+  }
+}
+
+// Energy of `samples` at `hertz` (Goertzel, Hann window).
+double EnergyAt(const std::vector<int16_t>& samples, size_t start, size_t length, double hertz) {
+  const double w = 2 * std::numbers::pi * hertz / kRate;
+  double s1 = 0, s2 = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(length));
+    const double s0 = window * samples[start + i] + 2 * std::cos(w) * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
+}
+
+// A pitch whose period is no whole number of samples keeps its upper
+// harmonics clean: grains placed on the nearest whole sample jitter the
+// period and fill the space between the harmonics with lines that cross
+// them when the pitch moves.
+TEST_F(VoiceTest, APeriodOfNoWholeNumberOfSamplesDoesNotJitter) {
+  for (double hertz : {230.0, 270.0}) {
+    const std::string h = std::to_string(hertz);
+    const auto out = Speak("_ 50\na 800 0 " + h + " 100 " + h + "\n_ 50\n");
+    ASSERT_GT(out.size(), 12000u);
+    double harmonics = 0, between = 0;
+    for (int k = int(2000 / hertz) + 1; (k + 1) * hertz < 4500; ++k) {
+      harmonics += EnergyAt(out, 3000, 8000, k * hertz);
+      for (int eighth = 2; eighth <= 6; ++eighth)
+        between += EnergyAt(out, 3000, 8000, (k + eighth / 8.0) * hertz) / 5;
+    }
+    // Whole-sample grains give 38 and 23 dB here.
+    EXPECT_GT(10 * std::log10(harmonics / between), 40.0) << hertz << " Hz";
   }
 }
 

@@ -312,6 +312,16 @@ TEST(QuivaRatesTest, SpeedAndPitch) {
   EXPECT_DOUBLE_EQ(PitchRatioOf(0), 1.0);
   EXPECT_DOUBLE_EQ(PitchRatioOf(11), 2.0);
   EXPECT_NEAR(PitchRatioOf(-5), 0.54545, 1e-5);
+  // Outside the documented ranges the nearer end: never a pitch of 0 Hz or
+  // a length of 0 or less.
+  EXPECT_DOUBLE_EQ(PitchRatioOf(-11), PitchRatioOf(kLowestPitch));
+  EXPECT_DOUBLE_EQ(PitchRatioOf(INT32_MIN), PitchRatioOf(kLowestPitch));
+  EXPECT_GT(PitchRatioOf(kLowestPitch) * 200 * 0.68, 49.0);
+  EXPECT_DOUBLE_EQ(PitchRatioOf(INT32_MAX), 2.0);
+  EXPECT_DOUBLE_EQ(DurationRatioOf(12), DurationRatioOf(10));
+  EXPECT_DOUBLE_EQ(DurationRatioOf(INT32_MAX), DurationRatioOf(10));
+  EXPECT_DOUBLE_EQ(DurationRatioOf(INT32_MIN), DurationRatioOf(-10));
+  EXPECT_GT(DurationRatioOf(10), 0.1);
 }
 
 class SettingsTest : public ::testing::Test {

@@ -114,6 +114,70 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
   }
 }
 
+// Since the spelling reform drops the diaeresis, the words whose u after q
+// or g before e or i is sounded are respelled with it in the exceptions
+// (with their common derived forms); the silent u stays silent.
+TEST(GoldenTest, ShippedExceptionsKeepTheSoundedUOfTheModernSpellings) {
+  const RegistryStore registry("");
+  QuivaEngine engine(nullptr, {}, registry, {});
+  const std::string folder = test::SourceDataFolder();
+  ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
+                                       folder + "portug.abr", folder + "portug.pro", ""));
+  const std::pair<const char*, const char*> cases[] = {
+      {"cinquenta", "s in k w 'en t a"},         {"cinquentão", "s in k w en t '@ w"},
+      {"frequente", "f r e k w 'en t y"},        {"frequentes", "f r e k w 'en t y s2"},
+      {"frequentemente", "f r e k w en t e m 'en t y"},
+      {"frequentar", "f r e k w en t 'a r2"},    {"frequência", "f r e k w 'en s y a"},
+      {"consequência", "k on s e k w 'en s y a"}, {"consequências", "k on s e k w 'en s y a s2"},
+      {"consequente", "k on s e k w 'en t y"},   {"inconsequente", "in k on s e k w 'en t y"},
+      {"sequência", "s e k w 'en s y a"},        {"subsequente", "s u b s e k w 'en t y"},
+      {"sequela", "s e k w 'ee l a"},            {"eloquente", "e l o k w 'en t y"},
+      {"eloquência", "e l o k w 'en s y a"},     {"delinquente", "d e l in k w 'en t y"},
+      {"equestre", "e k w 'ee s t r y"},         {"tranquilo", "t r @ k w 'i l w"},
+      {"tranquila", "t r @ k w 'i l a"},         {"tranquilidade", "t r @ k w i l i d 'a d y"},
+      {"tranquilizar", "t r @ k w i l i z 'a r2"}, {"pinguim", "p in g w 'in"},
+      {"pinguins", "p in g w 'in s2"},           {"bilíngue", "b i l 'in g w y"},
+      {"linguística", "l in g w 'i s t y i k a"}, {"linguiça", "l in g w 'i s a"},
+      {"aguentar", "a g w en t 'a r2"},          {"ambiguidade", "@ m2 b i g w i d 'a d y"},
+      {"sagui", "s a g w 'i"},
+      // the u that only marks the hard c or g
+      {"quinze", "k 'in z y"},                   {"queijo", "k 'e y j w"},
+      {"guerra", "g 'ee rr a"},                  {"guitarra", "g i t 'a rr a"},
+      {"quilo", "k 'i l w"},                     {"aquilo", "a k 'i l w"},
+      {"seguinte", "s e g 'in t y"},             {"questão", "k e s t '@ w"},
+      {"pequeno", "p e k 'e n w"},               {"distinguir", "d y i s t y in g 'i r2"},
+  };
+  for (const auto& [word, expected] : cases) {
+    const std::string text = test::Cp(word);
+    const auto items = TranscribeWords(
+        engine.prosody().AssignProsodyCodes(engine.prosody().SplitPhrases(text)),
+        engine.letterRules());
+    EXPECT_EQ(test::Utf8(JoinPhonemeItems(items)), expected) << word;
+  }
+}
+
+// The name of Ñ keeps the table's capital N, which the exceptions read as
+// the letter's name; words of consonants with y are spelled.
+TEST(GoldenTest, ShippedFilesSayTheNamesOfLetters) {
+  const RegistryStore registry("");
+  QuivaEngine engine(nullptr, {}, registry, {});
+  const std::string folder = test::SourceDataFolder();
+  ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
+                                       folder + "portug.abr", folder + "portug.pro", ""));
+  const std::pair<const char*, const char*> cases[] = {
+      {"Ñ", "'e n y k on t y 'i w"},
+      {"o ñ", "w 'e n y k on t y 'i w"},
+      {"gym", "j 'e 'i p s i l on 'e m y"},
+  };
+  for (const auto& [text, expected] : cases) {
+    const std::string normalised = engine.normalizer().NormalizeText(test::Cp(text));
+    const auto items = TranscribeWords(
+        engine.prosody().AssignProsodyCodes(engine.prosody().SplitPhrases(normalised)),
+        engine.letterRules());
+    EXPECT_EQ(test::Utf8(JoinPhonemeItems(items)), expected) << text;
+  }
+}
+
 // The shipped prosody makes every question end at least 20 % above its last
 // stressed target and every statement fall by at least 20 % of the base
 // pitch from its first stressed target, whatever its last word: a function

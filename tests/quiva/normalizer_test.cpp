@@ -68,8 +68,16 @@ TEST_F(NormalizerTest, SymbolsPunctuationAndSpelling) {
       {"÷", "vezes"},
       {"sim - não", "sim , não"},
       {"CPF", " sê pê éfe"},
-      // A y after a consonant is the vowel of a word of three letters or more.
-      {"why try NY", "why try êne ípsilon"},
+      // Y is a consonant: a word of consonants with y is spelled too.
+      {"xyz", "xis ípsilon zê"},
+      {"gym", "jê ípsilon ême"},
+      {"lynx", "éle ípsilon ene xis"},
+      {"why try NY", "dábliu agá ípsilon tê érre ípsilon êne ípsilon"},
+      {"Yara", "Yara"},
+      // Ñ and ñ are named as the table writes it, alone or in a text.
+      {"Ñ", "N com til"},
+      {"ñ", "N com til"},
+      {"a ñ", "a N com til"},
       {"guarda-chuva", "guarda-chuva"},
       {"a\te\r\no", "aeo"},
       {"a\x01" "e", "a  e"},

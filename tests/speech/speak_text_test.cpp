@@ -64,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "voice  talvez", "char 58 :", "number 1", "words um", "char 46 .",
                    "number 5", "words cinco", "char 41 )"},
                   200 + 200 + 150 + 200 + 200},
+        // Code page 1252's typographic signs are read as their ASCII signs.
+        PieceCase{"€ 5 – “aspas” — fim…",
+                  {"voice euro ", "number 5", "words cinco", "char 45 -", "char 34 \"",
+                   "voice aspas", "char 34 \"", "char 45 -", "voice  fim", "char 46 .",
+                   "char 46 .", "char 46 ."},
+                  150 + 150 + 250},
+        PieceCase{"‘sim’ • ‹não›", {"char 39 '", "voice sim", "char 39 '", "char 42 *",
+                                    "char 60 <", "voice não", "char 62 >"}, 0},
         PieceCase{"0", {"sound _zero"}, 0},
         PieceCase{"", {}, 0}));
 

@@ -78,11 +78,15 @@ TEST(PrepareText, AccentTableCoversBothCodePages) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(LetterRules::PrepareText(Utf8ToCp1252(c.utf8)), c.prepared) << c.utf8;
-  // DOS Portuguese letters: c-cedilla, a-acute, a-tilde, n-tilde.
-  EXPECT_EQ(LetterRules::PrepareText(std::string{'\x87', '\xA0', '\x84', '\xA4'}), "ssa'a~nh");
+  // DOS Portuguese letters: c-cedilla, a-acute, o-tilde, n-tilde.
+  EXPECT_EQ(LetterRules::PrepareText(std::string{'\x87', '\xA0', '\x99', '\xA4'}), "ssa'o~nh");
+  // Code page 1252's typographic signs are no DOS letters: the euro sign is
+  // the word, the quotes, dashes, ellipsis and bullet are no letters.
+  EXPECT_EQ(LetterRules::PrepareText(Utf8ToCp1252("€ 5 – “aspas” — fim… • ‘a’")),
+            "euro 5    aspas    fim...    a ");
   EXPECT_EQ(AccentTable(171), std::string(1, '\xAA'));
   EXPECT_EQ(AccentTable(167), std::string(1, '\xA7'));
-  for (int unknown : {155, 166, 169, 176, 186, 208, 221, 240, 255})
+  for (int unknown : {156, 166, 169, 176, 186, 208, 221, 240, 255})
     EXPECT_TRUE(AccentTable(static_cast<unsigned char>(unknown)).empty()) << unknown;
 }
 

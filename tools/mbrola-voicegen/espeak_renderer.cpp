@@ -4,6 +4,7 @@
 #include <espeak-ng/speak_lib.h>
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zb::mbrola {
@@ -29,9 +30,11 @@ int Collect(short* wav, int count, espeak_EVENT* events) {
 
 }  // namespace
 
-EspeakRenderer::EspeakRenderer(int pitchHz, int wordsPerMinute, int outputRate) : outputRate_(outputRate) {
+EspeakRenderer::EspeakRenderer(const std::string& voice, int pitchHz, int wordsPerMinute,
+                               int outputRate, int bandEndHz)
+    : outputRate_(outputRate), bandEndHz_(bandEndHz) {
   inputRate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_PHONEME_EVENTS);
-  if (inputRate_ <= 0 || espeak_SetVoiceByName("pt-br") != EE_OK) return;
+  if (inputRate_ <= 0 || espeak_SetVoiceByName(voice.c_str()) != EE_OK) return;
   espeak_SetSynthCallback(Collect);
   espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
   espeak_ng_SetConstF0(pitchHz);
@@ -51,7 +54,13 @@ Rendering EspeakRenderer::Render(const std::string& phonemes) {
   result.samples.resize(outputLength);
   size_t done = 0;
   const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+  // The voice's band ends below `bandEndHz`: what espeak-ng makes above
+  // its harmonics is no harmonic of the pitch, and when the synthesiser
+  // moves the pitch it is heard as lines that cross the harmonics.
+  soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+  const double nyquist = std::min(inputRate_, outputRate_) / 2.0;
+  quality.passband_end = std::min(0.95, 0.95 * bandEndHz_ / nyquist);
+  quality.stopband_begin = std::min(1.0, bandEndHz_ / nyquist);
   soxr_error_t error = soxr_oneshot(inputRate_, outputRate_, 1, collected.samples.data(), collected.samples.size(),
                                     nullptr, result.samples.data(), outputLength, &done, &io, &quality, nullptr);
   if (error != nullptr) return {};

@@ -1,7 +1,9 @@
 #pragma once
 // espeak-ng as the source of the diphones: Brazilian Portuguese phoneme
-// input at a constant pitch, with the start of every phoneme, resampled to
-// the database's rate. One per process (the library keeps global state).
+// input in one of its voice variants (a female one for br4) at a constant
+// pitch, with the start of every phoneme, resampled to the database's rate
+// with its band ending below `bandEndHz`. One per process (the library keeps
+// global state).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +22,8 @@ struct Rendering {
 
 class EspeakRenderer {
  public:
-  EspeakRenderer(int pitchHz, int wordsPerMinute, int outputRate);
+  EspeakRenderer(const std::string& voice, int pitchHz, int wordsPerMinute, int outputRate,
+                 int bandEndHz);
   bool ok() const { return ok_; }
   // `phonemes` is espeak-ng phoneme input without the [[ ]].
   Rendering Render(const std::string& phonemes);
@@ -29,6 +32,7 @@ class EspeakRenderer {
   bool ok_ = false;
   int inputRate_ = 0;
   int outputRate_ = 0;
+  int bandEndHz_ = 0;
 };
 
 }  // namespace zb::mbrola

@@ -1,8 +1,10 @@
 // mbrola-voicegen: generates our Brazilian diphone voice from espeak-ng.
 //   mbrola-voicegen DATABASE DIPHONE_LIST
-// Every pair of the phone alphabet is rendered in a nonsense carrier word at
-// a constant 200 Hz, resampled to 16 000 Hz, cut at the phone centres into
-// frames of one period, levelled per phone, and written as one database
+// Every pair of the phone alphabet is rendered in a nonsense carrier word by
+// espeak-ng's female variant f4 at a constant 200 Hz (br4 is a female
+// voice), resampled to 16 000 Hz with the band ending at 7 kHz, cut at the
+// phone centres into frames of one period, levelled per phone, brought to
+// the speech level of the built-in voice, and written as one database
 // (layout in quiva/mbrola/database_format.h). DIPHONE_LIST receives the
 // pairs the database holds, one "first second" line each, for the engine's
 // diphone repair.
@@ -23,7 +25,9 @@ namespace {
 
 using namespace zb::mbrola;
 
+constexpr const char* kVoice = "pt-br+f4";
 constexpr int kRate = 16000;
+constexpr int kBandEndHz = 7000;
 constexpr int kPitchHz = 200;
 constexpr int kPeriod = kRate / kPitchHz;  // 80 samples
 constexpr int kWordsPerMinute = 140;
@@ -59,7 +63,9 @@ void EqualiseLevels(std::vector<DiphoneRecord>& records) {
   std::map<std::string, double> target;
   for (auto& [phone, values] : levels) target[phone] = Median(values);
   auto gain = [&](const std::string& phone, double level) {
-    if (level < 50 || target[phone] < 50) return 1.0;  // silence and closures
+    // Silence is never raised: what espeak-ng leaves of a phone's decay
+    // there would become a hum in every pause.
+    if (phone == "_" || level < 50 || target[phone] < 50) return 1.0;  // and closures
     return std::clamp(target[phone] / level, 0.25, 4.0);
   };
   for (DiphoneRecord& r : records) {
@@ -73,21 +79,48 @@ void EqualiseLevels(std::vector<DiphoneRecord>& records) {
   }
 }
 
-// The loudest samples of the voice reach about half of full scale, which
-// leaves room for overlap-add and for raised pitch.
+// The level of the voiced frames over all diphones becomes one fixed RMS,
+// chosen (measured on ten sentences) so that the Quiva engine's speech is
+// as loud as the built-in voice's, about -18 dBFS; its peaks stay below
+// full scale after overlap-add. Whatever level espeak-ng's variant has, the
+// database comes out at this one.
+constexpr double kVoicedRms = 5200;
+
 void Normalise(std::vector<DiphoneRecord>& records) {
-  std::vector<int> peaks;
+  double sum = 0;
+  size_t count = 0;
   for (const DiphoneRecord& r : records) {
-    int peak = 0;
-    for (int16_t s : r.samples) peak = std::max(peak, std::abs(int(s)));
-    peaks.push_back(peak);
+    for (size_t f = 0; f < r.voiced.size(); ++f) {
+      if (!r.voiced[f]) continue;
+      for (int i = 0; i < kPeriod; ++i) sum += double(r.samples[f * kPeriod + i]) * r.samples[f * kPeriod + i];
+      count += kPeriod;
+    }
   }
-  std::sort(peaks.begin(), peaks.end());
-  const double reference = peaks.empty() ? 0 : peaks[peaks.size() * 98 / 100];
-  if (reference <= 0) return;
-  const double scale = 16000 / reference;
+  if (count == 0 || sum <= 0) return;
+  const double scale = kVoicedRms / std::sqrt(sum / double(count));
   for (DiphoneRecord& r : records) {
     for (int16_t& s : r.samples) s = int16_t(std::clamp(std::lround(s * scale), -32767L, 32767L));
+  }
+}
+
+// The silence half of a diphone next to a pause is made silent: espeak-ng's
+// female variant lets its voice ring on into the pause at about -43 dBFS,
+// which the synthesiser would hold for as long as the pause lasts. The
+// frame at the boundary fades out (or in), so the voice does not click.
+void SilenceThePauses(std::vector<DiphoneRecord>& records) {
+  for (DiphoneRecord& r : records) {
+    const int frames = int(r.voiced.size());
+    for (int f = 0; f < frames; ++f) {
+      const bool silentHalf = (r.left == "_" && f < r.boundary) || (r.right == "_" && f >= r.boundary);
+      if (!silentHalf) continue;
+      const bool fadesOut = r.right == "_" && f == r.boundary;
+      const bool fadesIn = r.left == "_" && f == r.boundary - 1;
+      for (int i = 0; i < kPeriod; ++i) {
+        int16_t& sample = r.samples[size_t(f * kPeriod + i)];
+        const double ramp = fadesOut ? 1.0 - double(i + 1) / kPeriod : fadesIn ? double(i) / kPeriod : 0.0;
+        sample = int16_t(std::lround(sample * ramp));
+      }
+    }
   }
 }
 
@@ -109,9 +142,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mbrola-voicegen DATABASE DIPHONE_LIST\n");
     return 2;
   }
-  EspeakRenderer renderer(kPitchHz, kWordsPerMinute, kRate);
+  EspeakRenderer renderer(kVoice, kPitchHz, kWordsPerMinute, kRate, kBandEndHz);
   if (!renderer.ok()) {
-    std::fprintf(stderr, "mbrola-voicegen: espeak-ng with the pt-br voice is not available\n");
+    std::fprintf(stderr, "mbrola-voicegen: espeak-ng with the %s voice is not available\n", kVoice);
     return 1;
   }
   std::vector<DiphoneRecord> records;
@@ -131,10 +164,12 @@ int main(int argc, char** argv) {
       }
     }
   }
+  SilenceThePauses(records);
   EqualiseLevels(records);
   Normalise(records);
 
-  const std::string info = "Brazilian Portuguese diphones generated from espeak-ng at " +
+  const std::string info = "Brazilian Portuguese female diphones generated from espeak-ng (" +
+                           std::string(kVoice) + ") at " +
                            std::to_string(kPitchHz) + " Hz, " + std::to_string(kRate) + " Hz samples";
   std::vector<std::string> pairs;
   for (const DiphoneRecord& r : records) pairs.push_back(r.left + " " + r.right);

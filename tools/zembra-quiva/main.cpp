@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "audio/wave_out.h"
 #include "console/console.h"
 #include "platform/layout.h"
+#include "platform/offline/offline_platform.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
@@ -29,13 +31,14 @@ namespace zb::quiva {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zembra-quiva [-n | -p | -w FILE] [-l FOLDER] [TEXT...]\n"
+    "usage: zembra-quiva [-n | -p | -x | -w FILE] [-l FOLDER] [-s N] [-t N] [--] [TEXT...]\n"
     "  -n       print the normalised text\n"
     "  -p       print the phoneme lines sent to the synthesiser\n"
     "  -x       print each input line's phonemes on one line ('stressed)\n"
     "  -w FILE  write the speech to a WAV file (16-bit, 16 000 Hz)\n"
     "  -l DIR   take the language files (portug.*) from DIR\n"
     "  -s N     speed 0..10 ([SERVFALA] VELOCIDADE), -t N pitch ([SERVFALA] TOM)\n"
+    "  --       ends the options (a text that starts with '-')\n"
     "  no option: speak the text. Without TEXT, standard input is read.\n";
 
 enum class Mode { Speak, Normalized, Lines, Transcription, WaveFile };
@@ -85,8 +88,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// UTF-8 input (the usual terminal) becomes code page 1252; input that is
-// not valid UTF-8 is taken as code page 1252 already.
+// UTF-8 input (the usual terminal) becomes code page 1252 character by
+// character: a character the code page lacks is dropped, and a byte that is
+// no UTF-8 is taken as code page 1252 already.
 std::string InputText(const Options& options) {
   std::string input;
   if (options.words.empty()) {
@@ -94,8 +98,21 @@ std::string InputText(const Options& options) {
   } else {
     for (const auto& word : options.words) input += (input.empty() ? "" : " ") + word;
   }
-  const std::string converted = Utf8ToCp1252(input);
-  return Cp1252ToUtf8(converted) == input ? converted : input;
+  return InputToCp1252(input);
+}
+
+// Speaking needs the sound device and the console it waits through (the
+// window backend's module, kept invisible); everything else runs on the
+// offline platform, which loads neither.
+std::unique_ptr<Platform> ToolPlatform(Mode mode, const std::string& windowModule) {
+  if (mode != Mode::Speak) return std::make_unique<OfflinePlatform>(16000);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  return CreateDefaultPlatform(false, windowModule);
+}
+
+// The folder of a language file, for the error lines.
+std::string FolderOf(const std::string& file) {
+  return std::filesystem::path(file).parent_path().string();
 }
 
 // ZEMBRA.INI as the program reads it: each key from the first of the
@@ -105,10 +122,7 @@ ConfigReader ProgramConfig(const Paths& paths) {
   auto files = std::make_shared<ConfigFiles>();
   files->Load(paths);
   return [paths, files](std::string_view section, std::string_view key) {
-    std::string root = (ConfigFiles::NamesCode(section, key)
-                            ? files->FindInPlayersFiles("ZEMBRA", "PGMZEMBRA")
-                            : files->Find("ZEMBRA", "PGMZEMBRA"))
-                           .value_or("");
+    std::string root = files->Find("ZEMBRA", "PGMZEMBRA").value_or("");
     if (root.empty() || root[0] == '@') {
       root = paths.dataRoot;
       if (!root.empty() && root.back() == '/') root.pop_back();
@@ -161,14 +175,15 @@ int Run(int argc, char** argv) {
   if (speed > 10) speed = 0;
   const int pitch = options->pitch.value_or(ReadSetting(config, "TOM"));
 
-  // The console the audio output waits through stays invisible: the tool
-  // runs from a shell and leaves the shell as it is.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  std::unique_ptr<Platform> platform = CreateWindowPlatform();
+  if (options->mode == Mode::WaveFile && !std::ofstream(options->waveFile, std::ios::binary)) {
+    PrintMessage("cannot create the WAV file " + options->waveFile);
+    return 1;
+  }
+  std::unique_ptr<Platform> platform = ToolPlatform(options->mode, layout->windowModule);
   Console console(*platform, paths);
   WaveOut waveOut(*platform, console);
-  QuivaTts tts(console, waveOut, config, paths.systemDir, paths.dataRoot, SystemMbrolaLoader(layout->mbrolaLibraryFolder),
-               PrintMessage);
+  QuivaTts tts(console, waveOut, config, paths.systemDir, paths.dataRoot,
+               SystemMbrolaLoader(layout->mbrolaLibraryFolder), PrintMessage);
   QuivaSettings settings = tts.settings();
   if (!options->languageFolder.empty()) {
     std::string folder = NormalizeSeparators(options->languageFolder);
@@ -193,7 +208,7 @@ int Run(int argc, char** argv) {
     if (!engine.LoadLanguageFiles(settings.rulesFile, settings.exceptionsFile,
                                   settings.abbreviationsFile, settings.prosodyFile,
                                   settings.diphonesFile)) {
-      PrintMessage(engine.LastErrorText() + " (" + settings.folder + ")");
+      PrintMessage(engine.LastErrorText() + " (" + FolderOf(settings.rulesFile) + ")");
       return 1;
     }
     engine.QuivaSetRates(PitchRatioOf(pitch), DurationRatioOf(speed));
@@ -214,7 +229,8 @@ int Run(int argc, char** argv) {
                         settings.diphonesFile)) {
     PrintMessage("the engine did not open: " +
                  (engine.LastErrorText().empty() ? std::string("no MBROLA library or database")
-                                                 : engine.LastErrorText()));
+                                                 : engine.LastErrorText() + " (" +
+                                                       FolderOf(settings.rulesFile) + ")"));
     return 1;
   }
   engine.QuivaSetRates(PitchRatioOf(pitch), DurationRatioOf(speed));

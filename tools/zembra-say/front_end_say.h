@@ -13,18 +13,33 @@ class LetterRules;
 
 namespace zb::say {
 
+// Where the front end's speech goes.
+enum class SayOutput {
+  AudioDevice,  // the sound device (the window backend, kept invisible)
+  WaveFile,     // a WAV file, streamed as it is made; nothing else is loaded
+  Nowhere,      // nowhere (the unit trace is what is wanted)
+};
+
+struct SayRequest {
+  SayOutput output = SayOutput::AudioDevice;
+  std::string waveFile;  // for SayOutput::WaveFile
+  int32_t speed = 0;     // 1..5, or 0 for the configured speed
+  std::string windowModule;  // for SayOutput::AudioDevice: the layout's
+  // When set, loads the rule files given on the command line over those of
+  // the voice's folder.
+  std::function<bool(LetterRules&)> replaceRules;
+  // When set, called with the opened voice before it speaks (the unit trace).
+  std::function<void(DiphoneVoice&)> prepareVoice;
+};
+
+// The sample rate of the WAV files written.
+inline constexpr uint32_t kSayWaveRate = 22050;
+
 // Speaks `cp1252Text` the way the program does: through the speech front
 // end's SpeakText (numbers in recorded words, "www" spelled, punctuation
-// pauses, character sounds), at `speed` 1..5 (0: the configured speed), on
-// the audio output. `replaceRules`, when set, loads the rule files given on
-// the command line over those of the voice's folder. Returns the exit code.
-int SpeakThroughFrontEnd(const Paths& paths, int32_t speed,
-                         const std::function<bool(LetterRules&)>& replaceRules,
-                         const std::string& cp1252Text);
-
-// Gives `voice` the unit set and cuts of `speed` 1..5 from ZEMBRA.INI (the
-// system folder's, else the data root's), as the front end does; 0 leaves
-// the voice's defaults.
-void ApplySpeed(const Paths& paths, int32_t speed, DiphoneVoice& voice);
+// with its sound and pause, the speech log of $ZEMBRA_SPEECHLOG), at the
+// requested or configured speed. Returns the exit code.
+int SayThroughFrontEnd(const Paths& paths, const SayRequest& request,
+                       const std::string& cp1252Text);
 
 }  // namespace zb::say

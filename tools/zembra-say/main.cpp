@@ -1,6 +1,7 @@
 // zembra-say: speaks Portuguese text as the program does (through the speech
 // front end), or shows what the built-in voice makes of it (phoneme text,
-// unit names), or writes the voice's speech of it to a WAV file.
+// unit names), or writes the speech of it, as the program says it, to a WAV
+// file.
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,7 +20,6 @@
 #include "platform/random.h"
 #include "tools/zembra-say/front_end_say.h"
 #include "tools/zembra-say/say_options.h"
-#include "tools/zembra-say/wav_file_sink.h"
 #include "platform/text_encoding.h"
 #include "tradutor/diphone_voice.h"
 
@@ -46,7 +46,10 @@ struct VoiceSetup {
   bool rulesGiven = false;  // -r or -e: replace what the voice loaded
   fs::path privateIni;
 
-  VoiceSetup(const Options& options, const Layout& layout) : paths(Paths::FromEnvironment(layout)) {
+  std::string windowModule;  // the layout's, opened only to speak aloud
+
+  VoiceSetup(const Options& options, const Layout& layout)
+      : paths(Paths::FromEnvironment(layout)), windowModule(layout.windowModule) {
     std::string ini = JoinPath(paths.systemDir, "ZEMBRA.INI");
     diphoneFolder = Folder(options.diphoneFolder.empty()
                                ? ReadProfileStringFile(ini, "TRADUTOR", "DIRDIFONES",
@@ -90,18 +93,15 @@ struct VoiceSetup {
     return true;
   }
 
-  // Opens the voice (which loads the rule files of its folder) and puts the
-  // rule files given on the command line in their place.
-  bool Open(DiphoneVoice& voice) const {
-    int32_t code = voice.OpenDiphoneVoice();
-    if (code != 0) {
-      std::fprintf(stderr, "zembra-say: the built-in voice did not open (code %d): %s\n", code,
-                   code == 1 ? "folders or database missing" : "rule or exceptions file missing");
-      std::fprintf(stderr, "  database: %s%s.IND/.DIF\n", diphoneFolder.c_str(),
-                   voice.databaseName().c_str());
-      return false;
-    }
-    return !rulesGiven || LoadRules(voice.letterRules());
+  // What the front end is asked to do, with the rule files given on the
+  // command line put in place of those of the voice's folder.
+  SayRequest Request(SayOutput output, int speed) const {
+    SayRequest request;
+    request.output = output;
+    request.speed = speed;
+    request.windowModule = windowModule;
+    if (rulesGiven) request.replaceRules = [this](LetterRules& rules) { return LoadRules(rules); };
+    return request;
   }
 };
 
@@ -116,31 +116,20 @@ const char* OutcomeName(UnitOutcome outcome) {
 }
 
 int PrintUnits(const VoiceSetup& setup, int speed, const std::string& text) {
-  WavFileSink sink;
-  RandomGenerator random;
-  DiphoneVoice voice(sink, random, setup.paths);
-  ApplySpeed(setup.paths, speed, voice);
-  if (!setup.Open(voice)) return 1;
-  voice.SetUnitTrace([](const UnitLookup& lookup) {
-    std::printf("%*s%s %s\n", 2 * lookup.depth, "", Cp1252ToUtf8(lookup.name).c_str(),
-                OutcomeName(lookup.outcome));
-  });
-  voice.SynthesizeText(voice.letterRules().TextToPhonemes(text));
-  return 0;
+  SayRequest request = setup.Request(SayOutput::Nowhere, speed);
+  request.prepareVoice = [](DiphoneVoice& voice) {
+    voice.SetUnitTrace([](const UnitLookup& lookup) {
+      std::printf("%*s%s %s\n", 2 * lookup.depth, "", Cp1252ToUtf8(lookup.name).c_str(),
+                  OutcomeName(lookup.outcome));
+    });
+  };
+  return SayThroughFrontEnd(setup.paths, request, text);
 }
 
 int WriteWave(const VoiceSetup& setup, int speed, const std::string& text, const std::string& path) {
-  WavFileSink sink;
-  RandomGenerator random;
-  DiphoneVoice voice(sink, random, setup.paths);
-  ApplySpeed(setup.paths, speed, voice);
-  if (!setup.Open(voice)) return 1;
-  voice.SynthesizeText(voice.letterRules().TextToPhonemes(text));
-  if (!sink.Write(path)) {
-    std::fprintf(stderr, "zembra-say: cannot write %s\n", path.c_str());
-    return 1;
-  }
-  return 0;
+  SayRequest request = setup.Request(SayOutput::WaveFile, speed);
+  request.waveFile = path;
+  return SayThroughFrontEnd(setup.paths, request, text);
 }
 
 int Run(int argc, char** argv) {
@@ -159,7 +148,7 @@ int Run(int argc, char** argv) {
   // Line ends and tabs of the input separate words like blanks.
   for (char& c : input)
     if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-  std::string text = ToCp1252(input);
+  std::string text = InputToCp1252(input);
   // The data root is checked whole unless the voice comes from -d.
   const std::optional<Layout> layout =
       LayoutForMain("zembra-say", options->diphoneFolder.empty(), false);
@@ -174,11 +163,9 @@ int Run(int argc, char** argv) {
     }
     case Mode::Units: return PrintUnits(setup, options->speed, text);
     case Mode::WaveFile: return WriteWave(setup, options->speed, text, options->waveFile);
-    case Mode::Speak: {
-      std::function<bool(LetterRules&)> replace;
-      if (setup.rulesGiven) replace = [&setup](LetterRules& rules) { return setup.LoadRules(rules); };
-      return SpeakThroughFrontEnd(setup.paths, options->speed, replace, text);
-    }
+    case Mode::Speak:
+      return SayThroughFrontEnd(setup.paths, setup.Request(SayOutput::AudioDevice, options->speed),
+                                text);
   }
   return 0;
 }

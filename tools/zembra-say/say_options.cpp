@@ -61,31 +61,4 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   return options;
 }
 
-namespace {
-
-// Length of the UTF-8 sequence starting at `i`, or 0 when it is not valid.
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char lead = byte(i);
-  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                  : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || i + length > s.size() || (length == 2 && lead < 0xC2)) return 0;
-  for (size_t k = 1; k < length; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  return length;
-}
-
-}  // namespace
-
-std::string ToCp1252(std::string_view input) {
-  bool nonAscii = false;
-  for (size_t i = 0; i < input.size();) {
-    size_t length = Utf8SequenceLength(input, i);
-    if (length == 0) return std::string(input);  // not UTF-8: already code page 1252
-    nonAscii |= length > 1;
-    i += length;
-  }
-  return nonAscii ? Utf8ToCp1252(input) : std::string(input);
-}
-
 }  // namespace zb::say

@@ -22,10 +22,6 @@ struct Options {
 // Nothing (and a message in `error`) when the command line is wrong.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
-// Code page 1252 text from input that is UTF-8 (when it is valid UTF-8 with
-// non-ASCII characters) or already code page 1252.
-std::string ToCp1252(std::string_view input);
-
 extern const char* const kUsage;
 
 }  // namespace zb::say

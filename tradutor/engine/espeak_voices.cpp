@@ -27,12 +27,21 @@ struct PitchPoint {
   int32_t espeak;
 };
 
-constexpr PitchPoint kPitchTable[] = {{50, 0},   {80, 20},  {100, 35}, {130, 50},
-                                      {170, 65}, {220, 80}, {300, 100}};
+// espeak-ng's pitch setting against the median pitch its Brazilian voice
+// speaks a sentence at (measured): the setting that gives a hertz is read
+// off by straight lines between the points, so the mapping is monotonic.
+// Its voice reaches about 77 to 180 Hz; a TOM beyond gets the end's setting.
+// The setting is never 0, which would keep espeak-ng's default.
+constexpr PitchPoint kPitchTable[] = {{77, 1},   {83, 10},  {87, 20},  {94, 30},
+                                      {103, 40}, {111, 50}, {122, 60}, {133, 70},
+                                      {146, 80}, {163, 90}, {179, 100}};
 
 constexpr int32_t kDefaultWordsPerMinute = 175;
 constexpr int32_t kSlowestWordsPerMinute = 80;
 constexpr int32_t kFastestWordsPerMinute = 450;
+// espeak-ng speeds up past 450 words per minute (it shortens its sound as a
+// whole); 525 is three times its default.
+constexpr int32_t kFastestSapi5WordsPerMinute = 525;
 
 }  // namespace
 
@@ -67,7 +76,12 @@ int32_t WordsPerMinuteFromSapi5Rate(int32_t rate) {
   rate = std::clamp(rate, -10, 10);
   const double wpm = kDefaultWordsPerMinute * std::pow(3.0, rate / 10.0);
   return std::clamp(static_cast<int32_t>(std::lround(wpm)), kSlowestWordsPerMinute,
-                    kFastestWordsPerMinute);
+                    kFastestSapi5WordsPerMinute);
+}
+
+int32_t EspeakWordsPerMinute(int32_t speed) {
+  if (speed == 0) return 0;
+  return std::clamp(speed, kSlowestWordsPerMinute, kFastestWordsPerMinute);
 }
 
 }  // namespace zb

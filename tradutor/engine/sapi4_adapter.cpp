@@ -45,7 +45,7 @@ bool Sapi4Adapter::Start(int32_t voice, int32_t speed, int32_t pitch,
   helper::SettingsInfo settings;
   modeName_ = modes[VoiceIndex(voice == 0 ? 1 : voice, modes.size())].identifier;
   settings.voice = modeName_;
-  settings.rate = speed;
+  settings.rate = EspeakWordsPerMinute(speed);
   if (pitch != 0) settings.pitch = EspeakPitchFromHertz(pitch);
   voice_.Configure(settings);
   return true;
