@@ -52,14 +52,43 @@ bool ReadArgb(SDL_Surface* surface, const PixelRect& area, std::vector<uint32_t>
 
 SdlWindow::SdlWindow(std::function<void(const Event&)> post) : post_(std::move(post)) {}
 
-SdlWindow::~SdlWindow() { Destroy(); }
+SdlWindow::~SdlWindow() {
+  if (fontsLoading_.joinable()) fontsLoading_.join();
+  Destroy();
+}
+
+void SdlWindow::DeferCreationToFirstWait() {
+  deferCreation_ = true;
+  if (!fontsLoading_.joinable() && !fonts_)
+    fontsLoading_ = std::thread([this] { fonts_ = LoadFontConfiguration(); });
+}
 
 bool SdlWindow::Create(const WindowRequest& request, CellMetrics& metrics) {
   Destroy();
-  font_ = OpenCellFont(request.fontFace, request.charWidth, request.charHeight);
+  if (fontsLoading_.joinable()) fontsLoading_.join();
+  font_ = OpenCellFont(request.fontFace, request.charWidth, request.charHeight, fonts_.get());
+  fonts_.reset();  // the font is open: fontconfig's lists are not needed again
   width_ = std::max(1, request.columns) * font_.cellWidth;
   height_ = std::max(1, request.rows) * font_.cellHeight;
+  metrics.cellWidth = font_.cellWidth;
+  metrics.cellHeight = font_.cellHeight;
+  metrics.ascent = font_.baseline;
+  metrics.overhang = 0;
+  if (deferCreation_) {
+    pending_ = true;
+    pendingRequest_ = request;
+    return true;
+  }
+  return CreateNow(request);
+}
 
+void SdlWindow::CreatePending() {
+  if (!pending_) return;
+  pending_ = false;
+  CreateNow(pendingRequest_);
+}
+
+bool SdlWindow::CreateNow(const WindowRequest& request) {
   // The window never grows beyond its cells (nor the work area); a maximized
   // console is exactly as large as its cells.
   PixelRect work = WorkArea();
@@ -80,10 +109,6 @@ bool SdlWindow::Create(const WindowRequest& request, CellMetrics& metrics) {
     Destroy();
     return false;
   }
-  metrics.cellWidth = font_.cellWidth;
-  metrics.cellHeight = font_.cellHeight;
-  metrics.ascent = font_.baseline;
-  metrics.overhang = 0;
   // Text input starts once the window exists, so that the window gets an input
   // context: accented letters and dead keys arrive only through it.
   SDL_StartTextInput();
@@ -113,6 +138,7 @@ bool SdlWindow::CreateCells() {
 }
 
 void SdlWindow::Destroy() {
+  pending_ = false;
   glyphs_.Release();
   FreeSurface(capture_);
   FreeSurface(cells_);
@@ -125,7 +151,7 @@ void SdlWindow::Destroy() {
   magnifying_ = false;
 }
 
-bool SdlWindow::IsOpen() const { return window_ != nullptr; }
+bool SdlWindow::IsOpen() const { return window_ != nullptr || pending_; }
 
 PixelRect SdlWindow::WorkArea() const {
   int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
@@ -135,6 +161,7 @@ PixelRect SdlWindow::WorkArea() const {
 }
 
 void SdlWindow::SetTitle(std::string_view cp1252Title) {
+  if (pending_) pendingRequest_.title = std::string(cp1252Title);
   if (window_) SDL_SetWindowTitle(window_, Cp1252ToUtf8(cp1252Title).c_str());
 }
 
