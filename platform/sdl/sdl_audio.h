@@ -22,8 +22,9 @@ constexpr uint16_t kSdlBufferFrames = 256;
 // within two buffers and the server's own latency: short buffers keep that
 // under 25 ms. Measured through a PulseAudio server (through_sound_server.sh):
 // 12 ms buffers played a minute of speech without a gap, idle and with both
-// CPUs kept busy, while 6 ms buffers left 31 gaps in 30 s even idle; longer
-// ones would only add to what plays after a key.
+// CPUs kept busy; 6 ms buffers held with two busy processes but left 31 gaps
+// in 30 s while a parallel build loaded the machine, and longer ones would
+// only add to what plays after a key.
 uint16_t SdlBufferFrames(uint32_t sampleRate);
 
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::function<void(const Event&)> post);
