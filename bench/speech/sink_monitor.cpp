@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 #include "bench/support/latency_samples.h"
 
@@ -12,7 +13,7 @@
 namespace zb {
 namespace {
 
-constexpr uint32_t kRate = 22050;
+constexpr uint32_t kRate = SinkMonitor::kRate;
 // Resampling may leave a count or two of noise where the speech stopped.
 constexpr int kSilenceLevel = 4;
 
@@ -54,6 +55,10 @@ struct SinkMonitor::Impl {
     if (previousNs != 0 && static_cast<int64_t>(now - previousNs) > largestGapNs)
       largestGapNs = static_cast<int64_t>(now - previousNs);
     previousNs = now;
+    {
+      std::lock_guard<std::mutex> lock(recordingMutex);
+      if (recording) kept.insert(kept.end(), samples, samples + count);
+    }
     size_t last = count;
     for (size_t i = count; i-- > 0;) {
       if (std::abs(samples[i]) > kSilenceLevel) {
@@ -102,6 +107,9 @@ struct SinkMonitor::Impl {
   uint64_t previousNs = 0;  // the loop thread's own
 #endif
 
+  std::mutex recordingMutex;
+  bool recording = false;
+  std::vector<int16_t> kept;
   std::atomic<uint64_t> lastSoundNs{0};
   std::atomic<int64_t> largestGapNs{0};
 };
@@ -153,5 +161,17 @@ bool SinkMonitor::Start(const std::string& source, std::string& error) {
 uint64_t SinkMonitor::LastSoundNs() const { return impl_->lastSoundNs.load(); }
 
 double SinkMonitor::LargestGapMs() const { return impl_->largestGapNs.load() / 1e6; }
+
+void SinkMonitor::StartRecording() {
+  std::lock_guard<std::mutex> lock(impl_->recordingMutex);
+  impl_->kept.clear();
+  impl_->recording = true;
+}
+
+std::vector<int16_t> SinkMonitor::TakeRecording() {
+  std::lock_guard<std::mutex> lock(impl_->recordingMutex);
+  impl_->recording = false;
+  return std::move(impl_->kept);
+}
 
 }  // namespace zb

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zb {
 
@@ -28,6 +29,12 @@ class SinkMonitor {
   // Largest time between two fragments seen so far (how often the server
   // delivered what its sink played).
   double LargestGapMs() const;
+
+  // Keeps every sample the monitor delivers from now on (22050 Hz mono),
+  // until TakeRecording hands them over and stops keeping them.
+  void StartRecording();
+  std::vector<int16_t> TakeRecording();
+  static constexpr uint32_t kRate = 22050;
 
  private:
   struct Impl;

@@ -1,10 +1,12 @@
 // Exec to first sample and resident memory: the program in its terminal
-// backend (in a pseudo-terminal, as a player over SSH starts it) against
-// espeak-ng speaking "VALDORIM", run alternately. Both run with the same
+// backend (in a pseudo-terminal, as a player over SSH starts it) and in its
+// window (on an X server of the benchmark's own, Xvfb, its sound on SDL's
+// ALSA driver) against espeak-ng speaking "VALDORIM", run in turns. Both run with the same
 // ALSA setup (the default PCM is ALSA's null device, in a HOME of their own)
 // and the same instrument: a preloaded library notes the moment each program
 // first hands samples to the PCM. Memory: the program's resident set once it
 // waits for the first key, and its peak; espeak-ng's peak (it ends at once).
+#include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,9 +56,42 @@ double ResidentMb(pid_t pid) {
   return -1;
 }
 
-void SetUpChild(const fs::path& work) {
+// The window's X server: Xvfb names its display on a pipe when it is ready.
+struct XServer {
+  pid_t pid = 0;
+  std::string display;
+};
+
+XServer StartXvfb() {
+  XServer server;
+  int named[2];
+  if (pipe(named) != 0) return server;
+  server.pid = fork();
+  if (server.pid == 0) {
+    close(named[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 2);
+    const std::string fd = std::to_string(named[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(named[1]);
+  char number[16] = {};
+  const ssize_t n = server.pid > 0 ? read(named[0], number, sizeof number - 1) : 0;
+  close(named[0]);
+  if (n > 0) server.display = ":" + std::string(number, std::strcspn(number, "\n"));
+  return server;
+}
+
+void SetUpChild(const fs::path& work, const std::string& display = "") {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  if (!display.empty()) {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+  }
   setenv("HOME", work.c_str(), 1);
   setenv("ZEMBRA_SYSDIR", (work / "sys").c_str(), 1);
   setenv("LD_PRELOAD", ZB_FIRST_SAMPLE_SHIM, 1);
@@ -73,15 +109,20 @@ double WaitFirstSample(const fs::path& work, uint64_t start, double seconds) {
   return -1;
 }
 
-Result RunOurs(const fs::path& work) {
+// `display` empty: the terminal backend; else the window on that display.
+Result RunOurs(const fs::path& work, const std::string& display) {
   fs::remove(work / "first");
   int master = -1;
   winsize size{25, 80, 0, 0};
   const uint64_t start = NowNs();
   pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid == 0) {
-    SetUpChild(work);
-    execl(ZB_PROGRAM, ZB_PROGRAM, "--terminal", static_cast<char*>(nullptr));
+    SetUpChild(work, display);
+    if (display.empty()) {
+      execl(ZB_PROGRAM, ZB_PROGRAM, "--terminal", static_cast<char*>(nullptr));
+    } else {
+      execl(ZB_PROGRAM, ZB_PROGRAM, static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   Result result;
@@ -152,12 +193,20 @@ int main() {
   const fs::path work = fs::temp_directory_path() / ("bench_startup_" + std::to_string(getpid()));
   fs::create_directories(work / "sys");
   std::ofstream(work / ".asoundrc") << "pcm.!default { type null }\n";
-  std::vector<Result> ours, espeak;
+  const XServer x = StartXvfb();
+  if (x.display.empty()) std::printf("no Xvfb: the window is not measured\n");
+  std::vector<Result> terminal, window, espeak;
   for (int round = 0; round < kRounds; ++round) {
-    ours.push_back(RunOurs(work));
+    terminal.push_back(RunOurs(work, ""));
+    if (!x.display.empty()) window.push_back(RunOurs(work, x.display));
     espeak.push_back(RunEspeak(work));
   }
-  Report("valdorim", ours);
+  if (x.pid > 0) {
+    kill(x.pid, SIGTERM);
+    waitpid(x.pid, nullptr, 0);
+  }
+  Report("terminal", terminal);
+  if (!window.empty()) Report("window", window);
   Report("espeak-ng", espeak);
   std::error_code ignored;
   fs::remove_all(work, ignored);

@@ -30,8 +30,9 @@ void FitToCell(TTF_Font* font, int32_t charWidth, int32_t charHeight) {
   TTF_SetFontSize(font, kSmallestPointSize);
 }
 
-TTF_Font* OpenFirstFont(std::string_view family, int32_t charHeight) {
-  const std::string candidates[] = {ResolveMonospaceFont(family), FallbackMonospaceFont()};
+TTF_Font* OpenFirstFont(std::string_view family, int32_t charHeight,
+                        const FontConfiguration* fonts) {
+  const std::string candidates[] = {ResolveMonospaceFont(family, fonts), FallbackMonospaceFont()};
   for (const std::string& file : candidates) {
     if (file.empty()) continue;
     if (TTF_Font* font = TTF_OpenFont(file.c_str(), charHeight)) return font;
@@ -42,10 +43,11 @@ TTF_Font* OpenFirstFont(std::string_view family, int32_t charHeight) {
 
 }  // namespace
 
-CellFont OpenCellFont(std::string_view family, int32_t charWidth, int32_t charHeight) {
+CellFont OpenCellFont(std::string_view family, int32_t charWidth, int32_t charHeight,
+                      const FontConfiguration* fonts) {
   CellFont cell;
   cell.cellHeight = charHeight > 0 ? charHeight : kDefaultHeight;
-  cell.font = OpenFirstFont(family, cell.cellHeight);
+  cell.font = OpenFirstFont(family, cell.cellHeight, fonts);
   if (!cell.font) {
     cell.cellWidth = charWidth > 0 ? charWidth : std::max<int32_t>(1, cell.cellHeight / 2);
     cell.baseline = cell.cellHeight * 4 / 5;

@@ -17,7 +17,10 @@ struct CellFont {
 
 // `charWidth` 0 takes the width of the font sized to `charHeight`. A height of
 // 0 or less is taken as 16 pixels. Needs TTF_Init.
-CellFont OpenCellFont(std::string_view family, int32_t charWidth, int32_t charHeight);
+struct FontConfiguration;
+// `fonts`: fontconfig's configuration when loaded ahead (null: loaded here).
+CellFont OpenCellFont(std::string_view family, int32_t charWidth, int32_t charHeight,
+                      const FontConfiguration* fonts = nullptr);
 void CloseCellFont(CellFont& font);
 
 }  // namespace zb

@@ -33,15 +33,30 @@ PatternPtr MonospacePattern(std::string_view family) {
 
 }  // namespace
 
-std::string ResolveMonospaceFont(std::string_view family) {
-  std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+struct FontConfiguration {
+  std::unique_ptr<FcConfig, ConfigDeleter> config;
+};
+
+std::shared_ptr<FontConfiguration> LoadFontConfiguration() {
+  auto loaded = std::make_shared<FontConfiguration>();
+  loaded->config.reset(FcInitLoadConfigAndFonts());
+  return loaded;
+}
+
+std::string ResolveMonospaceFont(std::string_view family, const FontConfiguration* loaded) {
+  std::shared_ptr<FontConfiguration> own;
+  if (loaded == nullptr) {
+    own = LoadFontConfiguration();
+    loaded = own.get();
+  }
+  FcConfig* config = loaded->config.get();
   if (!config) return {};
   PatternPtr pattern = MonospacePattern(family);
   if (!pattern) return {};
-  FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  PatternPtr match(FcFontMatch(config.get(), pattern.get(), &result));
+  PatternPtr match(FcFontMatch(config, pattern.get(), &result));
   if (!match) return {};
   FcChar8* file = nullptr;
   if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return {};

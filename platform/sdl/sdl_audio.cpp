@@ -46,6 +46,7 @@ class SdlAudioDevice final : public AudioDevice {
   bool EnsureDevice(const AudioFormat& format);
   bool OpenSdlDevice(const AudioFormat& format);
   void FallBackToSilentDriver();
+  bool DeviceLost() const;
   void CloseDevice();
   void PostDone(uintptr_t slot);
   void Lock() { if (device_ != 0) SDL_LockAudioDevice(device_); }
@@ -55,6 +56,7 @@ class SdlAudioDevice final : public AudioDevice {
   bool subsystemInited_ = false;
   bool audioReady_ = false;   // an SDL audio driver is initialised
   bool fellBack_ = false;     // running on the silent driver
+  bool lossSaid_ = false;     // a lost device has been reported
   SDL_AudioDeviceID device_ = 0;
   AudioFormat deviceFormat_;
   bool streamOpen_ = false;
@@ -86,8 +88,10 @@ SdlAudioDevice::~SdlAudioDevice() {
 void SdlAudioDevice::FallBackToSilentDriver() {
   if (fellBack_) return;
   fellBack_ = true;
-  std::fprintf(stderr, "No sound device could be opened (%s); continuing without sound.\n",
-               SDL_GetError());
+  if (!lossSaid_) {
+    std::fprintf(stderr, "No sound device could be opened (%s); continuing without sound.\n",
+                 SDL_GetError());
+  }
   SDL_AudioQuit();
   audioReady_ = SDL_AudioInit("dummy") == 0;
 }
@@ -151,7 +155,23 @@ bool SdlAudioDevice::OpenSdlDevice(const AudioFormat& format) {
   return true;
 }
 
+// SDL disables a device that went away (the sound server ended, the card
+// was unplugged) and goes on calling its callback in silence, so what was
+// queued still comes back and nothing waits for it.
+bool SdlAudioDevice::DeviceLost() const {
+  return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
+}
+
+// A lost device is replaced at the next sound: by the default device again
+// (another server or card), else by the silent driver; said once.
 bool SdlAudioDevice::EnsureDevice(const AudioFormat& format) {
+  if (DeviceLost()) {
+    if (!lossSaid_) {
+      std::fprintf(stderr, "The sound device was lost; continuing on another one or without sound.\n");
+    }
+    lossSaid_ = true;
+    CloseDevice();
+  }
   if (device_ != 0 && deviceFormat_ == format) return true;
   const uint32_t oldRate = deviceFormat_.sampleRate;
   CloseDevice();

@@ -20,7 +20,11 @@ constexpr uint16_t kSdlBufferFrames = 256;
 // 8000 Hz: 64, 8 ms). A sound server holds about one more buffer behind the
 // one being filled, and it plays out after a reset, so a key silences speech
 // within two buffers and the server's own latency: short buffers keep that
-// under 25 ms.
+// under 25 ms. Measured through a PulseAudio server (through_sound_server.sh):
+// 12 ms buffers played a minute of speech without a gap, idle and with both
+// CPUs kept busy; 6 ms buffers held with two busy processes but left 31 gaps
+// in 30 s while a parallel build loaded the machine, and longer ones would
+// only add to what plays after a key.
 uint16_t SdlBufferFrames(uint32_t sampleRate);
 
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::function<void(const Event&)> post);

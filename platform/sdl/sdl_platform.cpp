@@ -152,7 +152,10 @@ bool SdlPlatform::PollEvent(Event& event) {
   return true;
 }
 
+// A window whose making waits for the program's first wait is made here,
+// while the sound already queued plays on SDL's own thread.
 void SdlPlatform::WaitEvent() {
+  window_.CreatePending();
   SDL_Event sdlEvent;
   while (pending_.empty()) {
     if (SDL_WaitEvent(&sdlEvent)) Translate(sdlEvent);
@@ -162,6 +165,7 @@ void SdlPlatform::WaitEvent() {
 // SDL's timed wait sleeps on the window system's connection and wakes for
 // any event pushed meanwhile, posts from other threads included.
 void SdlPlatform::WaitEventFor(uint32_t milliseconds) {
+  window_.CreatePending();
   const uint64_t deadline = SDL_GetTicks64() + milliseconds;
   SDL_Event sdlEvent;
   while (pending_.empty()) {

@@ -75,14 +75,43 @@ std::vector<SDL_Rect> ClippedTo(const std::vector<SDL_Rect>& rects, const SDL_Su
 
 SdlWindow::SdlWindow(std::function<void(const Event&)> post) : post_(std::move(post)) {}
 
-SdlWindow::~SdlWindow() { Destroy(); }
+SdlWindow::~SdlWindow() {
+  if (fontsLoading_.joinable()) fontsLoading_.join();
+  Destroy();
+}
+
+void SdlWindow::DeferCreationToFirstWait() {
+  deferCreation_ = true;
+  if (!fontsLoading_.joinable() && !fonts_)
+    fontsLoading_ = std::thread([this] { fonts_ = LoadFontConfiguration(); });
+}
 
 bool SdlWindow::Create(const WindowRequest& request, CellMetrics& metrics) {
   Destroy();
+  if (fontsLoading_.joinable()) fontsLoading_.join();
   OpenFontForDisplay(request);
+  fonts_.reset();  // the font is open: fontconfig's lists are not needed again
   width_ = std::max(1, request.columns) * font_.cellWidth;
   height_ = std::max(1, request.rows) * font_.cellHeight;
+  metrics.cellWidth = font_.cellWidth;
+  metrics.cellHeight = font_.cellHeight;
+  metrics.ascent = font_.baseline;
+  metrics.overhang = 0;
+  if (deferCreation_) {
+    pending_ = true;
+    pendingRequest_ = request;
+    return true;
+  }
+  return CreateNow(request);
+}
 
+void SdlWindow::CreatePending() {
+  if (!pending_) return;
+  pending_ = false;
+  CreateNow(pendingRequest_);
+}
+
+bool SdlWindow::CreateNow(const WindowRequest& request) {
   // The window never grows beyond its cells (nor the work area); a maximized
   // console is exactly as large as its cells.
   PixelRect work = WorkArea();
@@ -103,10 +132,6 @@ bool SdlWindow::Create(const WindowRequest& request, CellMetrics& metrics) {
     Destroy();
     return false;
   }
-  metrics.cellWidth = font_.cellWidth;
-  metrics.cellHeight = font_.cellHeight;
-  metrics.ascent = font_.baseline;
-  metrics.overhang = 0;
   // Text input starts once the window exists, so that the window gets an input
   // context: accented letters and dead keys arrive only through it.
   SDL_StartTextInput();
@@ -123,13 +148,13 @@ void SdlWindow::OpenFontForDisplay(const WindowRequest& request) {
   const int32_t widest = LargestCell(work.width, request.columns);
   const int32_t highest = LargestCell(work.height, request.rows);
   font_ = OpenCellFont(request.fontFace, Bounded(request.charWidth, widest),
-                       Bounded(request.charHeight, highest));
+                       Bounded(request.charHeight, highest), fonts_.get());
   if (font_.cellWidth <= widest && font_.cellHeight <= highest) return;
   // A width taken from a high font's advance can still be too wide.
   const int32_t width = std::min(font_.cellWidth, widest);
   const int32_t height = std::min(font_.cellHeight, highest);
   CloseCellFont(font_);
-  font_ = OpenCellFont(request.fontFace, width, height);
+  font_ = OpenCellFont(request.fontFace, width, height, fonts_.get());
 }
 
 // The window's own surface is shown through the system directly (shared
@@ -152,6 +177,7 @@ bool SdlWindow::CreateCells() {
 }
 
 void SdlWindow::Destroy() {
+  pending_ = false;
   glyphs_.Release();
   FreeSurface(capture_);
   FreeSurface(cells_);
@@ -164,7 +190,7 @@ void SdlWindow::Destroy() {
   magnifying_ = false;
 }
 
-bool SdlWindow::IsOpen() const { return window_ != nullptr; }
+bool SdlWindow::IsOpen() const { return window_ != nullptr || pending_; }
 
 PixelRect SdlWindow::WorkArea() const {
   int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
@@ -174,6 +200,7 @@ PixelRect SdlWindow::WorkArea() const {
 }
 
 void SdlWindow::SetTitle(std::string_view cp1252Title) {
+  if (pending_) pendingRequest_.title = std::string(cp1252Title);
   if (window_) SDL_SetWindowTitle(window_, Cp1252ToUtf8(cp1252Title).c_str());
 }
 

@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/cell_font.h"
+#include "platform/sdl/font_resolver.h"
 #include "platform/sdl/glyph_atlas.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_damage.h"
@@ -39,6 +42,16 @@ class SdlWindow : public Window {
   void ShowMagnified(const PixelRect& source) override;
   void EndMagnifier() override;
 
+  // The program's own start-up: Create only loads the font (the metrics) and
+  // the window itself is made at the first wait for an event, so the first
+  // words are spoken before the window system's work is done. The Expose
+  // that follows has the console paint it.
+  // Fontconfig's configuration is read meanwhile on a thread of its own,
+  // which the font's loading in Create waits for.
+  void DeferCreationToFirstWait();
+  // Makes the window a deferred Create asked for; nothing when none waits.
+  void CreatePending();
+
   // For the event loop: the system asks for a repaint (exposure, resize).
   uint32_t WindowId() const;
   void Refresh();
@@ -49,6 +62,7 @@ class SdlWindow : public Window {
 
  private:
   void OpenFontForDisplay(const WindowRequest& request);
+  bool CreateNow(const WindowRequest& request);
   bool CreateCells();
   void PostFullExpose();
   void DamageCells(const SDL_Rect& rect);
@@ -64,6 +78,11 @@ class SdlWindow : public Window {
   CellFont font_;
   GlyphAtlas glyphs_;
   int32_t width_ = 0, height_ = 0;  // client area in pixels
+  bool deferCreation_ = false;
+  std::thread fontsLoading_;        // loads `fonts_` ahead of Create
+  std::shared_ptr<FontConfiguration> fonts_;
+  bool pending_ = false;            // Create returned; the window is not made yet
+  WindowRequest pendingRequest_;
   bool caretVisible_ = false;
   SDL_Rect caret_{};
   bool magnifying_ = false;

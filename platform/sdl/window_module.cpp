@@ -3,6 +3,10 @@
 // opens a window, so the terminal backend starts without them.
 #include "platform/sdl/sdl_platform.h"
 
+// The program speaks its first words before the window is made (see
+// SdlWindow::DeferCreationToFirstWait).
 extern "C" __attribute__((visibility("default"))) zb::Platform* zb_create_window_platform() {
-  return zb::SdlPlatform::Create().release();
+  std::unique_ptr<zb::SdlPlatform> platform = zb::SdlPlatform::Create();
+  if (platform) platform->sdlWindow().DeferCreationToFirstWait();
+  return platform.release();
 }

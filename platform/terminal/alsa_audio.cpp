@@ -220,6 +220,7 @@ struct AlsaAudioDevice::Impl {
   void Run();
   bool WaitForWork();
   void Reopen();
+  void LosePcm();
   void FillPeriod(std::vector<uint8_t>& period, std::vector<uintptr_t>& done);
   void Deliver(const std::vector<uint8_t>& period);
   void Pace(std::chrono::nanoseconds periodTime);
@@ -290,6 +291,18 @@ void AlsaAudioDevice::Impl::Reopen() {
   pcmFailed = true;
 }
 
+// The PCM failed while playing (the sound server ended, the card went
+// away): the sound goes on paced and silent, said once, and no PCM is
+// opened again, so a failing one is not retried for every sound.
+void AlsaAudioDevice::Impl::LosePcm() {
+  pcm.Close();
+  if (!pcmFailed) {
+    std::fprintf(stderr, "The sound device stopped (%s); continuing without sound.\n",
+                 pcmName.c_str());
+  }
+  pcmFailed = true;
+}
+
 void AlsaAudioDevice::Impl::Run() {
   std::vector<uint8_t> period;
   std::vector<uintptr_t> done;
@@ -351,13 +364,16 @@ void AlsaAudioDevice::Impl::Deliver(const std::vector<uint8_t>& period) {
   for (;;) {
     bool woken = false;
     if (!pcm.WaitForRoom(wakeFd, inputFd, woken)) {
-      pcm.Close();
+      LosePcm();
       return;
     }
     if (!woken) break;
     if (MustGiveWay()) return;
   }
-  pcm.Write(period.data(), kAlsaPeriodFrames, FrameBytes(format));
+  if (!pcm.Write(period.data(), kAlsaPeriodFrames, FrameBytes(format))) {
+    LosePcm();
+    return;
+  }
   // The period sounds once what the PCM already holds has played.
   snd_pcm_sframes_t delay = 0;
   if (periodHasSound && pcm.Delay(delay)) {
