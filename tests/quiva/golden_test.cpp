@@ -31,6 +31,25 @@ std::string LinesOfGameTexts(QuivaEngine& engine) {
   return out;
 }
 
+// The engine with the shipped language files (and no diphone list).
+class ShippedFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string folder = test::SourceDataFolder();
+    ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
+                                         folder + "portug.abr", folder + "portug.pro", ""));
+  }
+  // The phonemes of `text` (UTF-8), "'" before each stressed one.
+  std::string Phonemes(std::string_view utf8) {
+    const auto items = TranscribeWords(
+        engine.prosody().AssignProsodyCodes(engine.prosody().SplitPhrases(test::Cp(utf8))),
+        engine.letterRules());
+    return test::Utf8(JoinPhonemeItems(items));
+  }
+  const RegistryStore registry{""};
+  QuivaEngine engine{nullptr, {}, registry, {}};
+};
+
 TEST(GoldenTest, GameTextsToPhonemeLines) {
   test::TempFolder dir;
   const RegistryStore registry("");
@@ -63,12 +82,7 @@ TEST(GoldenTest, GameTextsToPhonemeLines) {
 // stressed e or o, a vowel after an accented syllable, ê as a front vowel,
 // glides, nasal vowels, and foreign spellings read as Brazilians say them.
 // "'" marks the stressed phoneme.
-TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
-  const RegistryStore registry("");
-  QuivaEngine engine(nullptr, {}, registry, {});
-  const std::string folder = test::SourceDataFolder();
-  ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
-                                       folder + "portug.abr", folder + "portug.pro", ""));
+TEST_F(ShippedFiles, ShippedRulesReadStressedVowelsFromTheEnding) {
   const std::pair<const char*, const char*> cases[] = {
       {"janela", "j a n 'ee l a"},        {"famosa", "f a m 'oo z a"},
       {"famoso", "f a m 'o z w"},         {"famosos", "f a m 'oo z w s2"},
@@ -104,25 +118,13 @@ TEST(GoldenTest, ShippedRulesReadStressedVowelsFromTheEnding) {
       {"unguento", "un g w 'en t w"},     {"comungue", "k o m 'un g y"},
       {"distinguir", "d y i s t y in g 'i r2"},
   };
-  for (const auto& [word, expected] : cases) {
-    const std::string text = test::Cp(word);
-    const auto items = TranscribeWords(
-        engine.prosody().AssignProsodyCodes(engine.prosody().SplitPhrases(text)),
-        engine.letterRules());
-    const std::string phonemes = JoinPhonemeItems(items);
-    EXPECT_EQ(test::Utf8(phonemes), expected) << word;
-  }
+  for (const auto& [word, expected] : cases) EXPECT_EQ(Phonemes(word), expected) << word;
 }
 
 // Since the spelling reform drops the diaeresis, the words whose u after q
 // or g before e or i is sounded are respelled with it in the exceptions
 // (with their common derived forms); the silent u stays silent.
-TEST(GoldenTest, ShippedExceptionsKeepTheSoundedUOfTheModernSpellings) {
-  const RegistryStore registry("");
-  QuivaEngine engine(nullptr, {}, registry, {});
-  const std::string folder = test::SourceDataFolder();
-  ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
-                                       folder + "portug.abr", folder + "portug.pro", ""));
+TEST_F(ShippedFiles, ShippedExceptionsKeepTheSoundedUOfTheModernSpellings) {
   const std::pair<const char*, const char*> cases[] = {
       {"cinquenta", "s in k w 'en t a"},         {"cinquentão", "s in k w en t '@ w"},
       {"frequente", "f r e k w 'en t y"},        {"frequentes", "f r e k w 'en t y s2"},
@@ -147,34 +149,20 @@ TEST(GoldenTest, ShippedExceptionsKeepTheSoundedUOfTheModernSpellings) {
       {"seguinte", "s e g 'in t y"},             {"questão", "k e s t '@ w"},
       {"pequeno", "p e k 'e n w"},               {"distinguir", "d y i s t y in g 'i r2"},
   };
-  for (const auto& [word, expected] : cases) {
-    const std::string text = test::Cp(word);
-    const auto items = TranscribeWords(
-        engine.prosody().AssignProsodyCodes(engine.prosody().SplitPhrases(text)),
-        engine.letterRules());
-    EXPECT_EQ(test::Utf8(JoinPhonemeItems(items)), expected) << word;
-  }
+  for (const auto& [word, expected] : cases) EXPECT_EQ(Phonemes(word), expected) << word;
 }
 
 // The name of Ñ keeps the table's capital N, which the exceptions read as
 // the letter's name; words of consonants with y are spelled.
-TEST(GoldenTest, ShippedFilesSayTheNamesOfLetters) {
-  const RegistryStore registry("");
-  QuivaEngine engine(nullptr, {}, registry, {});
-  const std::string folder = test::SourceDataFolder();
-  ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
-                                       folder + "portug.abr", folder + "portug.pro", ""));
+TEST_F(ShippedFiles, ShippedFilesSayTheNamesOfLetters) {
   const std::pair<const char*, const char*> cases[] = {
       {"Ñ", "'e n y k on t y 'i w"},
       {"o ñ", "w 'e n y k on t y 'i w"},
       {"gym", "j 'e 'i p s i l on 'e m y"},
   };
   for (const auto& [text, expected] : cases) {
-    const std::string normalised = engine.normalizer().NormalizeText(test::Cp(text));
-    const auto items = TranscribeWords(
-        engine.prosody().AssignProsodyCodes(engine.prosody().SplitPhrases(normalised)),
-        engine.letterRules());
-    EXPECT_EQ(test::Utf8(JoinPhonemeItems(items)), expected) << text;
+    const std::string normalised = test::Utf8(engine.normalizer().NormalizeText(test::Cp(text)));
+    EXPECT_EQ(Phonemes(normalised), expected) << text;
   }
 }
 
@@ -182,12 +170,7 @@ TEST(GoldenTest, ShippedFilesSayTheNamesOfLetters) {
 // stressed target and every statement fall by at least 20 % of the base
 // pitch from its first stressed target, whatever its last word: a function
 // word that takes the stress, an enclitic, a word stressed on its last vowel.
-TEST(GoldenTest, ShippedProsodyRaisesQuestionsAndLowersStatements) {
-  const RegistryStore registry("");
-  QuivaEngine engine(nullptr, {}, registry, {});
-  const std::string folder = test::SourceDataFolder();
-  ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
-                                       folder + "portug.abr", folder + "portug.pro", ""));
+TEST_F(ShippedFiles, ShippedProsodyRaisesQuestionsAndLowersStatements) {
   const double base = engine.prosody().basePitch();
   for (const char* utf8 : {"Você fala com que?", "Com quem?", "Vai ou não?", "Você quer café?",
                            "Diga-me?", "É?", "Você precisa de instruções?", "Não sei por que.",
@@ -207,12 +190,7 @@ TEST(GoldenTest, ShippedProsodyRaisesQuestionsAndLowersStatements) {
 }
 
 // Every phoneme the shipped rules write is a name of the br4 alphabet.
-TEST(GoldenTest, RulesWriteOnlyTheAlphabet) {
-  const RegistryStore registry("");
-  QuivaEngine engine(nullptr, {}, registry, {});
-  const std::string folder = test::SourceDataFolder();
-  ASSERT_TRUE(engine.LoadLanguageFiles(folder + "portug.nrl", folder + "portug.exc",
-                                       folder + "portug.abr", folder + "portug.pro", ""));
+TEST_F(ShippedFiles, RulesWriteOnlyTheAlphabet) {
   const auto alphabet = test::Br4Alphabet();
   const auto texts = ReadWholeFile(std::string(ZB_SOURCE_DIR) + "/data/tradutor/game_texts.txt", kMaxTextDataBytes);
   std::string all = test::Cp(texts.value_or("")) +

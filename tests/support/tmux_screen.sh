@@ -50,3 +50,22 @@ wait_for_screen() {
   done
   return 1
 }
+
+# begin_tmux_test PROGRAM: for a test given the program's path. Exits 77
+# (skipped) without tmux; sets $valdorim, the fresh folder $work (removed at
+# exit, with the session) and $log, a speech log's path in it.
+begin_tmux_test() {
+  valdorim=$(realpath "$1")
+  command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+  work=$(mktemp -d)
+  log="$work/said.log"
+  trap 'stop_tmux_session; rm -rf "$work"' EXIT
+}
+
+# fail MESSAGE: ends the test as failed, with its screen and speech log.
+fail() {
+  echo "FAILED: $1"
+  echo "--- screen ---"; screen
+  [[ -f ${log:-} ]] && { echo "--- speech log ---"; cat "$log"; }
+  exit 1
+}

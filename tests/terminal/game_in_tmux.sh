@@ -6,20 +6,8 @@
 # Exits 77 (skipped) when tmux is missing or the game never shows its title.
 set -uo pipefail
 
-valdorim=$(realpath "${1:?usage: game_in_tmux.sh path/to/valdorim}")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 source "$(dirname "$0")/../support/tmux_screen.sh"
-
-work=$(mktemp -d)
-cleanup() { stop_tmux_session; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $1"
-  echo "--- screen ---"
-  screen
-  exit 1
-}
+begin_tmux_test "${1:?usage: game_in_tmux.sh path/to/valdorim}"
 
 mkdir -p "$work/sys"
 export LC_ALL=C.UTF-8

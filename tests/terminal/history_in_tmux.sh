@@ -6,23 +6,8 @@
 # tmux is missing or the game never shows its title.
 set -uo pipefail
 
-valdorim=$(realpath "${1:?usage: history_in_tmux.sh path/to/valdorim}")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 source "$(dirname "$0")/../support/tmux_screen.sh"
-
-work=$(mktemp -d)
-cleanup() { stop_tmux_session; rm -rf "$work"; }
-trap cleanup EXIT
-
-log="$work/said.log"
-fail() {
-  echo "FAILED: $1"
-  echo "--- screen ---"
-  screen
-  echo "--- speech log ---"
-  cat "$log"
-  exit 1
-}
+begin_tmux_test "${1:?usage: history_in_tmux.sh path/to/valdorim}"
 
 # wait_for_log TEXT: waits up to 30 s for a line starting with TEXT in the
 # speech log.

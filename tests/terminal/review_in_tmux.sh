@@ -9,21 +9,9 @@
 # or the game never shows its title.
 set -uo pipefail
 
-valdorim=$(realpath "${1:?usage: review_in_tmux.sh path/to/valdorim}")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 source "$(dirname "$0")/../support/tmux_screen.sh"
+begin_tmux_test "${1:?usage: review_in_tmux.sh path/to/valdorim}"
 
-work=$(mktemp -d)
-cleanup() { stop_tmux_session; rm -rf "$work"; }
-trap cleanup EXIT
-log="$work/said.log"
-
-fail() {
-  echo "FAILED: $1"
-  echo "--- screen ---"; screen
-  echo "--- speech log ---"; cat "$log" 2>/dev/null
-  exit 1
-}
 # heard_after N PATTERN [COUNT]: waits until COUNT (1) log lines past line N match.
 heard_after() {
   local from=$1 pattern=$2 count=${3:-1} deadline=$((SECONDS + 60))
