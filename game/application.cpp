@@ -6,7 +6,6 @@
 #include "console/braille_keyboard.h"
 #include "console/console.h"
 #include "console/screen_review.h"
-#include "console/standard_streams.h"
 #include "game/engine_hooks.h"
 #include "game/game.h"
 #include "game/spoken_console_io.h"
@@ -49,7 +48,6 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
   console_ = std::make_unique<Console>(*platform_, paths_);
   brailleDisplay_ = CreateBrailleDisplay(*platform_);
   console_->SetBrailleDisplay(brailleDisplay_.get());
-  streams_ = std::make_unique<StandardStreamBinding>(*console_);
   waveOut_ = std::make_unique<WaveOut>(*platform_, *console_);
   sounds_ = std::make_unique<SoundImages>(*console_, *waveOut_);
   voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);
@@ -135,7 +133,6 @@ int Application::Run() {
     exitCode = exit.code;
   }
   console_->ShutDownStep();
-  streams_.reset();
   return exitCode;
 }
 

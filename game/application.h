@@ -19,7 +19,6 @@
 namespace zb {
 
 class Console;
-class StandardStreamBinding;
 class WaveOut;
 class SoundImages;
 class DiphoneVoice;
@@ -81,7 +80,6 @@ class Application {
   RandomGenerator random_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<BrailleDisplay> brailleDisplay_;
-  std::unique_ptr<StandardStreamBinding> streams_;
   std::unique_ptr<WaveOut> waveOut_;
   std::unique_ptr<SoundImages> sounds_;
   std::unique_ptr<DiphoneVoice> voice_;

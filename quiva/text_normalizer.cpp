@@ -82,7 +82,7 @@ std::string TextNormalizer::ReadWordToken(std::string_view text, size_t& p) cons
   if (p < text.size() && text[p] == '.' && !LookupAbbreviation(word).empty())
     return std::string(word);
   // Each letter name is a word of its own, with its own stress ("CPF" is
-  // " sê pê éfe"): run together, the names would be read as one long word
+  // " sÃª pÃª Ã©fe"): run together, the names would be read as one long word
   // with one stress and the inner names' vowels reduced.
   std::string spelled(SymbolName(word.front()));
   for (char c : word.substr(1)) {

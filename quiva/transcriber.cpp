@@ -22,7 +22,7 @@ bool IsAccented(char c) {
   }
 }
 
-bool IsTilde(char c) { return Byte(c) == 0xE3 || Byte(c) == 0xF5; }  // ã õ
+bool IsTilde(char c) { return Byte(c) == 0xE3 || Byte(c) == 0xF5; }  // Ã£ Ãµ
 
 bool IsPlainVowel(char c) {
   switch (c) {
@@ -49,7 +49,7 @@ bool IsPauseCharacter(char c) {
 }
 
 // The suffix -zinho, -zinha (plural too) takes the stress of the word it is
-// added to, whose accent stays written (irmãozinho, cafézinho): 1-based
+// added to, whose accent stays written (irmÃ£ozinho, cafÃ©zinho): 1-based
 // position of its i, or 0 for another ending.
 int DiminutiveStress(std::string_view word) {
   std::string_view stem = word;
@@ -69,11 +69,11 @@ bool ClosedSyllable(std::string_view word, int k) {
 }
 
 // A word of two letters is unstressed unless an accent marks it: the acute,
-// circumflex or tilde of a stressed monosyllable (já, lá, só, pé, há, lã), of a
-// spelled consonant's name (bê, cê, dê: "CD" is two stressed words) or of the
-// second syllable of aí. The grave accent of às marks a contraction, not a
-// stress, and the lone verb é leans on its neighbours and links with the word
-// before it ("nós é" [z]).
+// circumflex or tilde of a stressed monosyllable (jÃ¡, lÃ¡, sÃ³, pÃ©, hÃ¡, lÃ£), of a
+// spelled consonant's name (bÃª, cÃª, dÃª: "CD" is two stressed words) or of the
+// second syllable of aÃ­. The grave accent of Ã s marks a contraction, not a
+// stress, and the lone verb Ã© leans on its neighbours and links with the word
+// before it ("nÃ³s Ã©" [z]).
 bool HasWrittenStress(std::string_view upperWord) {
   if (upperWord.size() != 2) return false;
   for (char c : LowerCase(upperWord))
@@ -127,7 +127,7 @@ std::string_view CodedWord(const std::string& text) {
 }
 
 // A function word that ends a sentence has no word after it to lean on and
-// takes its own stress, as in "com quê?", "por quê.", "ou não?"; an
+// takes its own stress, as in "com quÃª?", "por quÃª.", "ou nÃ£o?"; an
 // enclitic pronoun after a hyphen (diga-me) still leans on its verb.
 bool EndsSentence(const std::vector<std::string>& coded, size_t i) {
   if (i + 1 >= coded.size()) return false;
@@ -139,10 +139,10 @@ bool EndsSentence(const std::vector<std::string>& coded, size_t i) {
 
 // A function word that takes its own stress is read as its stressed form:
 // the unaccented final e of a word of two or more letters is the closed
-// [e] of quê; the conjunction e is a stressed [i].
+// [e] of quÃª; the conjunction e is a stressed [i].
 void StressFunctionWord(std::string& upperWord) {
   if (upperWord == "E") upperWord = "I";
-  else if (upperWord.ends_with('E')) upperWord.back() = '\xCA';  // Ê
+  else if (upperWord.ends_with('E')) upperWord.back() = '\xCA';  // ÃŠ
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ int FindStressedVowel(std::string_view upperWord) {
     if (IsAccented(word[k - 1])) {
       if (diminutive) return diminutive;
       // A tilde marks a nasal vowel; an acute or circumflex accent before it
-      // is the stress (órgão, bênção, Cristóvão).
+      // is the stress (Ã³rgÃ£o, bÃªnÃ§Ã£o, CristÃ³vÃ£o).
       if (IsTilde(word[k - 1]))
         for (int j = k - 1; j >= 1; --j)
           if (IsAccented(word[j - 1]) && !IsTilde(word[j - 1])) return j;
@@ -230,7 +230,7 @@ int FindStressedVowel(std::string_view upperWord) {
         break;
       // -ens is the plural of -em and -en (homens, hifens), stressed like
       // -em on the syllable before; an unaccented final -en is read so too,
-      // since an oxytone would be written -ém (Allen, Helen), and so is a
+      // since an oxytone would be written -Ã©m (Allen, Helen), and so is a
       // name in -son (Nelson, Wilson, Anderson), as Brazilians say it.
       case State::NEnd:
         if (c == 'e' || (c == 'o' && k > 1 && word[k - 2] == 's' && k + 1 == n)) {
@@ -257,7 +257,7 @@ int FindStressedVowel(std::string_view upperWord) {
 bool IsUnstressedWord(std::string_view w) {
   // Besides the short words, the clitic pronouns (que, lhe, nos, vos) and the
   // monosyllabic prepositions, contractions and conjunctions lean on the word
-  // after them, as Brazilians say them; quê, nós, vós with their accents stay
+  // after them, as Brazilians say them; quÃª, nÃ³s, vÃ³s with their accents stay
   // stressed words.
   static constexpr std::array<std::string_view, 19> kWords = {
       "POR", "DAS", "DOS", "COM", "NÃƒO"_cp, "SIM", "QUE", "LHE", "LHES", "NOS",

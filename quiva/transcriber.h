@@ -17,7 +17,7 @@ int FindStressedVowel(std::string_view word);
 // Words of fewer than three letters (but the pronouns, verbs and
 // interjections eu, tu, vi, ir, oi...) and the short function words that lean
 // on the next word (por, com, que, lhe, nos, mas...); the
-// names of spelled consonants (bê, sê, dê...) are stressed all the same.
+// names of spelled consonants (bÃª, sÃª, dÃª...) are stressed all the same.
 bool IsUnstressedWord(std::string_view upperWord);
 void AddPauseItem(char c, std::vector<std::string>& items);
 void LinkWordFinals(std::vector<std::string>& items);

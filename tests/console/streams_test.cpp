@@ -1,8 +1,7 @@
-// The standard text streams bound to the console.
+// The console's text streams: output shown at once, input read as typed.
 #include <istream>
 #include <ostream>
 
-#include "console/standard_streams.h"
 #include "console_fixture.h"
 #include "platform/program_exit.h"
 
@@ -75,21 +74,6 @@ TEST_F(ConsoleTest, AnExitWhileReadingInputPropagates) {
   platform.ScriptEvent(quit);
   int number = 0;
   EXPECT_THROW(console.in() >> number, ProgramExit);
-}
-
-TEST_F(ConsoleTest, StandardStreamsAreBoundWhileTheBindingLives) {
-  std::streambuf* before = std::cout.rdbuf();
-  {
-    StandardStreamBinding binding(console);
-    std::cout << "pelo cout" << std::endl;
-    platform.ScriptText("7\r");
-    int number = 0;
-    std::cin >> number;
-    EXPECT_EQ(number, 7);
-  }
-  EXPECT_EQ(std::cout.rdbuf(), before);
-  EXPECT_EQ(Row(1), "pelo cout");
-  EXPECT_EQ(Row(2), "7");
 }
 
 }  // namespace
