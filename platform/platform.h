@@ -1,8 +1,9 @@
 #pragma once
-// The narrow interface between the system and Linux. Everything above it is
-// single-threaded and speaks code page 1252; only backends know about SDL,
-// terminals, files and processes. Three backends: window (SDL2), terminal,
-// headless (tests).
+// The narrow interface between the system and Linux. Everything above it
+// speaks code page 1252 and runs the game on the main thread; threads that
+// read a helper process's pipe or wait for signals reach that thread only
+// through PostEvent. Only backends know about SDL, terminals, files and
+// processes. Three backends: window (SDL2), terminal, headless (tests).
 #include <cstdint>
 #include <memory>
 #include <string>
