@@ -5,23 +5,6 @@
 
 namespace zb {
 
-uint16_t ReadLe16(const uint8_t* bytes) {
-  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-uint32_t ReadLe32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-         (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-bool ChunkIdIs(const uint8_t* bytes, const char (&id)[5]) {
-  for (int i = 0; i < 4; ++i) {
-    auto lower = [](uint8_t c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
-    if (lower(bytes[i]) != lower(static_cast<uint8_t>(id[i]))) return false;
-  }
-  return true;
-}
-
 WaveFormatRecord FormatFromRecord(const uint8_t* record, size_t size) {
   uint8_t fields[kFormatFieldsSize] = {};
   std::memcpy(fields, record, std::min(size, kFormatFieldsSize));

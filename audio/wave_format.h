@@ -1,8 +1,10 @@
 #pragma once
-// Reading the RIFF/WAV layout: the format fields the player uses, chunk ids
-// compared without regard to letter case, and the in-memory image parser.
+// The format fields the player uses and its in-memory image parser; the
+// byte-level RIFF helpers are in riff.h.
 #include <cstddef>
 #include <cstdint>
+
+#include "audio/riff.h"
 
 namespace zb {
 
@@ -20,10 +22,6 @@ constexpr size_t kFormatFieldsSize = 16;
 constexpr size_t kChunkHeaderSize = 8;
 constexpr size_t kRiffHeaderSize = 12;
 
-uint16_t ReadLe16(const uint8_t* bytes);
-uint32_t ReadLe32(const uint8_t* bytes);
-// True when the four bytes spell `id` ignoring ASCII letter case.
-bool ChunkIdIs(const uint8_t* bytes, const char (&id)[5]);
 // The fields of a format record of `size` bytes; fields beyond `size` read as 0.
 WaveFormatRecord FormatFromRecord(const uint8_t* record, size_t size);
 

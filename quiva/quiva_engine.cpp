@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "audio/riff.h"
 #include "platform/cp1252_literal.h"
 #include "platform/error_lines.h"
 #include "quiva/quiva_chars.h"
@@ -12,15 +13,6 @@ namespace {
 
 constexpr std::string_view kDatabasesKey = "SOFTWARE\\TCTS\\Mbrola\\databases\\";
 
-void Put16(uint8_t* at, uint16_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Put32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 std::string OrDefault(std::string value, std::string_view fallback) {
   return value.empty() ? std::string(fallback) : value;
 }
@@ -28,18 +20,7 @@ std::string OrDefault(std::string value, std::string_view fallback) {
 }  // namespace
 
 void WriteQuivaWaveHeader(uint8_t* header, uint32_t dataBytes) {
-  std::memcpy(header, "RIFF", 4);
-  Put32(header + 4, dataBytes + 36);
-  std::memcpy(header + 8, "WAVEfmt ", 8);
-  Put32(header + 16, 16);
-  Put16(header + 20, 1);  // PCM
-  Put16(header + 22, 1);  // mono
-  Put32(header + 24, QuivaEngine::kSampleRate);
-  Put32(header + 28, QuivaEngine::kSampleRate * 2);
-  Put16(header + 32, 2);
-  Put16(header + 34, 16);
-  std::memcpy(header + 36, "data", 4);
-  Put32(header + 40, dataBytes);
+  MakeWaveHeader(header, dataBytes, QuivaEngine::kSampleRate, 16, 1);
 }
 
 QuivaEngine::QuivaEngine(QuivaAudio* audio, MbrolaLoader loader, const RegistryStore& registry,

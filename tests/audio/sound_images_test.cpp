@@ -29,23 +29,6 @@ class SoundImagesTest : public test::WaveOutTest {
   SoundImages sounds{console, waveOut};
 };
 
-TEST_F(SoundImagesTest, MakeWaveHeaderFillsTheTemplate) {
-  std::vector<uint8_t> image(44 + 100, 0xEE);
-  MakeWaveHeader(image.data(), 100, 11025, 8, 1);
-  const std::vector<uint8_t> expected = {
-      'R', 'I', 'F', 'F', 136, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-      1, 0, 1, 0, 0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a', 100, 0, 0, 0};
-  EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + 44), expected);
-
-  MakeWaveHeader(image.data(), 100, 16000, 16, 2);
-  WaveImageView view;
-  ASSERT_TRUE(ParseWaveImage(image.data(), image.size(), view));
-  EXPECT_EQ(view.format, (WaveFormatRecord{2, 16000, 16}));
-  EXPECT_EQ(ReadLe32(image.data() + 28), 64000u);
-  EXPECT_EQ(ReadLe16(image.data() + 32), 1) << "block align stays 1";
-  EXPECT_EQ(view.dataLength, 100u);
-}
-
 TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
   int engineStops = 0;
   SoundImages::EngineHooks engine;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/riff.h"
 #include "platform/layout.h"
 #include "quiva/mbrola/synthesiser.h"
 #include "quiva/mbrola/voice_locator.h"
@@ -71,21 +72,11 @@ bool EndsWith(const std::string& text, const char* suffix) {
   return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
+// A 16-bit mono WAV header; the data size is patched in at the end.
 void PutWavHeader(std::FILE* out, int rate, uint32_t dataBytes) {
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) std::fputc(int(v >> (8 * i) & 0xff), out); };
-  auto u16 = [&](uint16_t v) { std::fputc(v & 0xff, out); std::fputc(v >> 8, out); };
-  std::fwrite("RIFF", 1, 4, out);
-  u32(dataBytes + 36);
-  std::fwrite("WAVEfmt ", 1, 8, out);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(uint32_t(rate));
-  u32(uint32_t(rate) * 2);
-  u16(2);
-  u16(16);
-  std::fwrite("data", 1, 4, out);
-  u32(dataBytes);
+  uint8_t header[zb::kWaveImageHeaderSize];
+  zb::MakeWaveHeader(header, dataBytes, uint32_t(rate), 16, 1);
+  std::fwrite(header, 1, sizeof header, out);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace zb {
 namespace {
 
 constexpr uint16_t kSampleBits = 16;
-constexpr size_t kWaveHeaderSize = 44;
+constexpr size_t kWaveHeaderSize = kWaveImageHeaderSize;
 
 }  // namespace
 
@@ -344,7 +344,6 @@ void HelperVoice::FinishFile() {
   uint8_t header[kWaveHeaderSize];
   const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(fileBytes_, 0xFFFFFFD0u));
   MakeWaveHeader(header, length, ready_.sampleRate, kSampleBits, 1);
-  header[32] = 2;  // block align of 16-bit mono
   file_.seekp(0);
   file_.write(reinterpret_cast<const char*>(header), kWaveHeaderSize);
   file_.close();
