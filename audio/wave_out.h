@@ -58,7 +58,7 @@ struct WaveOutSettings {
   PeriodCut cutOtherRates{800, 320, 200};
 };
 
-class WaveOut : public WaveDoneListener {
+class WaveOut final : public WaveDoneListener {
  public:
   static constexpr int32_t kSlotCount = 4;
 

@@ -23,7 +23,7 @@ class BrailleFocus;
 class HistoryKeys;
 class ConsoleOutputBuffer;
 
-class Console : public EventPump {
+class Console final : public EventPump {
  public:
   Console(Platform& platform, const Paths& paths);
   ~Console();
