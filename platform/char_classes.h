@@ -3,6 +3,8 @@
 // against. Where two parts of the program split text differently, each set is
 // kept under the name of what it is for, so the difference is visible here.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace zb::chars {
 
@@ -104,5 +106,13 @@ constexpr bool IsSplitConsonant(uint8_t c) {
 
 constexpr char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 constexpr char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// The text with a-z made capitals and every other byte as it was (names of
+// units and files; the speaking operations have their own upper case).
+inline std::string UpperCaseAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = ToUpper(c);
+  return upper;
+}
 
 }  // namespace zb::chars

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_contents.h"
+#include "platform/file_names.h"
 
 // The installed tree's folders, relative to the prefix (CMake passes the
 // values its install rules use).
@@ -43,24 +44,9 @@ constexpr const char* kMbrolaBridgeName = "libzembra-mbrola-bridge.so";
 constexpr const char* kMbrolaIsolatedName = "libzembra-mbrola-isolated.so";
 constexpr const char* kMbrolaHostName = "zembra-mbrola-host";
 
-std::string WithSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
-
 std::string WithoutSlash(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // A relative path that stays inside the folder it is taken from.
@@ -102,7 +88,7 @@ std::optional<Layout> FromMarker(const std::string& root, std::string& error) {
       return;
     }
     const std::string path = root + std::string(value);
-    if (key == "data") layout.dataRoot = WithSlash(path);
+    if (key == "data") layout.dataRoot = WithTrailingSlash(path);
     if (key == "window") layout.windowModule = path;
     if (key == "mbrola") layout.mbrolaLibraryFolder = WithoutSlash(path);
     if (key == "helper") layout.speechHelper = path;
@@ -116,7 +102,7 @@ std::optional<Layout> FromMarker(const std::string& root, std::string& error) {
 
 std::optional<std::string> BuildTreeRoot(fs::path folder) {
   for (int level = 0; level < kMarkerSearchDepth && !folder.empty(); ++level) {
-    const std::string candidate = WithSlash(folder.string());
+    const std::string candidate = WithTrailingSlash(folder.string());
     if (IsRegularFile(candidate + kBuildTreeMarker)) return candidate;
     if (folder == folder.parent_path()) break;
     folder = folder.parent_path();
@@ -130,7 +116,7 @@ std::optional<std::string> InstalledPrefix(const std::string& folder) {
     const std::string tail = "/" + std::string(dir);
     if (folder.size() >= tail.size() &&
         folder.compare(folder.size() - tail.size(), tail.size(), tail) == 0) {
-      return WithSlash(folder.substr(0, folder.size() - tail.size()));
+      return WithTrailingSlash(folder.substr(0, folder.size() - tail.size()));
     }
   }
   return std::nullopt;
@@ -140,8 +126,8 @@ Layout InstalledLayout(const std::string& prefix) {
   Layout layout;
   layout.kind = Layout::Kind::Installed;
   layout.root = prefix;
-  layout.dataRoot = WithSlash(prefix + ZB_INSTALL_DATA_DIR);
-  const std::string privateDir = WithSlash(prefix + ZB_INSTALL_PRIVATE_DIR);
+  layout.dataRoot = WithTrailingSlash(prefix + ZB_INSTALL_DATA_DIR);
+  const std::string privateDir = WithTrailingSlash(prefix + ZB_INSTALL_PRIVATE_DIR);
   layout.windowModule = privateDir + kWindowModuleName;
   layout.mbrolaLibraryFolder = WithoutSlash(privateDir);
   layout.speechHelper = privateDir + kSpeechHelperName;
@@ -209,7 +195,7 @@ std::optional<Layout> Layout::Find(const std::string& file, std::string& error) 
   if (!layout) return std::nullopt;
   layout->anchor = real.string();
   if (const char* explicitRoot = std::getenv("ZEMBRA_DATA_ROOT"); explicitRoot && *explicitRoot) {
-    layout->dataRoot = WithSlash(explicitRoot);
+    layout->dataRoot = WithTrailingSlash(explicitRoot);
   }
   return layout;
 }

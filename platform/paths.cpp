@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include "platform/file_names.h"
 #include "platform/layout.h"
 
 #include <cstdlib>
@@ -8,11 +9,6 @@
 
 namespace zb {
 namespace {
-
-std::string WithTrailingSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
 
 std::string EnvOrEmpty(const char* name) {
   const char* value = std::getenv(name);

@@ -1,7 +1,6 @@
 #include "quiva/mbrola_binding.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 
 #include "platform/error_lines.h"
 #include "platform/file_contents.h"
+#include "platform/file_names.h"
 #include "quiva/mbrola_open.h"
 #include "quiva/mbrola/database_format.h"
 
@@ -21,14 +21,8 @@ constexpr const char* kBridgeLibrary = "libzembra-mbrola-bridge.so";
 constexpr const char* kIsolatingLibrary = "libzembra-mbrola-isolated.so";
 constexpr const char* kHostProgram = "zembra-mbrola-host";
 
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 bool IsExecutableFile(const std::string& path) {
-  return IsRegularFile(path) && access(path.c_str(), X_OK) == 0;
+  return !path.empty() && zb::IsRegularFile(path) && access(path.c_str(), X_OK) == 0;
 }
 
 // True when a folder of the search path holds an executable `mbrola`.

@@ -1,16 +1,12 @@
 #include "quiva/mbrola_open.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 
-namespace {
+#include "platform/file_names.h"
 
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+namespace {
 
 // One row per slot, in the order the slots are resolved; each row stores
 // the address dlsym found into its slot with the slot's own type.
@@ -63,7 +59,7 @@ bool Open(MbrolaLibrary& library, const std::string& path) {
   ClearSlots(library);
   // A FIFO or device named as the library would hold dlopen in open() for
   // ever; a name without a slash is the dynamic loader's own search.
-  if (path.find('/') != std::string::npos && !IsRegularFile(path)) {
+  if (path.find('/') != std::string::npos && !zb::IsRegularFile(path)) {
     std::fprintf(stderr, "Quiva: %s is not a regular file\n", path.c_str());
     return false;
   }

@@ -1,7 +1,7 @@
 #include "quiva/quiva_settings.h"
 
-#include <sys/stat.h>
 
+#include "platform/file_names.h"
 #include "platform/paths.h"
 #include "quiva/registry.h"
 
@@ -10,15 +10,8 @@ namespace {
 
 constexpr std::string_view kVoiceKey = "SOFTWARE\\TCTS\\Mbrola\\databases\\BR4\\";
 
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string WithTrailingSlash(std::string folder) {
-  folder = NormalizeSeparators(folder);
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
+std::string FolderWithSlash(const std::string& folder) {
+  return WithTrailingSlash(NormalizeSeparators(folder));
 }
 
 // With no folder configured, the folder of the installed br4 voice, but
@@ -29,8 +22,8 @@ std::string DefaultFolder(const RegistryStore& registry, const std::string& data
   const std::string shipped = dataRoot + "quiva/";
   const auto voice = registry.ReadRegistryString(RegistryRoot::LocalMachine, kVoiceKey);
   if (!voice || voice->size() <= 3) return shipped;
-  const std::string folder = WithTrailingSlash(voice->substr(0, voice->size() - 3));
-  return FileExists(folder + baseName + ".nrl") ? folder : shipped;
+  const std::string folder = FolderWithSlash(voice->substr(0, voice->size() - 3));
+  return IsRegularFile(folder + baseName + ".nrl") ? folder : shipped;
 }
 
 }  // namespace
@@ -45,7 +38,7 @@ QuivaSettings LoadQuivaSettings(const ConfigReader& readConfig, const RegistrySt
   if (settings.database.empty()) settings.database = "br4";
   if (settings.baseName.empty()) settings.baseName = "portug";
   if (folder.empty()) folder = DefaultFolder(registry, dataRoot, settings.baseName);
-  settings.folder = WithTrailingSlash(folder);
+  settings.folder = FolderWithSlash(folder);
   const std::string stem = settings.folder + settings.baseName;
   settings.rulesFile = stem + ".nrl";
   settings.exceptionsFile = stem + ".exc";

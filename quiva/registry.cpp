@@ -4,6 +4,7 @@
 
 #include "platform/data_file.h"
 #include "platform/file_contents.h"
+#include "platform/file_names.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 
@@ -12,11 +13,6 @@ namespace {
 
 constexpr size_t kValueCapacity = 4096;
 constexpr std::string_view kDatabasesKey = "SOFTWARE\\TCTS\\Mbrola\\databases\\";
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

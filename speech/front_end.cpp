@@ -9,6 +9,7 @@
 #include "audio/wave_out.h"
 #include "console/console.h"
 #include "platform/error_lines.h"
+#include "platform/file_names.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -38,11 +39,6 @@ constexpr int32_t kMaxPauseMs = 10000;
 constexpr int32_t kMaxPauseSamples = 10 * 11025;  // the word pause, at the voice's rate
 // The exit status of a program whose voice could not be opened.
 constexpr int kStartFailureExitCode = 1;
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::string WithoutTrailingSeparator(std::string_view folder) {
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {

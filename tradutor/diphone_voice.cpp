@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/char_classes.h"
 #include "platform/error_lines.h"
 #include "platform/file_contents.h"
 #include "platform/ini_file.h"
@@ -38,13 +39,6 @@ std::string ReadFileStart(std::FILE* file, uint64_t wanted, uint64_t& fileSize) 
   std::string bytes(static_cast<size_t>(std::min(wanted, fileSize)), '\0');
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
   return bytes;
-}
-
-std::string Upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return result;
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -311,7 +305,7 @@ int64_t DiphoneVoice::FindIndexEntry(std::string_view upperName) const {
 // Unstressed units longer than two characters lose `cutSamples` from their
 // end but keep at least `minimumKept` (never more than they have).
 bool DiphoneVoice::AppendDiphone(std::string_view name, int32_t mode, double factor) {
-  std::string key = Upper(name.substr(0, kMaxUnitName));
+  std::string key = chars::UpperCaseAscii(name.substr(0, kMaxUnitName));
   int64_t found = FindIndexEntry(key);
   if (found < 0) return false;
   const DiphoneIndexEntry& entry = diphoneIndex_[static_cast<size_t>(found)];
@@ -388,7 +382,7 @@ void DiphoneVoice::SpeakFallbacks(std::string_view name, int32_t mode, double fa
   }
   if (EndsWith(name, "TIL")) {
     std::string base(name.substr(0, name.size() - 3));
-    char last = base.empty() ? '\0' : Upper(base.substr(base.size() - 1))[0];
+    char last = base.empty() ? '\0' : chars::ToUpper(base.back());
     if (last == 'I' || last == 'U')
       SpeakUnit(base, mode, factor * 0.9);
     else

@@ -1,22 +1,17 @@
 #include "quiva/mbrola/voice_locator.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/file_contents.h"
+#include "platform/file_names.h"
 #include "platform/layout.h"
 #include "quiva/mbrola/database_format.h"
 
 namespace zb::mbrola {
 namespace {
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::string LastComponent(std::string path) {
   while (!path.empty() && path.back() == '/') path.pop_back();

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/char_classes.h"
 #include "platform/text_encoding.h"
 #include "tradutor/unit_splitter.h"
 
@@ -26,19 +27,12 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-std::string UpperCase(std::string_view name) {
-  std::string out(name);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
-
 }  // namespace
 
 void CollectUnits(LetterRules& rules, std::string_view cp1252Text, std::set<std::string>& units) {
   for (const UnitRequest& r : ListPhonemeUnits(rules.TextToPhonemes(cp1252Text))) {
     if (r.kind == UnitRequest::Kind::Unit && !r.name.empty() && r.name[0] == '$')
-      units.insert(UpperCase(r.name.substr(0, 12)));
+      units.insert(chars::UpperCaseAscii(r.name.substr(0, 12)));
   }
 }
 
