@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Prints which module includes and links which, and what breaks the layering.
 
-    scripts/dependency-picture.py [BUILD_DIR]
+    scripts/dependency-picture.py [--no-configure] [BUILD_DIR]
 
 Includes are read from the sources. Links come from CMake's file API in
-BUILD_DIR (default: build), which is configured again to answer: a module
+BUILD_DIR (default: build), which is configured again to answer (with
+--no-configure, as the layering test in ctest runs it beside other tests,
+the answer of the build's last configuration is read, or a folder of its
+own inside BUILD_DIR is configured with the build's options): a module
 links another when one of its targets links, directly or through other
 libraries, a target of that module (a build-order dependency on a program or
 on the window module, which is opened at run time, is not a link). SDL counts as linked when SDL's libraries
@@ -22,8 +25,10 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 MODULES = ["platform", "audio", "console", "tradutor", "speech", "quiva", "game",
            "tools", "tests", "bench", "fuzz"]
-# What each module may use; the ones left out (tools, tests, bench, fuzz)
-# sit on top and may use all.
+# What each module may use; tools sit on top and may use all. Tests,
+# benchmarks and fuzz targets share code through tests/support, so tests and
+# fuzz targets never include benchmark code.
+ON_TOP = set(MODULES) - {"bench", "fuzz"}
 ALLOWED = {
     "platform": set(),
     "audio": {"platform"},
@@ -32,6 +37,8 @@ ALLOWED = {
     "speech": {"platform", "audio", "console", "tradutor"},
     "quiva": {"platform", "audio", "console", "tradutor"},
     "game": {"platform", "audio", "console", "tradutor", "speech", "quiva"},
+    "tests": ON_TOP - {"tests"},
+    "fuzz": ON_TOP - {"fuzz"},
 }
 # Modules that build without SDL; the backend's own folder is the exception.
 WITHOUT_SDL = {"platform", "audio", "console", "tradutor", "speech", "quiva", "fuzz"}
@@ -51,11 +58,32 @@ def includes():
     return uses
 
 
-def codemodel(build):
+def ask(build, configure_args):
     query = build / ".cmake/api/v1/query/codemodel-v2"
     query.parent.mkdir(parents=True, exist_ok=True)
     query.touch()
-    subprocess.run(["cmake", str(build)], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", *configure_args], check=True, stdout=subprocess.DEVNULL)
+
+
+def project_options(build):
+    """The build's own -DZB_...=... options, read from its cache."""
+    options = []
+    for line in (build / "CMakeCache.txt").read_text().splitlines():
+        match = re.match(r"(ZB_[A-Z_]+):BOOL=(.*)", line)
+        if match:
+            options.append(f"-D{match[1]}={match[2]}")
+    return options
+
+
+def codemodel(build, configure):
+    if configure:
+        ask(build, [str(build)])
+    elif not list((build / ".cmake/api/v1/reply").glob("index-*.json")):
+        # A build configured once, before its query existed: configure a
+        # folder of its own with the same options rather than touch the build.
+        probe = build / "layering-probe"
+        ask(probe, ["-S", str(ROOT), "-B", str(probe), *project_options(build)])
+        build = probe
     reply = build / ".cmake/api/v1/reply"
     index = json.loads(max(reply.glob("index-*.json")).read_text())
     model = json.loads((reply / index["reply"]["codemodel-v2"]["jsonFile"]).read_text())
@@ -125,10 +153,13 @@ def show(title, uses, sdl=None):
 
 
 def main():
-    build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build").resolve()
+    args = sys.argv[1:]
+    configure = "--no-configure" not in args
+    args = [a for a in args if a != "--no-configure"]
+    build = pathlib.Path(args[0] if args else ROOT / "build").resolve()
     faults = show("Includes (module -> modules it includes):", includes())
     if (build / "CMakeCache.txt").exists():
-        uses, sdl = links(codemodel(build))
+        uses, sdl = links(codemodel(build, configure))
         faults += show("Links (module -> modules whose libraries its targets link):", uses, sdl)
     else:
         print(f"Links: no configured build in {build}")

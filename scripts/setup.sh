@@ -21,13 +21,14 @@ RUN_PACKAGES=(
 
 # The tests: GoogleTest and GoogleMock, clang and its fuzzer runtime for the
 # fuzz targets, a real X server and key presses for the end-to-end tests,
-# tmux for the terminal's, sox for the sound checks, and the checkers of the
-# installed package's desktop entry, metadata and manual page.
+# tmux for the terminal's, sox for the sound checks, python3 for the layering
+# and source encoding checks, and the checkers of the installed package's
+# desktop entry, metadata and manual page.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-xserver-utils x11-xkb-utils imagemagick tmux libxtst-dev
-  sox
+  sox python3
   desktop-file-utils appstream lintian man-db
   brltty
 )

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/quiva/pitch_track.h"
+#include "tests/support/pitch_track.h"
 #include "platform/file_contents.h"
 #include "platform/text_encoding.h"
 #include "quiva/quiva_engine.h"

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/voice_data/phoneme_compare.h"
+#include "tests/support/phoneme_compare.h"
 #include "bench/voice_data/saying_corpus.h"
 #include "platform/ini_file.h"
 #include "platform/text_encoding.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bench/voice_data/phoneme_compare.h"
+#include "tests/support/phoneme_compare.h"
 #include "tools/voicegen/unit_phonemes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

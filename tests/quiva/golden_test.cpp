@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "bench/quiva/pitch_track.h"
+#include "tests/support/pitch_track.h"
 #include "platform/file_contents.h"
 #include "quiva/quiva_engine.h"
 #include "quiva/quiva_tts.h"

@@ -1,4 +1,4 @@
-#include "bench/voice_data/phoneme_compare.h"
+#include "tests/support/phoneme_compare.h"
 
 #include <algorithm>
 #include <array>
