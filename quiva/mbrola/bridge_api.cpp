@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/riff.h"
 #include "quiva/mbrola/child_process.h"
 #include "quiva/mbrola/caller_buffer.h"
 #include "quiva/mbrola/exported.h"
@@ -66,10 +67,7 @@ void Fail(int code, std::string text) {
   b.errorText = std::move(text);
 }
 
-uint32_t U32(const char* p) {
-  const auto* u = reinterpret_cast<const unsigned char*>(p);
-  return u[0] | u[1] << 8 | u[2] << 16 | uint32_t(u[3]) << 24;
-}
+uint32_t U32(const char* p) { return zb::ReadLe32(reinterpret_cast<const uint8_t*>(p)); }
 
 // Moves the child's bytes into `samples`, taking the WAV header off first
 // (its format chunk gives the rate).
