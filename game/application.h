@@ -1,6 +1,6 @@
 #pragma once
 // The program: creates every module in the start-up order (platform, paths,
-// generator, console with the standard streams, audio output, sound helpers,
+// generator, console and braille display, audio output, sound helpers,
 // built-in voice, recorded numbers, engine dispatcher, speech front end, the
 // Quiva engine's settings, line editor), runs the game and, when the program
 // ends, runs the shut-down steps.
