@@ -149,6 +149,8 @@ TEST(EspeakEngine, AnOutputFileReceivesTheSpeechAsAWaveFile) {
            static_cast<uint32_t>(static_cast<uint8_t>(file[at + 3])) << 24;
   };
   EXPECT_EQ(le32(24), 22050u);
+  EXPECT_EQ(le32(28), 44100u) << "bytes per second of 16-bit mono";
+  EXPECT_EQ(static_cast<uint8_t>(file[32]), 2) << "block align of 16-bit mono";
   EXPECT_EQ(le32(40), file.size() - 44);
   EXPECT_EQ(static_cast<uint8_t>(file[34]), 16);
 }
