@@ -197,7 +197,9 @@ TEST(ReadConfigValue, KeysNamingCodeOnlyFromFilesOnlyThePlayerCanChange) {
     rig.data.WriteSystemIni("[ZEMBRA]\r\nPROG.HTM=@/navegador\r\n");
     ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
     ASSERT_EQ(::chmod(start.c_str(), c.folderMode), 0);
-    if (c.owner != player) ASSERT_EQ(::chown(file.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    if (c.owner != player) {
+      ASSERT_EQ(::chown(file.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    }
     testing::internal::CaptureStderr();
     rig.frontEnd.ReloadConfig();
     const std::string library = rig.frontEnd.ReadConfigValue("QUIVATTS", "BIBLIOTECA");
