@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/key_translation.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/window_audio.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/text_encoding.h"
 
@@ -99,7 +99,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
 SdlPlatform::SdlPlatform(uint32_t postedEventType)
     : postedEventType_(postedEventType),
       window_([this](const Event& event) { PostEvent(event); }),
-      audio_(CreateSdlAudioDevice([this](const Event& event) { PostEvent(event); })),
+      audio_(std::make_unique<WindowAudioDevice>([this](const Event& event) { PostEvent(event); })),
       signals_(std::make_unique<TerminationWatcher>([this] {
         Event close;
         close.type = EventType::CloseRequest;
@@ -153,7 +153,7 @@ bool SdlPlatform::PollEvent(Event& event) {
 }
 
 // A window whose making waits for the program's first wait is made here,
-// while the sound already queued plays on SDL's own thread.
+// while the sound already queued plays on the sound device's own thread.
 void SdlPlatform::WaitEvent() {
   window_.CreatePending();
   SDL_Event sdlEvent;
