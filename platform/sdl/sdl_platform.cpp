@@ -95,11 +95,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
       std::fprintf(stderr, "The window system could not start: %s\n", display->error.c_str());
       return nullptr;
     }
-    // Events only: posts from other threads wake the queue meanwhile.
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "The window system could not start: %s\n", SDL_GetError());
-      return nullptr;
-    }
+    // Nothing of SDL starts yet (its events would connect to the session's
+    // message bus first, or launch one): what other threads post meanwhile
+    // waits in `posted_`, taken at the first poll or wait.
   } else if (!StartVideo()) {
     std::fprintf(stderr, "The window system could not start: %s\n", SDL_GetError());
     return nullptr;
