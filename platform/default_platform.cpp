@@ -19,9 +19,11 @@ bool DisplayAvailable() {
 
 // The window backend lives in a module of its own, with SDL and the window
 // system's libraries behind it; it is opened only here, and stays loaded for
-// the life of the program.
+// the life of the program. Its symbols are bound as they are first called:
+// binding all of its libraries' at once costs about a millisecond before
+// the first words (the module itself is linked with every symbol defined).
 std::unique_ptr<Platform> OpenWindowModule(const std::string& path) {
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (module == nullptr) {
     std::fprintf(stderr, "The window backend could not be loaded: %s\n", dlerror());
     return nullptr;

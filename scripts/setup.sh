@@ -12,7 +12,7 @@ set -euo pipefail
 # program uses when it runs (fonts, sound, espeak-ng and Speech Dispatcher).
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libasound2-dev
+  libsdl2-dev libsdl2-ttf-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core libasound2-dev
   libespeak-ng-dev espeak-ng-data wbrazilian libsoxr-dev
   speech-dispatcher speech-dispatcher-espeak-ng libspeechd-dev
   xdg-utils

@@ -376,6 +376,7 @@ void WindowBackend(const Paths& paths, SinkMonitor* monitor, std::mt19937& rando
   }
   SpeechStack stack(*platform, paths);
   stack.console.KeyWaiting();  // opens the window
+  platform->WaitEventFor(0);   // the window is made (and shown) at the first wait
   XKeyboard keyboard;
   const bool viaX = std::getenv("DISPLAY") != nullptr && keyboard.Ready() &&
                     (stack.console.Pause(200), keyboard.FocusTopWindow());

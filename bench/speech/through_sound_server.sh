@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sound through a real sound server: starts a private PulseAudio daemon with a
 # null sink in a temporary runtime folder, routes ALSA's default PCM (the
-# terminal backend) and SDL (the window backend) to it, and measures, idle
+# terminal and the window backends; SDL too, which the window falls back
+# to) to it, and measures, idle
 # and then while two busy processes load the CPUs the run is pinned to:
 #   - underruns: gaps in the sink's monitor during a minute of continuous
 #     speech (bench_underruns), per backend;

@@ -1,7 +1,7 @@
 // Exec to first sample and resident memory: the program in its terminal
 // backend (in a pseudo-terminal, as a player over SSH starts it) and in its
-// window (on an X server of the benchmark's own, Xvfb, its sound on SDL's
-// ALSA driver) against espeak-ng speaking "VALDORIM", run in turns. Both run with the same
+// window (on an X server of the benchmark's own, Xvfb, its sound on ALSA as
+// the terminal's) against espeak-ng speaking "VALDORIM", run in turns. Both run with the same
 // ALSA setup (the default PCM is ALSA's null device, in a HOME of their own)
 // and the same instrument: a preloaded library notes the moment each program
 // first hands samples to the PCM. Memory: the program's resident set once it

@@ -1,5 +1,6 @@
 #pragma once
-// The real sound device on SDL2 audio. One SDL device at a time, opened in
+// The window's sound device where ALSA opens no PCM (window_audio.h), on SDL2
+// audio. One SDL device at a time, opened in
 // the exact format of the wave stream so rates play as given; tones (the beep
 // and braille tones) are mixed into it, or play on their own device when no
 // wave stream is open. Falls back to SDL's silent driver in process when no

@@ -10,7 +10,8 @@
 #include <utility>
 
 #include "platform/key_translation.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/window_audio.h"
+#include "platform/sdl/x_display.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/text_encoding.h"
 
@@ -70,6 +71,10 @@ bool StartVideo() {
   return false;
 }
 
+// X11 chosen by DISPLAY alone: the display is checked now and SDL's video
+// started at the first wait.
+bool CanDeferVideo() { return !EnvironmentSet("SDL_VIDEODRIVER") && EnvironmentSet("DISPLAY"); }
+
 bool IsModifierKey(uint32_t virtualKey) {
   return virtualKey == vk::Shift || virtualKey == vk::Control || virtualKey == vk::Menu;
 }
@@ -83,7 +88,17 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
   // SDL's own handlers would turn a signal into a quit event only this
   // backend reads; the platform's watcher posts the close request instead.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!StartVideo()) {
+  std::optional<XDisplayCheck> display;
+  if (CanDeferVideo()) {
+    display = CheckXDisplay();
+    if (!display->reachable) {
+      std::fprintf(stderr, "The window system could not start: %s\n", display->error.c_str());
+      return nullptr;
+    }
+    // Nothing of SDL starts yet (its events would connect to the session's
+    // message bus first, or launch one): what other threads post meanwhile
+    // waits in `posted_`, taken at the first poll or wait.
+  } else if (!StartVideo()) {
     std::fprintf(stderr, "The window system could not start: %s\n", SDL_GetError());
     return nullptr;
   }
@@ -93,13 +108,34 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
     return nullptr;
   }
   if (TTF_Init() != 0) std::fprintf(stderr, "Fonts are unavailable: %s\n", TTF_GetError());
-  return std::unique_ptr<SdlPlatform>(new SdlPlatform(postedType));
+  std::unique_ptr<SdlPlatform> platform(new SdlPlatform(postedType));
+  if (display) {
+    platform->videoDeferred_ = true;
+    platform->window_.SetWorkAreaBeforeVideo(display->workArea);
+    platform->window_.DeferCreationToFirstWait();  // no window before the video
+  }
+  return platform;
+}
+
+// The display answered when the program started; should SDL still fail now,
+// the game cannot be shown and ends as if its window were closed (said on
+// standard error).
+void SdlPlatform::StartDeferredVideo() {
+  if (!videoDeferred_) return;
+  videoDeferred_ = false;
+  if (!StartVideo()) {
+    std::fprintf(stderr, "The window system could not start: %s\n", SDL_GetError());
+    window_.DropPending();
+    if (!closeReported_) Queue(EventType::CloseRequest);
+    closeReported_ = true;
+  }
+  TakePosted();
 }
 
 SdlPlatform::SdlPlatform(uint32_t postedEventType)
     : postedEventType_(postedEventType),
       window_([this](const Event& event) { PostEvent(event); }),
-      audio_(CreateSdlAudioDevice([this](const Event& event) { PostEvent(event); })),
+      audio_(std::make_unique<WindowAudioDevice>([this](const Event& event) { PostEvent(event); })),
       signals_(std::make_unique<TerminationWatcher>([this] {
         Event close;
         close.type = EventType::CloseRequest;
@@ -142,6 +178,7 @@ void SdlPlatform::TakePosted() {
 }
 
 bool SdlPlatform::PollEvent(Event& event) {
+  if (videoDeferred_) TakePosted();
   SDL_Event sdlEvent;
   while (pending_.empty() && SDL_PollEvent(&sdlEvent)) Translate(sdlEvent);
   if (pending_.empty()) return false;
@@ -153,8 +190,9 @@ bool SdlPlatform::PollEvent(Event& event) {
 }
 
 // A window whose making waits for the program's first wait is made here,
-// while the sound already queued plays on SDL's own thread.
+// while the sound already queued plays on the sound device's own thread.
 void SdlPlatform::WaitEvent() {
+  StartDeferredVideo();
   window_.CreatePending();
   SDL_Event sdlEvent;
   while (pending_.empty()) {
@@ -165,6 +203,7 @@ void SdlPlatform::WaitEvent() {
 // SDL's timed wait sleeps on the window system's connection and wakes for
 // any event pushed meanwhile, posts from other threads included.
 void SdlPlatform::WaitEventFor(uint32_t milliseconds) {
+  StartDeferredVideo();
   window_.CreatePending();
   const uint64_t deadline = SDL_GetTicks64() + milliseconds;
   SDL_Event sdlEvent;

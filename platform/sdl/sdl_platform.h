@@ -21,7 +21,9 @@ namespace zb {
 
 class SdlPlatform : public Platform {
  public:
-  // Null when SDL's video cannot start (no display).
+  // Null when SDL's video cannot start (no display). On X11 the display is
+  // only checked here (x_display.h), and SDL's video starts at the first wait
+  // for an event, while the first words already play.
   static std::unique_ptr<SdlPlatform> Create();
   ~SdlPlatform() override;
 
@@ -48,6 +50,7 @@ class SdlPlatform : public Platform {
     std::optional<Modifiers> mods;
   };
 
+  void StartDeferredVideo();
   void Translate(const SDL_Event& sdlEvent);
   void TranslateKey(const SDL_KeyboardEvent& key, bool down);
   void TranslateText(const char* utf8);
@@ -74,6 +77,7 @@ class SdlPlatform : public Platform {
   DeadKeyComposer deadKeys_;
   bool textHasItsKey_ = false;  // a key press came since the last text or release
   bool closeReported_ = false;
+  bool videoDeferred_ = false;  // SDL's video is still to start
 };
 
 }  // namespace zb

@@ -193,6 +193,7 @@ void SdlWindow::Destroy() {
 bool SdlWindow::IsOpen() const { return window_ != nullptr || pending_; }
 
 PixelRect SdlWindow::WorkArea() const {
+  if (workAreaBeforeVideo_ && SDL_WasInit(SDL_INIT_VIDEO) == 0) return *workAreaBeforeVideo_;
   int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {0, 0, 1024, 734};

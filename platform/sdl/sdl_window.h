@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -51,6 +52,11 @@ class SdlWindow : public Window {
   void DeferCreationToFirstWait();
   // Makes the window a deferred Create asked for; nothing when none waits.
   void CreatePending();
+  // The window waiting to be made never will be (the window system failed).
+  void DropPending() { pending_ = false; }
+  // The work area as the display gave it before SDL's video started; until
+  // then WorkArea answers with it.
+  void SetWorkAreaBeforeVideo(const PixelRect& area) { workAreaBeforeVideo_ = area; }
 
   // For the event loop: the system asks for a repaint (exposure, resize).
   uint32_t WindowId() const;
@@ -82,6 +88,7 @@ class SdlWindow : public Window {
   std::thread fontsLoading_;        // loads `fonts_` ahead of Create
   std::shared_ptr<FontConfiguration> fonts_;
   bool pending_ = false;            // Create returned; the window is not made yet
+  std::optional<PixelRect> workAreaBeforeVideo_;
   WindowRequest pendingRequest_;
   bool caretVisible_ = false;
   SDL_Rect caret_{};

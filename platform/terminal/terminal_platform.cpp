@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/system_clock.h"
-#include "platform/terminal/alsa_audio.h"
+#include "platform/alsa/alsa_audio.h"
 #include "platform/terminal/terminal_clipboard.h"
 #include "platform/terminal/terminal_key_decoder.h"
 #include "platform/terminal/terminal_window.h"

@@ -1,4 +1,4 @@
-#include "platform/terminal/alsa_audio.h"
+#include "platform/alsa/alsa_audio.h"
 
 #include <alsa/asoundlib.h>
 #include <poll.h>
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -55,25 +56,36 @@ class Pcm {
  public:
   ~Pcm() { Close(); }
 
-  bool Open(const std::string& name, const AudioFormat& format) {
+  // Opens the PCM, without choosing its format yet.
+  bool OpenHandle(const std::string& name) {
     Close();
     if (snd_pcm_open(&pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
       pcm_ = nullptr;
       return false;
     }
+    return true;
+  }
+
+  // Ready to play in `format`: a PCM opened ahead by `OpenHandle` is only
+  // configured, any other is opened again.
+  bool Open(const std::string& name, const AudioFormat& format) {
+    if ((pcm_ == nullptr || configured_) && !OpenHandle(name)) return false;
     if (!Configure(format)) {
       Close();
       return false;
     }
+    configured_ = true;
     return true;
   }
 
   void Close() {
     if (pcm_ != nullptr) snd_pcm_close(pcm_);
     pcm_ = nullptr;
+    configured_ = false;
   }
 
-  bool IsOpen() const { return pcm_ != nullptr; }
+  // Open and in a format: ready to be written.
+  bool IsOpen() const { return pcm_ != nullptr && configured_; }
 
   // Waits until one period fits, or until `wakeFd` or `inputFd` (when not
   // -1) is readable; `woken` then names which. False on a PCM error.
@@ -160,14 +172,17 @@ class Pcm {
   }
 
   snd_pcm_t* pcm_ = nullptr;
+  bool configured_ = false;
   snd_pcm_uframes_t periodFrames_ = kAlsaPeriodFrames;
 };
 
 }  // namespace
 
 struct AlsaAudioDevice::Impl {
-  Impl(std::function<void(const Event&)> postEvent, std::string name, int watchedInput)
-      : post(std::move(postEvent)), pcmName(std::move(name)), inputFd(watchedInput) {
+  Impl(std::function<void(const Event&)> postEvent, std::string name, int watchedInput,
+       bool openFirst)
+      : post(std::move(postEvent)), pcmName(std::move(name)), inputFd(watchedInput),
+        openAtStart(openFirst) {
     wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     snd_lib_error_set_handler(&IgnoreAlsaMessage);
     thread = std::thread([this] { Run(); });
@@ -199,7 +214,7 @@ struct AlsaAudioDevice::Impl {
 
   // Under the lock.
   bool HasWork() const {
-    return !held && ((streamOpen && !slots.empty()) || tone.Active());
+    return !held && ((streamOpen && !slots.empty()) || tone.Active() || loop.Active());
   }
   bool Urgent() const { return quit || dropRequested || reopen; }
 
@@ -218,6 +233,7 @@ struct AlsaAudioDevice::Impl {
   }
 
   void Run();
+  void OpenAtStart();
   bool WaitForWork();
   void Reopen();
   void LosePcm();
@@ -241,6 +257,7 @@ struct AlsaAudioDevice::Impl {
   std::function<void(const Event&)> post;
   const std::string pcmName;
   const int inputFd;
+  const bool openAtStart;
   int wakeFd = -1;
   std::thread thread;
 
@@ -256,7 +273,11 @@ struct AlsaAudioDevice::Impl {
   uintptr_t opening = 0;
   std::deque<QueuedSlot> slots;
   SquareTone tone;
+  LoopingSound loop;
   uint64_t soundEndNs = 0;
+  bool startOpenTried = false;
+  bool startOpenOk = false;
+  std::condition_variable startOpenDone;
 
   // The thread's own.
   Pcm pcm;
@@ -303,7 +324,20 @@ void AlsaAudioDevice::Impl::LosePcm() {
   pcmFailed = true;
 }
 
+// The PCM is opened (a sound server's connection made) while the program
+// prepares its first words; its format is set with the first sound.
+void AlsaAudioDevice::Impl::OpenAtStart() {
+  const bool ok = !pcmName.empty() && pcm.OpenHandle(pcmName);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    startOpenTried = true;
+    startOpenOk = ok;
+  }
+  startOpenDone.notify_all();
+}
+
 void AlsaAudioDevice::Impl::Run() {
+  if (openAtStart) OpenAtStart();
   std::vector<uint8_t> period;
   std::vector<uintptr_t> done;
   while (WaitForWork()) {
@@ -312,7 +346,6 @@ void AlsaAudioDevice::Impl::Run() {
       std::lock_guard<std::mutex> lock(mutex);
       if (reopen) {
         reopen = false;
-        pcm.Close();
         if (!pcmFailed) Reopen();
       }
       if (dropRequested) {
@@ -349,6 +382,7 @@ void AlsaAudioDevice::Impl::FillPeriod(std::vector<uint8_t>& period,
   }
   periodHasSound = at > 0;
   tone.MixInto(period.data(), length, format);
+  loop.MixInto(period.data(), length, format);
 }
 
 // Hands the period to the PCM, or, without one, waits out its time. A drop,
@@ -417,8 +451,8 @@ bool AlsaAudioDevice::Impl::MustGiveWay() {
 }
 
 AlsaAudioDevice::AlsaAudioDevice(std::function<void(const Event&)> post, std::string pcmName,
-                                 int inputFd)
-    : impl_(std::make_unique<Impl>(std::move(post), std::move(pcmName), inputFd)) {}
+                                 int inputFd, bool openAtStart)
+    : impl_(std::make_unique<Impl>(std::move(post), std::move(pcmName), inputFd, openAtStart)) {}
 
 AlsaAudioDevice::~AlsaAudioDevice() = default;
 
@@ -498,6 +532,27 @@ void AlsaAudioDevice::PlayLoopingTone(uint32_t frequencyHz, uint32_t durationMs)
     impl_->EndHoldOnNewSound();
   }
   impl_->Wake();
+}
+
+void AlsaAudioDevice::PlayLoop(const uint8_t* samples, size_t length, uint32_t sampleRate) {
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (samples == nullptr || length == 0 || sampleRate == 0) {
+      impl_->loop.Stop();
+      return;
+    }
+    if (!impl_->streamOpen && impl_->format.sampleRate == 0) impl_->SetFormat(kToneFormat);
+    impl_->loop.Start(samples, length, sampleRate);
+    impl_->EndHoldOnNewSound();
+  }
+  impl_->Wake();
+}
+
+bool AlsaAudioDevice::PcmOpened() {
+  std::unique_lock<std::mutex> lock(impl_->mutex);
+  if (!impl_->openAtStart) return false;
+  impl_->startOpenDone.wait(lock, [this] { return impl_->startOpenTried; });
+  return impl_->startOpenOk;
 }
 
 void AlsaAudioDevice::HoldForKey() {

@@ -1,0 +1,22 @@
+#pragma once
+// The X display named by DISPLAY, checked before SDL's video starts: a
+// connection made (authorisation included) and closed again, and the work
+// area the desktop announces on it. This costs well under a millisecond, so
+// the program can choose the window and start speaking while SDL's video
+// (the window system's libraries, the input method) starts later.
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace zb {
+
+struct XDisplayCheck {
+  bool reachable = false;
+  PixelRect workArea;  // the desktop's work area, else the whole screen
+  std::string error;   // why not, when not reachable
+};
+
+XDisplayCheck CheckXDisplay();
+
+}  // namespace zb
