@@ -20,6 +20,7 @@
 #include "audio/wave_out.h"
 #include "bench/support/latency_samples.h"
 #include "bench/support/real_time_platform.h"
+#include "bench/support/speech_stack.h"
 #include "console/console.h"
 #include "console/screen_review.h"
 #include "platform/headless/headless.h"
@@ -141,37 +142,17 @@ class StopTimingPlatform : public bench::RealTimePlatform, private AudioDevice {
 // Every module screen review speaks through, on the given platform, with the
 // generated voice data and no configuration of the user's.
 struct ReviewStack {
-  explicit ReviewStack(Platform& platform) : platform(platform) {
-    paths.systemDir = folder + "/";
-    paths.startDir = folder + "/";
-    paths.dataRoot = ZB_DATA_ROOT "/";
-    frontEnd.StartSpeech(3, "");
+  explicit ReviewStack(Platform& platform) : stack(platform, ZB_DATA_ROOT) {
     for (int32_t row = 1; row <= 25; ++row) {
       console.MoveCursor(1, row);
       console.WriteText("Linha " + std::to_string(row) +
                         ": a colheita rendeu tres almudes por alqueire, BRT e RPG.");
     }
   }
-  ~ReviewStack() { std::filesystem::remove_all(folder); }
 
-  static std::string MakeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zb-review-XXXXXX").string();
-    return mkdtemp(pattern.data());
-  }
-
-  Platform& platform;
-  std::string folder = MakeFolder();
-  Paths paths;
-  Console console{platform, paths};
-  WaveOut waveOut{platform, console};
-  SoundImages sounds{console, waveOut};
-  RandomGenerator random;
-  DiphoneVoice voice{sounds, random, paths};
-  NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
-                        platform.clock()};
-  SpeechFrontEnd frontEnd{platform, console, waveOut, sounds, voice.letterRules(),
-                          voice,    numbers, random,  paths};
-  FrontEndReviewSpeech speech{frontEnd, sounds};
+  bench::SpeechStack stack;
+  Console& console = stack.console;
+  FrontEndReviewSpeech speech{stack.frontEnd, stack.sounds};
   ScreenReviewMode review{console, speech};
 };
 

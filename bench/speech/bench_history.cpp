@@ -5,19 +5,13 @@
 // being spoken (where the key also stops that text).
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "audio/wave_out.h"
 #include "bench/support/latency_samples.h"
-#include "console/console.h"
+#include "bench/support/speech_stack.h"
 #include "platform/headless/headless.h"
-#include "platform/random.h"
 #include "speech/front_end.h"
-#include "speech/sound_images/sound_images.h"
-#include "tradutor/diphone_voice.h"
-#include "tradutor/number_speaker.h"
 
 namespace zb {
 namespace {
@@ -64,39 +58,12 @@ constexpr const char* kReport =
     "Senhor Bar\xe3o: no ano 3, 2 pessoas morreram de fome e 5 chegaram. A popula\xe7\xe3o "
     "\xe9 de 103.";
 
-struct SpeechStack {
-  explicit SpeechStack(Platform& platform) : platform(platform) {
-    paths.systemDir = folder + "/";
-    paths.startDir = folder + "/";
-    paths.dataRoot = ZB_DATA_ROOT "/";
-    frontEnd.StartSpeech(3, "");
-  }
-  ~SpeechStack() { std::filesystem::remove_all(folder); }
-
-  static std::string MakeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zb-history-XXXXXX").string();
-    return mkdtemp(pattern.data());
-  }
-
-  Platform& platform;
-  std::string folder = MakeFolder();
-  Paths paths;
-  Console console{platform, paths};
-  WaveOut waveOut{platform, console};
-  SoundImages sounds{console, waveOut};
-  RandomGenerator random;
-  DiphoneVoice voice{sounds, random, paths};
-  NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
-                        platform.clock()};
-  SpeechFrontEnd frontEnd{platform, console, waveOut, sounds, voice.letterRules(),
-                          voice,    numbers, random,  paths};
-};
 
 // The key waits in the script; a typed "x" after it leaves the history, so
 // each Alt+Up says the newest text.
 void AtKeyWait(int rounds) {
   TimedHeadless platform;
-  SpeechStack stack(platform);
+  bench::SpeechStack stack(platform, ZB_DATA_ROOT);
   stack.frontEnd.SpeakText(kReport);
   for (int i = 0; i < rounds; ++i) {
     platform.ScriptKey(vk::Up, AltHeld());
@@ -112,7 +79,7 @@ void AtKeyWait(int rounds) {
 // is said again.
 void DuringSpeech(int rounds) {
   TimedHeadless platform;
-  SpeechStack stack(platform);
+  bench::SpeechStack stack(platform, ZB_DATA_ROOT);
   HeadlessAudioDevice& audio = platform.headlessAudio();
   for (int i = 0; i < rounds; ++i) {
     bool pressed = false;
