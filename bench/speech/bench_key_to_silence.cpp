@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "audio/wave_out.h"
+#include "bench/speech/pty_terminal.h"
 #include "bench/speech/sink_monitor.h"
 #include "bench/speech/x_keyboard.h"
 #include "bench/support/latency_samples.h"
@@ -274,34 +275,14 @@ Paths BenchPaths(const std::filesystem::path& work) {
 
 void TerminalBackend(const Paths& paths, SinkMonitor* monitor, std::mt19937& random,
                      Watchdog& watchdog) {
-  int master = -1, slave = -1;
-  winsize size{25, 80, 0, 0};
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    std::perror("bench_key_to_silence: openpty");
-    return;
-  }
-  TerminalOptions options;
-  options.inputFd = slave;
-  options.outputFd = slave;
-  // The screen the program draws is read and thrown away.
-  std::thread reader([master] {
-    char bytes[4096];
-    while (read(master, bytes, sizeof bytes) > 0) {
-    }
-  });
-  {
-    // ALSA's default PCM; without a card the device paces itself.
-    TerminalPlatform platform(options);
+  bench::OnPtyTerminal("bench_key_to_silence", [&](TerminalPlatform& platform, int master) {
     SpeechStack stack(platform, paths);
     auto send = [&](const Key& key) {
       if (write(master, key.terminalBytes, std::strlen(key.terminalBytes)) < 0)
         std::perror("bench_key_to_silence: write");
     };
     Measure("terminal", stack, platform, monitor, send, random, watchdog);
-  }
-  close(slave);
-  reader.join();
-  close(master);
+  });
 }
 
 // An X server of our own when none is named and Xvfb is there; stopped at

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "audio/wave_out.h"
+#include "bench/speech/pty_terminal.h"
 #include "bench/speech/sink_monitor.h"
 #include "console/console.h"
 #include "platform/paths.h"
@@ -144,27 +145,9 @@ void Measure(const char* backend, Platform& platform, const Paths& paths,
 
 void TerminalBackend(const Paths& paths, const std::vector<uint8_t>& speech,
                      SinkMonitor& monitor) {
-  int master = -1, slave = -1;
-  winsize size{25, 80, 0, 0};
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    std::perror("bench_underruns: openpty");
-    return;
-  }
-  TerminalOptions options;
-  options.inputFd = slave;
-  options.outputFd = slave;
-  std::thread reader([master] {
-    char bytes[4096];
-    while (read(master, bytes, sizeof bytes) > 0) {
-    }
-  });
-  {
-    TerminalPlatform platform(options);
+  bench::OnPtyTerminal("bench_underruns", [&](TerminalPlatform& platform, int) {
     Measure("terminal", platform, paths, speech, monitor);
-  }
-  close(slave);
-  reader.join();
-  close(master);
+  });
 }
 
 // The window's sound device does not need a window: SDL's video runs on its
