@@ -48,9 +48,7 @@ struct Bridge {
   bool headerDone = false;
   std::vector<char> header, samples;
   // Accounting of what the child owes.
-  std::string partialLine;
-  double sectionMs = 0, durationRatio = 1;
-  double flushedMs = 0;
+  zb::mbrola::PhoneDurations written;
   int64_t received = 0;
   int error = 0;
   std::string errorText;
@@ -109,37 +107,16 @@ void TakeOutput(std::vector<char>& bytes) {
 
 int64_t Expected() {
   const Bridge& b = State();
-  return std::llround(b.flushedMs * b.rate / 1000);
+  return std::llround(b.written.flushedMs() * b.rate / 1000);
 }
 
-// Counts the durations of complete lines, as the child will render them.
-void Account(const std::string& text) {
-  Bridge& b = State();
-  for (char c : text) {
-    if (c != '\n') {
-      if (b.partialLine.size() < 8192) b.partialLine += c;
-      continue;
-    }
-    const zb::mbrola::PhonemeLine line = zb::mbrola::ParsePhonemeLine(b.partialLine);
-    b.partialLine.clear();
-    using Kind = zb::mbrola::PhonemeLine::Kind;
-    if (line.kind == Kind::kPhone) b.sectionMs += line.durationMs * b.durationRatio;
-    if (line.kind == Kind::kDurationRatio) b.durationRatio = line.ratio;
-    if (line.kind == Kind::kFlush) {
-      b.flushedMs += b.sectionMs;
-      b.sectionMs = 0;
-    }
-  }
-}
 
 void ClearStream() {
   Bridge& b = State();
   b.headerDone = false;
   b.header.clear();
   b.samples.clear();
-  b.partialLine.clear();
-  b.sectionMs = b.flushedMs = 0;
-  b.durationRatio = 1;
+  b.written.Clear();
   b.received = 0;
 }
 
@@ -165,7 +142,7 @@ bool Send(std::string text) {
   }
   // The engine ends lines with CR LF; the program reads lines ending in LF.
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  Account(text);
+  State().written.Add(text);
   std::vector<char> bytes;
   const bool ok = b.child.WriteAll(text, bytes, StallMs());
   TakeOutput(bytes);
@@ -288,7 +265,7 @@ ZB_EXPORT int reset_MBR() {
         Bridge& b = State();
         b.error = 0;
         b.errorText.clear();
-        const bool idle = b.child.running() && b.partialLine.empty() && b.sectionMs == 0 &&
+        const bool idle = b.child.running() && !b.written.midLine() && b.written.sectionMs() == 0 &&
                           b.received >= Expected() && b.samples.empty();
         if (idle) {
           b.samples.clear();

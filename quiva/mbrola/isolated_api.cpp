@@ -38,7 +38,6 @@ constexpr int kErrorHelper = -1;
 constexpr int kOpenLimitFactor = 5;
 constexpr double kSampleAllowanceFactor = 1.5;
 constexpr double kSampleAllowanceMs = 500;
-constexpr size_t kMaxLineBytes = 8192;
 
 int StallMs() {
   const char* text = std::getenv("ZEMBRA_MBROLA_STALL_MS");
@@ -57,8 +56,7 @@ struct Isolated {
   int error = 0;
   std::string errorText;
   // What the text written since the last reset may hold.
-  std::string partialLine;
-  double phonesMs = 0, durationRatio = 1;
+  zb::mbrola::PhoneDurations written;
   int64_t received = 0;
 };
 
@@ -129,34 +127,14 @@ std::optional<int32_t> Request(Call call, int32_t argument, std::string_view pay
 
 void ForgetText() {
   Isolated& s = State();
-  s.partialLine.clear();
-  s.phonesMs = 0;
-  s.durationRatio = 1;
+  s.written.Clear();
   s.received = 0;
 }
 
-// Adds the durations of the complete phone lines written.
-void Account(std::string_view text) {
-  Isolated& s = State();
-  for (char c : text) {
-    if (c == '\r') continue;
-    if (c != '\n') {
-      if (s.partialLine.size() < kMaxLineBytes) s.partialLine += c;
-      continue;
-    }
-    const zb::mbrola::PhonemeLine line = zb::mbrola::ParsePhonemeLine(s.partialLine);
-    s.partialLine.clear();
-    using Kind = zb::mbrola::PhonemeLine::Kind;
-    if (line.kind == Kind::kPhone) s.phonesMs += line.durationMs * s.durationRatio;
-    if (line.kind == Kind::kDurationRatio && std::isfinite(line.ratio) && line.ratio > 0) {
-      s.durationRatio = line.ratio;
-    }
-  }
-}
 
 int64_t SamplesAllowed() {
   const Isolated& s = State();
-  return std::llround((s.phonesMs * kSampleAllowanceFactor + kSampleAllowanceMs) * s.rate / 1000);
+  return std::llround((s.written.totalMs() * kSampleAllowanceFactor + kSampleAllowanceMs) * s.rate / 1000);
 }
 
 // Starts the helper and waits for its word that the library loaded.
@@ -262,7 +240,7 @@ ZB_EXPORT int write_MBR(char* lines) {
   return Guarded(
       [&] {
         if (lines == nullptr) return 0;
-        Account(lines);
+        State().written.Add(lines);
         return Request(Call::Write, 0, lines).value_or(0);
       },
       0);

@@ -89,4 +89,22 @@ PhonemeLine ParsePhonemeLine(std::string_view line) {
   return result;
 }
 
+void PhoneDurations::Add(std::string_view text) {
+  for (char c : text) {
+    if (c == '\r') continue;  // a CR LF line end is a line end
+    if (c != '\n') {
+      if (partialLine_.size() < kMaxPendingLine) partialLine_ += c;
+      continue;
+    }
+    const PhonemeLine line = ParsePhonemeLine(partialLine_);
+    partialLine_.clear();
+    if (line.kind == PhonemeLine::Kind::kPhone) sectionMs_ += line.durationMs * durationRatio_;
+    if (line.kind == PhonemeLine::Kind::kDurationRatio) durationRatio_ = line.ratio;
+    if (line.kind == PhonemeLine::Kind::kFlush) {
+      flushedMs_ += sectionMs_;
+      sectionMs_ = 0;
+    }
+  }
+}
+
 }  // namespace zb::mbrola

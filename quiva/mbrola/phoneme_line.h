@@ -32,4 +32,24 @@ inline constexpr size_t kMaxPitchPoints = 256;
 
 PhonemeLine ParsePhonemeLine(std::string_view line);
 
+// The length of the phones of phoneme lines written in pieces, as a
+// synthesiser renders them: each complete phone line's duration times the
+// duration ratio in force; a flush line closes a section. An unfinished line
+// is kept (up to kMaxPendingLine bytes) until its line end arrives.
+class PhoneDurations {
+ public:
+  static constexpr size_t kMaxPendingLine = 8192;
+
+  void Add(std::string_view text);
+  void Clear() { *this = PhoneDurations(); }
+  double flushedMs() const { return flushedMs_; }
+  double sectionMs() const { return sectionMs_; }  // since the last flush
+  double totalMs() const { return flushedMs_ + sectionMs_; }
+  bool midLine() const { return !partialLine_.empty(); }
+
+ private:
+  std::string partialLine_;
+  double sectionMs_ = 0, flushedMs_ = 0, durationRatio_ = 1;
+};
+
 }  // namespace zb::mbrola

@@ -125,5 +125,22 @@ TEST(DiphoneDatabaseTest, LoadFileSaysWhyItRefused) {
   }
 }
 
+// Lines arrive in pieces: a phone counts once its line end has come, at the
+// duration ratio then in force, and a flush closes the section.
+TEST(PhoneDurations, CountsCompletePhonesAtTheRatioInForce) {
+  PhoneDurations written;
+  written.Add("a 100\r\nb 5");
+  EXPECT_DOUBLE_EQ(written.sectionMs(), 100);
+  EXPECT_TRUE(written.midLine());
+  written.Add("0\n;; T=2\nc 10\n#\n");
+  EXPECT_DOUBLE_EQ(written.flushedMs(), 100 + 50 + 20);
+  EXPECT_DOUBLE_EQ(written.sectionMs(), 0);
+  written.Add("d 30\n");
+  EXPECT_DOUBLE_EQ(written.totalMs(), 170 + 60);
+  written.Clear();
+  EXPECT_DOUBLE_EQ(written.totalMs(), 0);
+  EXPECT_FALSE(written.midLine());
+}
+
 }  // namespace
 }  // namespace zb::mbrola
