@@ -213,8 +213,8 @@ std::vector<std::string> Prosody::SplitPhrases(std::string_view text) const {
   return list;
 }
 
-std::vector<std::string> Prosody::AssignProsodyCodes(const std::vector<std::string>& list) const {
-  std::vector<std::string> coded;
+std::vector<Item> Prosody::AssignProsodyCodes(const std::vector<std::string>& list) const {
+  std::vector<Item> coded;
   coded.reserve(list.size());
   char carried = '5';
   for (size_t i = 0; i < list.size(); ++i) {
@@ -233,7 +233,7 @@ std::vector<std::string> Prosody::AssignProsodyCodes(const std::vector<std::stri
     if (!code.empty() && code.front() == '?') code.front() = carried;
     // A code shorter than three characters keeps the digit carried so far.
     if (code.size() >= 3) carried = code[2];
-    coded.push_back(code + "|" + (item.size() > 4 ? std::string(item.substr(4)) : std::string()));
+    coded.push_back(Item::Word(code, item.size() > 4 ? std::string(item.substr(4)) : std::string()));
   }
   return coded;
 }

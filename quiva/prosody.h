@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "quiva/item.h"
+
 namespace zb::quiva {
 
 struct PhonemeDurationEntry {
@@ -54,8 +56,8 @@ class Prosody {
   std::string_view LookupKeyword(std::string_view word) const;
   // Items "[" class "]" word, with phrase boundaries "[--]".
   std::vector<std::string> SplitPhrases(std::string_view text) const;
-  // Items code "|" word.
-  std::vector<std::string> AssignProsodyCodes(const std::vector<std::string>& list) const;
+  // The word items of the phrases, each with its prosody code.
+  std::vector<Item> AssignProsodyCodes(const std::vector<std::string>& list) const;
 
   // The first entry named exactly so; 100 ms when there is none.
   int32_t PhonemeDuration(std::string_view name) const;

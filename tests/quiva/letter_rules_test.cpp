@@ -11,9 +11,9 @@ namespace {
 using test::Cp;
 
 std::vector<std::string> Apply(const LetterRules& rules, std::string_view word, int stress) {
-  std::vector<std::string> items;
+  std::vector<Item> items;
   rules.ApplyRules(word, stress, items);
-  return items;
+  return test::ItemTexts(items);
 }
 
 TEST(LetterRulesTest, ParseRuleParts) {

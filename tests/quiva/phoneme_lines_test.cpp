@@ -21,7 +21,7 @@ class PhonemeLinesTest : public ::testing::Test {
     diphones.ParseDiphoneList(test::FullDiphoneList());
   }
   Items Build(const Items& items, double pitch = 1.0, double duration = 0.6) {
-    return builder.BuildPhonemeLines(items, pitch, duration);
+    return builder.BuildPhonemeLines(test::ItemsOf(items), pitch, duration);
   }
   Prosody prosody;
   DiphoneList diphones;
