@@ -53,6 +53,18 @@ TEST(LetterRulesTest, StressMarkEndItemAndOutputs) {
   EXPECT_EQ(Apply(rules, "AD&", 0), (Items{"a", "a", "w", ""}));
 }
 
+// An output that names nothing between its "&" separators, or only a
+// syllable mark, writes no item: the stress goes to the next phoneme, and
+// no end item stands inside the word. "_" outputs are pauses.
+TEST(LetterRulesTest, OutputsThatNameNothingWriteNoItem) {
+  LetterRules rules;
+  rules.ParseRules(Cp("(A)=&a&&w&|\n(B)=¨|\n(C)=k|\n(D)=¨_&_ 30&_x|\n"));
+  using Items = std::vector<std::string>;
+  EXPECT_EQ(Apply(rules, "A", 1), (Items{">a", "w", ""}));
+  EXPECT_EQ(Apply(rules, "BC", 1), (Items{">k", ""}));
+  EXPECT_EQ(Apply(rules, "D", 1), (Items{Cp(">¨_ 100"), "_ 30", "_x", ""}));
+}
+
 TEST(LetterRulesTest, Contexts) {
   struct Case {
     const char* rule;

@@ -69,6 +69,15 @@ TEST_F(PhonemeLinesTest, ThePhrasesLastWordCarriesItsFinalTone) {
   }
 }
 
+// A prosody file may give a code of other than three digits: a missing
+// digit gives no target, and the word is still a word.
+TEST_F(PhonemeLinesTest, ACodeWithoutThreeDigitsGivesTheTargetsItHas) {
+  EXPECT_EQ(Build({";55|ab", "a", ">b", "a", ""}),
+            (Items{";ab", "a 48 50 230", "b 87 80 230", "a 69", ""}));
+  EXPECT_EQ(Build({";|a", ">a", ""}), (Items{";a", "a 69", ""}));
+  EXPECT_EQ(Build({";5555|a", "a", ""}), (Items{";a", "a 48 50 230", ""}));
+}
+
 TEST_F(PhonemeLinesTest, LongWordsArePhonemesBeforeTheStressShortened) {
   // The marker's length is the word's letters + 1.
   const std::string nine = ";555|abababab";       // 8 letters: not shortened

@@ -49,6 +49,12 @@ std::vector<std::string> ItemTexts(const std::vector<Item>& items) {
   return texts;
 }
 
+std::vector<std::string> PhraseTexts(const std::vector<PhraseWord>& words) {
+  std::vector<std::string> texts;
+  for (const PhraseWord& word : words) texts.push_back("[" + word.klass + "]" + word.word);
+  return texts;
+}
+
 std::vector<std::string> CodedTexts(const std::vector<Item>& words) {
   std::vector<std::string> texts;
   for (const Item& word : words) texts.push_back(word.code + "|" + word.text);

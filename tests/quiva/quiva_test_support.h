@@ -7,6 +7,7 @@
 
 #include "platform/text_encoding.h"
 #include "quiva/item.h"
+#include "quiva/prosody.h"
 #include "quiva/stress_words.h"
 #include "tests/support/cp1252.h"
 #include "tests/support/temp_folder.h"
@@ -32,6 +33,8 @@ const StressWords& ShippedStressWords();
 std::string ItemText(const Item& item);
 std::vector<std::string> ItemTexts(const std::vector<Item>& items);
 std::vector<Item> ItemsOf(const std::vector<std::string>& texts);
+// Phrase words as "[XX]casa" texts.
+std::vector<std::string> PhraseTexts(const std::vector<PhraseWord>& words);
 // Word items as "555|casa" texts, and from them.
 std::vector<std::string> CodedTexts(const std::vector<Item>& words);
 std::vector<Item> WordsOf(const std::vector<std::string>& codedTexts);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "quiva/letter_rules.h"
+#include "quiva/stress_words.h"
 #include "quiva/transcriber.h"
 #include "tests/quiva/quiva_test_support.h"
 
@@ -67,6 +68,22 @@ TEST(StressTest, UnstressedWords) {
   for (const char* word : {"NEM", "CASA", "NAO", "BÊ", "SÊ", "DÊ", "CÁ", "ZÊ", "AÍ", "JÁ", "LÁ", "SÓ", "HÁ", "LÃ",
                            "QUÊ", "NÓS", "VÓS", "QUEM", "NOSSO", "EU", "TI", "VI", "IR", "OI"})
     EXPECT_FALSE(IsUnstressedWord(Cp(word), test::ShippedStressWords())) << word;
+}
+
+// The lists come from the language file: another list leans other words.
+TEST(StressTest, TheListsAreTheFilesWords) {
+  StressWords words;
+  ASSERT_TRUE(words.ParseStressWords(Cp("; comment\n[ÁTONAS]\n  sob\n\n[TÔNICAS]\nde\n")));
+  EXPECT_EQ(words.size(), 2u);
+  EXPECT_TRUE(IsUnstressedWord("SOB", words));
+  EXPECT_FALSE(IsUnstressedWord("POR", words));
+  EXPECT_FALSE(IsUnstressedWord("DE", words));
+  EXPECT_TRUE(IsUnstressedWord("EU", words));
+  for (const char* malformed : {"", "[ÁTONAS]\n", "POR\n[ÁTONAS]\n[TÔNICAS]\n",
+                                "[ÁTONAS]\nPOR QUE\n[TÔNICAS]\n", "[ÁTONAS]\n[OUTRAS]\n[TÔNICAS]\n"}) {
+    EXPECT_FALSE(words.ParseStressWords(Cp(malformed))) << malformed;
+    EXPECT_EQ(words.size(), 0u) << malformed;
+  }
 }
 
 class TranscribeTest : public ::testing::Test {
