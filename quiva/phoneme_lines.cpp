@@ -49,8 +49,7 @@ std::string DiphoneOfLine(std::string_view line) {
 bool EndsPhrase(const std::vector<Item>& items, size_t endItem) {
   if (endItem + 1 >= items.size()) return true;
   const Item& next = items[endItem + 1];
-  if (next.Is(ItemKind::WordEnd)) return true;
-  if (next.Is(ItemKind::Pause)) return !next.stressed && !next.syllableStart;
+  if (next.Is(ItemKind::WordEnd) || next.Is(ItemKind::Pause)) return true;
   if (!next.Is(ItemKind::Word)) return false;
   if (next.text.empty()) return true;
   switch (next.text.front()) {
