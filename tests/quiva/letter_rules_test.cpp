@@ -2,6 +2,8 @@
 // and the exception lookup with final S and M.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "quiva/letter_rules.h"
 #include "tests/quiva/quiva_test_support.h"
 
@@ -63,6 +65,21 @@ TEST(LetterRulesTest, OutputsThatNameNothingWriteNoItem) {
   EXPECT_EQ(Apply(rules, "A", 1), (Items{">a", "w", ""}));
   EXPECT_EQ(Apply(rules, "BC", 1), (Items{">k", ""}));
   EXPECT_EQ(Apply(rules, "D", 1), (Items{Cp(">¨_ 100"), "_ 30", "_x", ""}));
+}
+
+// However long the word, one item carries its stress (a word of 300
+// letters once got a stress mark on every letter past the 254th).
+TEST(LetterRulesTest, OneStressPerWord) {
+  LetterRules rules;
+  rules.ParseRules("(A)=a|\n");
+  for (int stress : {1, 2, 299}) {
+    std::vector<Item> items;
+    rules.ApplyRules(std::string(300, 'A'), stress, items);
+    ASSERT_EQ(items.size(), 301u);
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const Item& i) { return i.stressed; }), 1)
+        << stress;
+    EXPECT_TRUE(items[stress - 1].stressed) << stress;
+  }
 }
 
 TEST(LetterRulesTest, Contexts) {
