@@ -24,7 +24,7 @@ struct Item {
   // Word: the text as written. Phoneme: its name. Pause: the name whose
   // duration the prosody file gives ("__", "_,"), empty for a given one.
   std::string text;
-  std::string code;          // Word: the prosody code, three digits
+  std::string code;          // Word: the prosody code (three digits in a sound file)
   int32_t milliseconds = 0;  // Pause without a name: its duration
   bool stressed = false;       // Phoneme or Pause: carries the word's stress
   bool syllableStart = false;  // Phoneme or Pause: opens a syllable
@@ -59,8 +59,9 @@ bool PauseOfPunctuation(char c, Item& pause);
 
 // One output of a letter rule, as the rules file writes it: "¨" before a
 // phoneme that opens a syllable, a phoneme name, or a pause ("_" alone is
-// 100 ms, "_ 30" 30 ms, another "_x" is looked up by name). False for an
-// output that names nothing.
+// 100 ms, "_ 30" 30 ms, another "_x" is looked up by name); a ">" before
+// all that marks the stress, which rules files leave to the stress finder.
+// False for an output that names nothing.
 bool ParseRuleOutput(std::string_view text, Item& item);
 
 // The phonemes of transcribed items, blank-separated, "'" before the
