@@ -96,6 +96,14 @@ Rule LetterRules::ParseRule(std::string_view line) {
   rule.match = PartUntil(line, from, ')').substr(0, kContextCapacity);
   rule.right = PartUntil(line, from, '=').substr(0, kContextCapacity);
   rule.output = PartUntil(line, from, '|').substr(0, kOutputCapacity);
+  std::string_view written = std::string_view(rule.output).substr(0, kOutputUsed);
+  while (true) {
+    const size_t ampersand = written.find('&');
+    Item item;
+    if (ParseRuleOutput(written.substr(0, ampersand), item)) rule.items.push_back(std::move(item));
+    if (ampersand == std::string_view::npos) break;
+    written.remove_prefix(ampersand + 1);
+  }
   return rule;
 }
 
@@ -202,9 +210,8 @@ const Rule* LetterRules::FindRule(std::string_view word, size_t p) const {
 }
 
 void LetterRules::ApplyRules(std::string_view word, int stressPosition,
-                             std::vector<std::string>& items) const {
-  int stress = stressPosition < 1 ? kNoStress : stressPosition;
-  std::string accumulated;
+                             std::vector<Item>& items) const {
+  bool stressPlaced = stressPosition < 1;
   size_t p = 0;
   while (p < word.size()) {
     const Rule* rule = FindRule(word, p);
@@ -212,26 +219,16 @@ void LetterRules::ApplyRules(std::string_view word, int stressPosition,
       ++p;
       continue;
     }
-    const std::string_view output = std::string_view(rule->output).substr(0, kOutputUsed);
-    for (char c : output) {
-      if (static_cast<int>(p) + 1 >= stress) {
-        accumulated += '>';
-        stress = 255;
+    for (const Item& item : rule->items) {
+      items.push_back(item);
+      if (!stressPlaced && static_cast<int>(p) + 1 >= stressPosition) {
+        items.back().stressed = true;
+        stressPlaced = true;
       }
-      if (c == '&') {
-        items.push_back(std::move(accumulated));
-        accumulated.clear();
-      } else {
-        accumulated += c;
-      }
-    }
-    if (!output.empty()) {
-      items.push_back(std::move(accumulated));
-      accumulated.clear();
     }
     p += rule->match.size();
   }
-  items.push_back(std::move(accumulated));
+  items.push_back(Item::End());
 }
 
 }  // namespace zb::quiva

@@ -25,7 +25,6 @@ class LetterRules {
   static constexpr size_t kOutputUsed = 11;  // characters of an output that are written
   static constexpr size_t kExceptionCapacity = 15000;
   static constexpr size_t kExceptionLineCapacity = 255;
-  static constexpr int kNoStress = 9999;
   // Far above any real rules file; further rules are skipped, so that no
   // file makes the table grow without bound.
   static constexpr size_t kRuleCapacity = 20000;
@@ -44,9 +43,10 @@ class LetterRules {
   // The word, or its replacement when it (or the word less final S and M
   // letters, which are added back) is an exception.
   std::string LookupException(std::string_view word) const;
-  // Appends the word's phoneme items; `stressPosition` is the 1-based
-  // stressed letter (below 1: no stress mark).
-  void ApplyRules(std::string_view word, int stressPosition, std::vector<std::string>& items) const;
+  // Appends the word's phoneme and pause items and its end item;
+  // `stressPosition` is the 1-based stressed letter (below 1: no stress):
+  // the first item written from that letter on carries the stress.
+  void ApplyRules(std::string_view word, int stressPosition, std::vector<Item>& items) const;
 
   size_t RuleCount() const;
   size_t ExceptionCount() const { return exceptions_.size(); }

@@ -1,7 +1,6 @@
 #include "quiva/phoneme_lines.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "platform/data_file.h"
@@ -13,7 +12,6 @@
 namespace zb::quiva {
 namespace {
 
-constexpr std::string_view kSyllableMark = "\xA8";  // ¨
 constexpr int kStressFactor = 145;
 constexpr int kPlainFactor = 100;
 constexpr size_t kPhonemeCapacity = 255;
@@ -44,16 +42,17 @@ std::string DiphoneOfLine(std::string_view line) {
   return pair;
 }
 
-// Whether the item after a word's end item starts a pause: a pause item, the
-// marker of a punctuation mark or of a phrase boundary, or the end of the
-// text. The word before it ends a phrase and carries the phrase's final tone.
-bool EndsPhrase(const std::vector<std::string>& items, size_t endItem) {
+// Whether the item after a word's end item starts a pause: a pause item, an
+// end item, the word item of a punctuation mark or of a phrase boundary, or
+// the end of the text. The word before it ends a phrase and carries the
+// phrase's final tone.
+bool EndsPhrase(const std::vector<Item>& items, size_t endItem) {
   if (endItem + 1 >= items.size()) return true;
-  const std::string& next = items[endItem + 1];
-  if (next.empty() || next.front() == '_') return true;
-  if (next.front() != ';' || next.size() < 5 || next[4] != '|') return false;
-  if (next.size() == 5) return true;
-  switch (next[5]) {
+  const Item& next = items[endItem + 1];
+  if (next.Is(ItemKind::WordEnd) || next.Is(ItemKind::Pause)) return true;
+  if (!next.Is(ItemKind::Word)) return false;
+  if (next.text.empty()) return true;
+  switch (next.text.front()) {
     case '!': case '(': case ')': case ',': case '.': case ':': case ';': case '?':
       return true;
     default:
@@ -61,12 +60,12 @@ bool EndsPhrase(const std::vector<std::string>& items, size_t endItem) {
   }
 }
 
-// The whole number after "_ " of a pause item; 0 for anything else.
-int WholeNumberAfterBlank(std::string_view item) {
-  int value = 0;
-  const std::string_view digits = TrimBlanks(item.substr(2));
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return value;
+// The three digits of a word's prosody code; a missing digit gives no
+// pitch target.
+std::string CodeDigits(std::string_view code) {
+  std::string digits(code.substr(0, 3));
+  digits.resize(3, '-');
+  return digits;
 }
 
 }  // namespace
@@ -118,7 +117,7 @@ struct PhonemeLineBuilder::Call {
   int factor = kPlainFactor;
   std::string code = "555";
   int stage = 0;
-  size_t wordLength = 0;
+  size_t wordLetters = 0;
   double pitchRatio = 1.0;
 };
 
@@ -171,56 +170,64 @@ void PhonemeLineBuilder::RepairDiphone(std::vector<std::string>& output, bool it
   if (!itemEmpty) previousPhoneme_ = currentPhoneme_;
 }
 
-std::vector<std::string> PhonemeLineBuilder::BuildPhonemeLines(
-    const std::vector<std::string>& items, double pitchRatio, double durationRatio) {
+// A phoneme or pause: its duration (the stress factor from its word's
+// stressed item up to the next syllable start, the long-word factor before
+// the stress) and its pitch targets.
+std::string PhonemeLineBuilder::SoundLine(const std::vector<Item>& items, size_t i, Call& call,
+                                          double durationRatio) {
+  const Item& item = items[i];
+  if (item.stressed) {
+    call.factor = kStressFactor;
+    call.stage = 2;
+  } else if (item.syllableStart) {
+    call.factor = kPlainFactor;
+  }
+  int64_t d = 0;
+  if (item.Is(ItemKind::Pause)) {
+    d = item.text.empty() ? item.milliseconds : prosody_.PhonemeDuration(item.text);
+    currentPhoneme_ = "_";
+  } else {
+    d = prosody_.PhonemeDuration(item.text);
+    if (call.stage < 2) {
+      if (call.wordLetters > 12) d = d * 80 / 100;
+      else if (call.wordLetters > 8) d = d * 90 / 100;
+    }
+    currentPhoneme_ = item.text.substr(0, kPhonemeCapacity);
+  }
+  const auto ms = static_cast<int64_t>(std::trunc(static_cast<double>(d) * call.factor *
+                                                  durationRatio)) / 100;
+  std::string line = currentPhoneme_ + " " + std::to_string(ms);
+  const bool isLast = i + 1 == items.size() || items[i + 1].Is(ItemKind::WordEnd);
+  const bool endsPhrase = isLast && currentPhoneme_ != "_" && EndsPhrase(items, i + 1);
+  const std::string pitch = PitchPoint(call, isLast, endsPhrase);
+  if (!pitch.empty()) line += " " + pitch;
+  return line;
+}
+
+std::vector<std::string> PhonemeLineBuilder::BuildPhonemeLines(const std::vector<Item>& items,
+                                                               double pitchRatio,
+                                                               double durationRatio) {
   std::vector<std::string> output;
   output.reserve(items.size() + items.size() / 4);
   Call call;
   call.pitchRatio = pitchRatio;
   previousPhoneme_ = "_";
   for (size_t i = 0; i < items.size(); ++i) {
-    std::string t = items[i];
-    const bool isLast = i + 1 == items.size() || items[i + 1].empty();
-    if (t.empty()) {
+    const Item& item = items[i];
+    std::string line;
+    if (item.Is(ItemKind::WordEnd)) {
       call.factor = kPlainFactor;
       currentPhoneme_.clear();
-    } else if (t.front() == ';' && t.size() >= 5 && t[4] == '|') {
-      call.code = t.substr(1, 3);
-      t.erase(1, 4);
-      call.wordLength = t.size();
+    } else if (item.Is(ItemKind::Word)) {
+      call.code = CodeDigits(item.code);
+      call.wordLetters = item.text.size();
       call.stage = 0;
+      line = ";" + item.text;
     } else {
-      if (t.front() == '>') {
-        call.factor = kStressFactor;
-        t.erase(0, 1);
-        if (t.starts_with(kSyllableMark)) t.erase(0, kSyllableMark.size());
-        call.stage = 2;
-      } else if (t.starts_with(kSyllableMark)) {
-        t.erase(0, kSyllableMark.size());
-        call.factor = kPlainFactor;
-      }
-      int64_t d = 0;
-      if (!t.empty() && t.front() == '_') {
-        if (t == "_") t = "_ 100";
-        d = t.size() > 1 && t[1] == ' ' ? WholeNumberAfterBlank(t) : prosody_.PhonemeDuration(t);
-        t = "_";
-      } else {
-        d = prosody_.PhonemeDuration(t);
-        if (call.stage < 2) {
-          if (call.wordLength > 13) d = d * 80 / 100;
-          else if (call.wordLength > 9) d = d * 90 / 100;
-        }
-      }
-      currentPhoneme_ = t.substr(0, kPhonemeCapacity);
-      const auto ms = static_cast<int64_t>(std::trunc(static_cast<double>(d) * call.factor *
-                                                      durationRatio)) / 100;
-      t = currentPhoneme_ + " " + std::to_string(ms);
-      const bool endsPhrase = isLast && currentPhoneme_ != "_" && EndsPhrase(items, i + 1);
-      const std::string pitch = PitchPoint(call, isLast, endsPhrase);
-      if (!pitch.empty()) t += " " + pitch;
+      line = SoundLine(items, i, call, durationRatio);
     }
-    RepairDiphone(output, items[i].empty());
-    output.push_back(std::move(t));
+    RepairDiphone(output, item.Is(ItemKind::WordEnd));
+    output.push_back(std::move(line));
   }
   return output;
 }

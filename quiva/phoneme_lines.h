@@ -2,10 +2,13 @@
 // Phoneme lines: every phoneme and pause of the transcription becomes one
 // line "name ms [position hertz]" with durations from the prosody file and
 // pitch targets from the word's prosody code; a 50 ms bridge goes before a
-// phoneme whose diphone with the one before is missing from the voice.
+// phoneme whose diphone with the one before is missing from the voice. A
+// word becomes a comment line ";word", its end an empty line.
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "quiva/item.h"
 
 namespace zb::quiva {
 
@@ -34,8 +37,8 @@ class PhonemeLineBuilder {
   PhonemeLineBuilder(const Prosody& prosody, const DiphoneList& diphones)
       : prosody_(prosody), diphones_(diphones) {}
 
-  std::vector<std::string> BuildPhonemeLines(const std::vector<std::string>& items,
-                                             double pitchRatio, double durationRatio);
+  std::vector<std::string> BuildPhonemeLines(const std::vector<Item>& items, double pitchRatio,
+                                             double durationRatio);
 
   // The last phoneme of the previous text ("_" after any text).
   const std::string& currentPhoneme() const { return currentPhoneme_; }
@@ -43,6 +46,8 @@ class PhonemeLineBuilder {
  private:
   struct Call;
   std::string PitchPoint(Call& call, bool isLast, bool endsPhrase) const;
+  std::string SoundLine(const std::vector<Item>& items, size_t i, Call& call,
+                        double durationRatio);
   std::string Target(char digit, int position, double pitchRatio) const;
   void RepairDiphone(std::vector<std::string>& output, bool itemEmpty);
 

@@ -64,10 +64,6 @@ void ParsePitchLevels(std::string_view text, std::array<int32_t, 10>& levels) {
   }
 }
 
-std::string_view ClassOf(std::string_view item) {
-  return item.size() >= 2 ? item.substr(1, std::min<size_t>(2, item.size() - 1)) : item.substr(1);
-}
-
 bool ClassFits(const std::string& ruleClass, std::string_view itemClass) {
   return ruleClass.empty() || ruleClass == itemClass;
 }
@@ -191,8 +187,9 @@ ProsodyToken NextToken(std::string_view text, size_t& p) {
   return {std::string(text.substr(start, p - start)), false};
 }
 
-std::vector<std::string> Prosody::SplitPhrases(std::string_view text) const {
-  std::vector<std::string> list{"[--]"};
+std::vector<PhraseWord> Prosody::SplitPhrases(std::string_view text) const {
+  const PhraseWord boundary{"--", ""};
+  std::vector<PhraseWord> list{boundary};
   size_t p = 0;
   while (p < text.size()) {
     const ProsodyToken token = NextToken(text, p);
@@ -207,21 +204,22 @@ std::vector<std::string> Prosody::SplitPhrases(std::string_view text) const {
       if (klass.empty()) klass = "XX";
       word = token.text;
     }
-    list.push_back("[" + klass + "]" + word);
-    if (word.front() == '.' || word.front() == '!' || word.front() == '?') list.emplace_back("[--]");
+    const bool endsSentence = word.front() == '.' || word.front() == '!' || word.front() == '?';
+    list.push_back({std::move(klass), std::move(word)});
+    if (endsSentence) list.push_back(boundary);
   }
   return list;
 }
 
-std::vector<std::string> Prosody::AssignProsodyCodes(const std::vector<std::string>& list) const {
-  std::vector<std::string> coded;
+std::vector<Item> Prosody::AssignProsodyCodes(const std::vector<PhraseWord>& list) const {
+  std::vector<Item> coded;
   coded.reserve(list.size());
   char carried = '5';
   for (size_t i = 0; i < list.size(); ++i) {
-    const std::string_view item = list[i];
-    const std::string_view previous = i > 0 ? ClassOf(list[i - 1]) : std::string_view();
-    const std::string_view current = ClassOf(item);
-    const std::string_view next = i + 1 < list.size() ? ClassOf(list[i + 1]) : std::string_view();
+    const std::string_view previous = i > 0 ? std::string_view(list[i - 1].klass) : std::string_view();
+    const std::string_view current = list[i].klass;
+    const std::string_view next =
+        i + 1 < list.size() ? std::string_view(list[i + 1].klass) : std::string_view();
     std::string code = "555";
     for (const ProsodyRule& rule : rules_) {
       if (ClassFits(rule.previous, previous) && ClassFits(rule.current, current) &&
@@ -233,7 +231,7 @@ std::vector<std::string> Prosody::AssignProsodyCodes(const std::vector<std::stri
     if (!code.empty() && code.front() == '?') code.front() = carried;
     // A code shorter than three characters keeps the digit carried so far.
     if (code.size() >= 3) carried = code[2];
-    coded.push_back(code + "|" + (item.size() > 4 ? std::string(item.substr(4)) : std::string()));
+    coded.push_back(Item::Word(code, list[i].word));
   }
   return coded;
 }

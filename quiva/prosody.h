@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "quiva/item.h"
+
 namespace zb::quiva {
 
 struct PhonemeDurationEntry {
@@ -26,6 +28,15 @@ struct Keyword {
 struct ProsodyRule {
   std::string previous, current, next;  // at most 3 characters each; empty = any
   std::string code;
+};
+
+// A word or punctuation mark of a phrase with its keyword class ("XX" for
+// a word that is not listed, the mark twice for punctuation, "--" for a
+// phrase boundary, whose word is empty).
+struct PhraseWord {
+  std::string klass;
+  std::string word;
+  bool operator==(const PhraseWord&) const = default;
 };
 
 struct ProsodyToken {
@@ -52,10 +63,11 @@ class Prosody {
 
   // The class of a word (any letter case), empty when it is not listed.
   std::string_view LookupKeyword(std::string_view word) const;
-  // Items "[" class "]" word, with phrase boundaries "[--]".
-  std::vector<std::string> SplitPhrases(std::string_view text) const;
-  // Items code "|" word.
-  std::vector<std::string> AssignProsodyCodes(const std::vector<std::string>& list) const;
+  // The words of the text, with a phrase boundary before the first and
+  // after each sentence.
+  std::vector<PhraseWord> SplitPhrases(std::string_view text) const;
+  // The word items of the phrases, each with its prosody code.
+  std::vector<Item> AssignProsodyCodes(const std::vector<PhraseWord>& list) const;
 
   // The first entry named exactly so; 100 ms when there is none.
   int32_t PhonemeDuration(std::string_view name) const;

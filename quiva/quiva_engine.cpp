@@ -6,7 +6,6 @@
 #include "platform/cp1252_literal.h"
 #include "platform/error_lines.h"
 #include "quiva/quiva_chars.h"
-#include "quiva/transcriber.h"
 
 namespace zb::quiva {
 namespace {
@@ -63,6 +62,11 @@ bool QuivaEngine::LoadLanguageFiles(const std::string& rulesFile,
   if (!prosody_.LoadProsody(prosodyFile, showMessage_) ||
       (!diphonesFile.empty() && !diphoneList_.LoadDiphoneList(diphonesFile))) {
     SetError("Erro no arquivo de prosódia"_cp);
+    return false;
+  }
+  // Last, so that a prosody file's own message is shown before this one.
+  if (!stressWords_.LoadStressWords(StressWordsFileFor(rulesFile))) {
+    SetError("Erro na base de dados de português"_cp);
     return false;
   }
   return true;
@@ -133,11 +137,7 @@ bool QuivaEngine::QuivaOpen(std::string database, std::string rulesFile,
 }
 
 std::vector<std::string> QuivaEngine::PhonemeLines(std::string_view text) {
-  const std::string normalized = normalizer_.NormalizeText(text);
-  std::vector<std::string> coded = prosody_.AssignProsodyCodes(prosody_.SplitPhrases(normalized));
-  std::vector<std::string> items = TranscribeWords(coded, letterRules_);
-  coded = {};
-  return lineBuilder_.BuildPhonemeLines(items, pitchRatio_, durationRatio_);
+  return chain_.PhonemeLines(text, pitchRatio_, durationRatio_);
 }
 
 // A read that fails (a negative count) ends the reading of this line; when

@@ -16,6 +16,8 @@
 #include "quiva/phoneme_lines.h"
 #include "quiva/prosody.h"
 #include "quiva/registry.h"
+#include "quiva/stage_chain.h"
+#include "quiva/stress_words.h"
 #include "quiva/text_normalizer.h"
 #include "tradutor/engine/failure_window.h"
 
@@ -67,12 +69,16 @@ class QuivaEngine {
   // Loads only the language files (no synthesiser): what the tools and the
   // tests need to see text become phoneme lines. False with LastErrorText
   // set, as QuivaOpen. An empty diphone list name loads no list (every
-  // pair is then bridged).
+  // pair is then bridged). The stress word list is the ".ton" file beside
+  // the rules file.
   bool LoadLanguageFiles(const std::string& rulesFile, const std::string& exceptionsFile,
                          const std::string& abbreviationsFile, const std::string& prosodyFile,
                          const std::string& diphonesFile);
   // Stages 1-5: the phoneme lines of a text, as they are sent to MBROLA.
   std::vector<std::string> PhonemeLines(std::string_view text);
+  // The stages over the loaded language files, for the tools and tests
+  // that look at one of them.
+  StageChain& chain() { return chain_; }
 
   // The library named in [QUIVATTS] BIBLIOTECA, tried first by the next open.
   void SetConfiguredLibrary(std::string path) { configuredLibrary_ = std::move(path); }
@@ -90,6 +96,7 @@ class QuivaEngine {
   // The loaded language files, for the tools and tests that run a stage alone.
   const TextNormalizer& normalizer() const { return normalizer_; }
   const LetterRules& letterRules() const { return letterRules_; }
+  const StressWords& stressWords() const { return stressWords_; }
   const Prosody& prosody() const { return prosody_; }
   const DiphoneList& diphoneList() const { return diphoneList_; }
 
@@ -107,6 +114,7 @@ class QuivaEngine {
 
   TextNormalizer normalizer_;
   LetterRules letterRules_;
+  StressWords stressWords_;
   Prosody prosody_;
   DiphoneList diphoneList_;
   std::string configuredLibrary_;
@@ -117,7 +125,7 @@ class QuivaEngine {
   MessageBoxHook showMessage_;
   MbrolaLibrary library_;
   bool initialised_ = false;
-  PhonemeLineBuilder lineBuilder_{prosody_, diphoneList_};
+  StageChain chain_{{normalizer_, letterRules_, stressWords_, prosody_, diphoneList_}};
 
   std::string outputFileName_;
   bool writeToFile_ = false;

@@ -1,6 +1,9 @@
 #pragma once
 // One letter-to-phoneme rule: left(match)right=output|
 #include <string>
+#include <vector>
+
+#include "quiva/item.h"
 
 namespace zb::quiva {
 
@@ -9,6 +12,8 @@ struct Rule {
   std::string match;   // at most 5 characters
   std::string right;   // at most 5 characters, matched rightwards
   std::string output;  // at most 20 characters; "&" separates items
+  // The items the output writes (its first 11 characters), ready to copy.
+  std::vector<Item> items{};
 };
 
 }  // namespace zb::quiva

@@ -1,16 +1,12 @@
 #include "quiva/transcriber.h"
 
-#include <array>
-
-#include "platform/cp1252_literal.h"
 #include "quiva/letter_rules.h"
 #include "quiva/quiva_chars.h"
+#include "quiva/stress_words.h"
 #include "quiva/text_normalizer.h"
 
 namespace zb::quiva {
 namespace {
-
-constexpr std::string_view kSyllableMark = "\xA8";  // ¨
 
 bool IsAccented(char c) {
   switch (static_cast<uint8_t>(c)) {
@@ -121,20 +117,23 @@ int VowelOrItsGlide(std::string_view word, int k) {
   return k;
 }
 
-// The word part of a coded text ("CCC|word").
-std::string_view CodedWord(const std::string& text) {
-  return text.size() > 4 ? std::string_view(text).substr(4) : std::string_view();
-}
-
 // A function word that ends a sentence has no word after it to lean on and
 // takes its own stress, as in "com quê?", "por quê.", "ou não?"; an
 // enclitic pronoun after a hyphen (diga-me) still leans on its verb.
-bool EndsSentence(const std::vector<std::string>& coded, size_t i) {
-  if (i + 1 >= coded.size()) return false;
-  const std::string_view next = CodedWord(coded[i + 1]);
+bool EndsSentence(const std::vector<Item>& words, size_t i) {
+  if (i + 1 >= words.size()) return false;
+  const std::string_view next = words[i + 1].text;
   if (next.empty() || (next.front() != '.' && next.front() != '?' && next.front() != '!'))
     return false;
-  return i == 0 || CodedWord(coded[i - 1]) != "-";
+  return i == 0 || words[i - 1].text != "-";
+}
+
+// A next word whose first phoneme is an unstressed vowel takes the final r
+// or s of the word before; a stressed one (alto) does not.
+bool OpensWithLinkingVowel(const Item& first) {
+  if (!first.Is(ItemKind::Phoneme) || first.stressed || first.text.empty()) return false;
+  const char c = first.text.front();
+  return IsPlainVowel(c) && Byte(c) != 0xFC;
 }
 
 // A function word that takes its own stress is read as its stressed form:
@@ -254,73 +253,45 @@ int FindStressedVowel(std::string_view upperWord) {
   return 0;
 }
 
-bool IsUnstressedWord(std::string_view w) {
-  // Besides the short words, the clitic pronouns (que, lhe, nos, vos) and the
-  // monosyllabic prepositions, contractions and conjunctions lean on the word
-  // after them, as Brazilians say them; quê, nós, vós with their accents stay
-  // stressed words.
-  static constexpr std::array<std::string_view, 19> kWords = {
-      "POR", "DAS", "DOS", "COM", "NÃO"_cp, "SIM", "QUE", "LHE", "LHES", "NOS",
-      "VOS", "NAS", "AOS", "NUM", "DUM", "UNS", "MAS", "SEM", "PRA"};
-  // Two-letter words that are no function words keep their stress: the
-  // stressed pronouns, the verbs, the interjections ("Eu vi.", "Oi!").
-  static constexpr std::array<std::string_view, 12> kStressedShortWords = {
-      "EU", "TU", "TI", "SI", "IR", "VI", "LI", "RI", "OI", "AI", "UI", "NU"};
-  if (w.size() < 3) {
-    for (std::string_view listed : kStressedShortWords)
-      if (w == listed) return false;
-    return !HasWrittenStress(w);
-  }
-  for (std::string_view listed : kWords)
-    if (w == listed) return true;
-  return false;
+bool IsUnstressedWord(std::string_view w, const StressWords& stressWords) {
+  if (w.size() < 3) return !stressWords.KeepsStress(w) && !HasWrittenStress(w);
+  return stressWords.Leans(w);
 }
 
-void AddPauseItem(char c, std::vector<std::string>& items) {
-  switch (c) {
-    case '!': case '(': case ')': case ',': case '.': case ':': case ';': case '?':
-      items.push_back(std::string("_") + c);
-      break;
-    default:
-      break;
-  }
-}
-
-void LinkWordFinals(std::vector<std::string>& items) {
+void LinkWordFinals(std::vector<Item>& items) {
   const size_t n = items.size();
   for (size_t m = 3; m + 1 < n;) {
-    if (items[m].empty() || items[m].front() != ';') {
+    if (!items[m].Is(ItemKind::Word)) {
       ++m;
       continue;
     }
-    std::string_view first = items[m + 1];
-    if (first.starts_with(kSyllableMark)) first.remove_prefix(kSyllableMark.size());
-    if (!first.empty() && IsPlainVowel(first.front()) && first.front() != static_cast<char>(0xFC)) {
-      std::string& last = items[m - 2];
-      if (last == "r2") last = "r";
-      else if (last == "s2") last = "z";
+    Item& last = items[m - 2];
+    if (OpensWithLinkingVowel(items[m + 1]) && last.Is(ItemKind::Phoneme) && !last.stressed &&
+        !last.syllableStart) {
+      if (last.text == "r2") last.text = "r";
+      else if (last.text == "s2") last.text = "z";
     }
     m += 2;
   }
 }
 
-std::vector<std::string> TranscribeWords(const std::vector<std::string>& coded,
-                                         const LetterRules& rules) {
-  std::vector<std::string> items;
-  items.reserve(coded.size() * 8 + 1);
-  for (size_t i = 0; i < coded.size(); ++i) {
-    const std::string& text = coded[i];
-    items.push_back(";" + text);
-    const std::string word = UpperCase(CodedWord(text));
+std::vector<Item> TranscribeWords(const std::vector<Item>& words, const LetterRules& rules,
+                                  const StressWords& stressWords) {
+  std::vector<Item> items;
+  items.reserve(words.size() * 8 + 1);
+  for (size_t i = 0; i < words.size(); ++i) {
+    items.push_back(words[i]);
+    const std::string word = UpperCase(words[i].text);
+    Item pause;
     if (word.empty()) {
-      items.emplace_back("__");
-      items.emplace_back();
+      items.push_back(Item::NamedPause("__"));
+      items.push_back(Item::End());
     } else if (IsPauseCharacter(word.front())) {
-      AddPauseItem(word.front(), items);
+      if (PauseOfPunctuation(word.front(), pause)) items.push_back(std::move(pause));
     } else {
       std::string spoken = rules.LookupException(word);
-      bool unstressed = IsUnstressedWord(spoken);
-      if (unstressed && EndsSentence(coded, i)) {
+      bool unstressed = IsUnstressedWord(spoken, stressWords);
+      if (unstressed && EndsSentence(words, i)) {
         StressFunctionWord(spoken);
         unstressed = false;
       }
@@ -328,20 +299,9 @@ std::vector<std::string> TranscribeWords(const std::vector<std::string>& coded,
       rules.ApplyRules(spoken, stress, items);
     }
   }
-  items.emplace_back("__");
+  items.push_back(Item::NamedPause("__"));
   LinkWordFinals(items);
   return items;
-}
-
-std::string JoinPhonemeItems(const std::vector<std::string>& items) {
-  std::string phonemes;
-  for (std::string item : items) {
-    if (item.empty() || item[0] == ';' || item[0] == '_') continue;
-    if (item[0] == '>') item[0] = '\'';
-    std::erase(item, '\xA8');
-    phonemes += (phonemes.empty() ? "" : " ") + item;
-  }
-  return phonemes;
 }
 
 }  // namespace zb::quiva

@@ -8,6 +8,8 @@
 #include "quiva/letter_rules.h"
 #include "quiva/phoneme_lines.h"
 #include "quiva/prosody.h"
+#include "quiva/stage_chain.h"
+#include "quiva/stress_words.h"
 #include "quiva/text_normalizer.h"
 #include "quiva/transcriber.h"
 
@@ -22,23 +24,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static LetterRules& rules = *new LetterRules;
   static Prosody& prosody = *new Prosody;
   static DiphoneList& diphones = *new DiphoneList;
+  static StressWords& stressWords = *new StressWords;
   normalizer.ParseAbbreviations("");
   rules.ParseRules("(A)=a|\n(B)=b|\n");
   rules.ParseExceptions("");
   prosody.ParseProsody("", {});
   diphones.ParseDiphoneList("");
-  switch (data[0] % 5) {
+  stressWords.ParseStressWords("[\xC1TONAS]\nCOM\n[T\xD4NICAS]\nEU\n");
+  switch (data[0] % 6) {
     case 0: rules.ParseRules(contents); break;
     case 1: rules.ParseExceptions(contents); break;
     case 2: normalizer.ParseAbbreviations(contents); break;
     case 3: prosody.ParseProsody(contents, {}); break;
     case 4: diphones.ParseDiphoneList(contents); break;
+    case 5: stressWords.ParseStressWords(contents); break;
   }
   const std::string_view sample = "Sr. Abel, 12 casas? Bom dia... ABBA-BA.";
-  const std::string text =
-      normalizer.NormalizeText(std::string(sample) + std::string(contents.substr(0, 64)));
-  const auto items = TranscribeWords(prosody.AssignProsodyCodes(prosody.SplitPhrases(text)), rules);
-  PhonemeLineBuilder builder(prosody, diphones);
-  builder.BuildPhonemeLines(items, 1.0, 0.8);
+  StageChain chain({normalizer, rules, stressWords, prosody, diphones});
+  chain.PhonemeLines(std::string(sample) + std::string(contents.substr(0, 64)), 1.0, 0.8);
   return 0;
 }

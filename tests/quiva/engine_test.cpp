@@ -102,6 +102,7 @@ class EngineTest : public ::testing::Test {
   EngineTest() : registry(dir.File("sys")) {
     fake = &synth;
     rules = dir.Write("t.nrl", Cp("(A)=a|\n(B)=¨b|\n(E)=e|\n(R)=ERR|\n"));
+    stressWords = dir.Write("t.ton", Cp("[ÁTONAS]\n[TÔNICAS]\n"));
     exceptions = dir.Write("t.exc", "");
     abbreviations = dir.Write("t.abr", "");
     prosody = dir.Write("t.pro", Cp("[DURAÇÃO]\na=100\nb=100\n__=10\n[CHAVES]\n[PROSÓDIA]\n"));
@@ -130,7 +131,7 @@ class EngineTest : public ::testing::Test {
   std::vector<std::string> messages;
   QuivaEngine engine{&audio, FakeLoader(&loaded, &unloads), registry,
                      [this](std::string_view text) { messages.push_back(std::string(text)); }};
-  std::string rules, exceptions, abbreviations, prosody, diphones;
+  std::string rules, stressWords, exceptions, abbreviations, prosody, diphones;
 };
 
 TEST_F(EngineTest, OpenAndItsFailures) {
@@ -169,6 +170,21 @@ TEST_F(EngineTest, OpenAndItsFailures) {
     engine.QuivaClose();
   }
   EXPECT_EQ(messages, std::vector<std::string>{Cp("Configuração da prosódia não foi achada")});
+}
+
+// The stress word list beside the rules file is a language file as the
+// others: missing, or without its two sections, the start fails.
+TEST_F(EngineTest, TheStressWordListIsNeeded) {
+  for (const char* contents : {static_cast<const char*>(nullptr), "", "[\xC1TONAS]\nPOR\n",
+                               "[\xC1TONAS]\nPOR QUE\n[T\xD4NICAS]\n", "EU\n[\xC1TONAS]\n[T\xD4NICAS]\n"}) {
+    std::remove(stressWords.c_str());
+    if (contents) dir.Write("t.ton", contents);
+    EXPECT_FALSE(Open(engine)) << (contents ? contents : "missing");
+    EXPECT_EQ(engine.LastErrorText(), Cp("Erro na base de dados de português"));
+    engine.QuivaClose();
+  }
+  dir.Write("t.ton", "; comment\n[\xC1TONAS]\n\n[T\xD4NICAS]\nEU\n");
+  EXPECT_TRUE(Open(engine));
 }
 
 // A FIFO in place of a language file fails the start as a missing one does,

@@ -12,7 +12,7 @@
 #include "platform/file_contents.h"
 #include "quiva/quiva_engine.h"
 #include "quiva/quiva_tts.h"
-#include "quiva/transcriber.h"
+#include "quiva/item.h"
 #include "tests/quiva/quiva_test_support.h"
 #include "tradutor/text_file.h"
 
@@ -41,10 +41,7 @@ class ShippedFiles : public testing::Test {
   }
   // The phonemes of `text` (UTF-8), "'" before each stressed one.
   std::string Phonemes(std::string_view utf8) {
-    const auto items = TranscribeWords(
-        engine.prosody().AssignProsodyCodes(engine.prosody().SplitPhrases(test::Cp(utf8))),
-        engine.letterRules());
-    return test::Utf8(JoinPhonemeItems(items));
+    return test::Utf8(JoinPhonemeItems(engine.chain().Transcribe(test::Cp(utf8))));
   }
   const RegistryStore registry{""};
   QuivaEngine engine{nullptr, {}, registry, {}};
@@ -161,7 +158,7 @@ TEST_F(ShippedFiles, ShippedFilesSayTheNamesOfLetters) {
       {"gym", "j 'e 'i p s i l on 'e m y"},
   };
   for (const auto& [text, expected] : cases) {
-    const std::string normalised = test::Utf8(engine.normalizer().NormalizeText(test::Cp(text)));
+    const std::string normalised = test::Utf8(engine.chain().Normalize(test::Cp(text)));
     EXPECT_EQ(Phonemes(normalised), expected) << text;
   }
 }

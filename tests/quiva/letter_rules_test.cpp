@@ -2,6 +2,8 @@
 // and the exception lookup with final S and M.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "quiva/letter_rules.h"
 #include "tests/quiva/quiva_test_support.h"
 
@@ -11,9 +13,9 @@ namespace {
 using test::Cp;
 
 std::vector<std::string> Apply(const LetterRules& rules, std::string_view word, int stress) {
-  std::vector<std::string> items;
+  std::vector<Item> items;
   rules.ApplyRules(word, stress, items);
-  return items;
+  return test::ItemTexts(items);
 }
 
 TEST(LetterRulesTest, ParseRuleParts) {
@@ -51,6 +53,33 @@ TEST(LetterRulesTest, StressMarkEndItemAndOutputs) {
   EXPECT_EQ(Apply(rules, "F", 0), (Items{"0123456789a", ""}));
   EXPECT_EQ(Apply(rules, "AXA", 0), (Items{"a", "a", ""}));  // no rule for X: dropped
   EXPECT_EQ(Apply(rules, "AD&", 0), (Items{"a", "a", "w", ""}));
+}
+
+// An output that names nothing between its "&" separators, or only a
+// syllable mark, writes no item: the stress goes to the next phoneme, and
+// no end item stands inside the word. "_" outputs are pauses.
+TEST(LetterRulesTest, OutputsThatNameNothingWriteNoItem) {
+  LetterRules rules;
+  rules.ParseRules(Cp("(A)=&a&&w&|\n(B)=¨|\n(C)=k|\n(D)=¨_&_ 30&_x|\n"));
+  using Items = std::vector<std::string>;
+  EXPECT_EQ(Apply(rules, "A", 1), (Items{">a", "w", ""}));
+  EXPECT_EQ(Apply(rules, "BC", 1), (Items{">k", ""}));
+  EXPECT_EQ(Apply(rules, "D", 1), (Items{Cp(">¨_ 100"), "_ 30", "_x", ""}));
+}
+
+// However long the word, one item carries its stress (a word of 300
+// letters once got a stress mark on every letter past the 254th).
+TEST(LetterRulesTest, OneStressPerWord) {
+  LetterRules rules;
+  rules.ParseRules("(A)=a|\n");
+  for (int stress : {1, 2, 299}) {
+    std::vector<Item> items;
+    rules.ApplyRules(std::string(300, 'A'), stress, items);
+    ASSERT_EQ(items.size(), 301u);
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const Item& i) { return i.stressed; }), 1)
+        << stress;
+    EXPECT_TRUE(items[stress - 1].stressed) << stress;
+  }
 }
 
 TEST(LetterRulesTest, Contexts) {

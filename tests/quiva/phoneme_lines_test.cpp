@@ -21,7 +21,7 @@ class PhonemeLinesTest : public ::testing::Test {
     diphones.ParseDiphoneList(test::FullDiphoneList());
   }
   Items Build(const Items& items, double pitch = 1.0, double duration = 0.6) {
-    return builder.BuildPhonemeLines(items, pitch, duration);
+    return builder.BuildPhonemeLines(test::ItemsOf(items), pitch, duration);
   }
   Prosody prosody;
   DiphoneList diphones;
@@ -67,6 +67,15 @@ TEST_F(PhonemeLinesTest, ThePhrasesLastWordCarriesItsFinalTone) {
     const Items lines = Build(c.items);
     EXPECT_EQ(lines[2], c.lastLine) << c.items.back();
   }
+}
+
+// A prosody file may give a code of other than three digits: a missing
+// digit gives no target, and the word is still a word.
+TEST_F(PhonemeLinesTest, ACodeWithoutThreeDigitsGivesTheTargetsItHas) {
+  EXPECT_EQ(Build({";55|ab", "a", ">b", "a", ""}),
+            (Items{";ab", "a 48 50 230", "b 87 80 230", "a 69", ""}));
+  EXPECT_EQ(Build({";|a", ">a", ""}), (Items{";a", "a 69", ""}));
+  EXPECT_EQ(Build({";5555|a", "a", ""}), (Items{";a", "a 48 50 230", ""}));
 }
 
 TEST_F(PhonemeLinesTest, LongWordsArePhonemesBeforeTheStressShortened) {

@@ -146,26 +146,32 @@ TEST(ProsodyFileTest, TablesStopAtTheirCapacities) {
 TEST(PhraseTest, SplitPhrases) {
   Prosody prosody;
   Parse(prosody, "[DURAÇÃO]\n[CHAVES]\nnão=NG\n[PROSÓDIA]\n");
-  EXPECT_EQ(prosody.SplitPhrases("casa"), (Items{"[--]", "[XX]casa"}));
-  EXPECT_EQ(prosody.SplitPhrases(Cp("Não, sim! ... ok?")),
+  EXPECT_EQ(test::PhraseTexts(prosody.SplitPhrases("casa")), (Items{"[--]", "[XX]casa"}));
+  EXPECT_EQ(test::PhraseTexts(prosody.SplitPhrases(Cp("Não, sim! ... ok?"))),
             (Items{"[--]", Cp("[NG]Não"), "[,,],", "[XX]sim", "[!!]!", "[--]", "[.-].", "[--]",
                    "[XX]ok", "[?\?]?", "[--]"}));
-  EXPECT_EQ(prosody.SplitPhrases("   "), (Items{"[--]"}));
+  EXPECT_EQ(test::PhraseTexts(prosody.SplitPhrases("   ")), (Items{"[--]"}));
 }
 
 TEST(PhraseTest, AssignProsodyCodes) {
   Prosody prosody;
   Parse(prosody, kMinimal);
-  EXPECT_EQ(prosody.AssignProsodyCodes(prosody.SplitPhrases("Bom dia.")),
+  EXPECT_EQ(test::CodedTexts(prosody.AssignProsodyCodes(prosody.SplitPhrases("Bom dia."))),
             (Items{"555|", "555|Bom", "555|dia", "555|.", "555|"}));
 
   Parse(prosody, "[DURAÇÃO]\n[CHAVES]\n[PROSÓDIA]\n|XX|--=?21\n|XX|..=?31\n--|XX|=677\n|..|=?44\n");
-  EXPECT_EQ(prosody.AssignProsodyCodes(prosody.SplitPhrases("Bom dia. Sim")),
+  EXPECT_EQ(test::CodedTexts(prosody.AssignProsodyCodes(prosody.SplitPhrases("Bom dia. Sim"))),
             (Items{"555|", "677|Bom", "731|dia", "144|.", "555|", "677|Sim"}));
+
+  // A class of one letter is the whole class, and the word keeps its letters.
+  Parse(prosody, "[DURAÇÃO]\n[CHAVES]\ncasa=A\n[PROSÓDIA]\n|A|=123\n");
+  EXPECT_EQ(test::CodedTexts(prosody.AssignProsodyCodes(prosody.SplitPhrases("casa"))),
+            (Items{"555|", "123|casa"}));
 
   // A rule with every class empty placed first applies to every item.
   Parse(prosody, "[DURAÇÃO]\n[CHAVES]\n[PROSÓDIA]\n||=123\n|XX|=999\n");
-  for (const std::string& coded : prosody.AssignProsodyCodes(prosody.SplitPhrases("a b. c")))
+  for (const std::string& coded :
+       test::CodedTexts(prosody.AssignProsodyCodes(prosody.SplitPhrases("a b. c"))))
     EXPECT_TRUE(coded.starts_with("123|")) << coded;
 }
 

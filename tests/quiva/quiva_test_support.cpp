@@ -21,4 +21,66 @@ std::string FullDiphoneList() {
   return list;
 }
 
+const StressWords& ShippedStressWords() {
+  static const StressWords* words = [] {
+    auto* loaded = new StressWords;
+    loaded->LoadStressWords(SourceDataFolder() + "portug.ton");
+    return loaded;
+  }();
+  return *words;
+}
+
+std::string ItemText(const Item& item) {
+  switch (item.kind) {
+    case ItemKind::WordEnd: return "";
+    case ItemKind::Word: return ";" + item.code + "|" + item.text;
+    default: break;
+  }
+  std::string text = item.stressed ? ">" : "";
+  if (item.syllableStart) text += '\xA8';
+  if (item.Is(ItemKind::Pause) && item.text.empty())
+    return text + "_ " + std::to_string(item.milliseconds);
+  return text + item.text;
+}
+
+std::vector<std::string> ItemTexts(const std::vector<Item>& items) {
+  std::vector<std::string> texts;
+  for (const Item& item : items) texts.push_back(ItemText(item));
+  return texts;
+}
+
+std::vector<std::string> PhraseTexts(const std::vector<PhraseWord>& words) {
+  std::vector<std::string> texts;
+  for (const PhraseWord& word : words) texts.push_back("[" + word.klass + "]" + word.word);
+  return texts;
+}
+
+std::vector<std::string> CodedTexts(const std::vector<Item>& words) {
+  std::vector<std::string> texts;
+  for (const Item& word : words) texts.push_back(word.code + "|" + word.text);
+  return texts;
+}
+
+std::vector<Item> WordsOf(const std::vector<std::string>& codedTexts) {
+  std::vector<Item> words;
+  for (std::string_view text : codedTexts) {
+    const size_t bar = text.find('|');
+    words.push_back(bar == std::string_view::npos
+                        ? Item::Word(std::string(text), "")
+                        : Item::Word(std::string(text.substr(0, bar)), std::string(text.substr(bar + 1))));
+  }
+  return words;
+}
+
+std::vector<Item> ItemsOf(const std::vector<std::string>& texts) {
+  std::vector<Item> items;
+  for (const std::string& text : texts) {
+    Item item;
+    if (text.empty()) items.push_back(Item::End());
+    else if (text.front() == ';') items.push_back(WordsOf({text.substr(1)}).front());
+    else if (ParseRuleOutput(text, item)) items.push_back(std::move(item));
+  }
+  return items;
+}
+
 }  // namespace zb::quiva::test

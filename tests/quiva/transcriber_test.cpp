@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "quiva/letter_rules.h"
+#include "quiva/stress_words.h"
 #include "quiva/transcriber.h"
 #include "tests/quiva/quiva_test_support.h"
 
@@ -58,7 +59,7 @@ TEST(StressTest, WrittenStressRules) {
 TEST(StressTest, UnstressedWords) {
   for (const char* word : {"A", "À", "ÀS", "É", "DE", "EM", "AO", "OU", "POR", "DAS", "DOS", "COM", "NÃO", "SIM",
                            "QUE", "LHE", "LHES", "NOS", "VOS", "MAS", "SEM"})
-    EXPECT_TRUE(IsUnstressedWord(Cp(word))) << word;
+    EXPECT_TRUE(IsUnstressedWord(Cp(word), test::ShippedStressWords())) << word;
   // An accent makes a short word stressed: a monosyllable (já, lá, só, lã),
   // the name of a spelled consonant ("CD" is "sê dê"), the second syllable
   // of aí; the clitics' accented forms are stressed words (quê, nós), as is
@@ -66,7 +67,23 @@ TEST(StressTest, UnstressedWords) {
   // and interjections.
   for (const char* word : {"NEM", "CASA", "NAO", "BÊ", "SÊ", "DÊ", "CÁ", "ZÊ", "AÍ", "JÁ", "LÁ", "SÓ", "HÁ", "LÃ",
                            "QUÊ", "NÓS", "VÓS", "QUEM", "NOSSO", "EU", "TI", "VI", "IR", "OI"})
-    EXPECT_FALSE(IsUnstressedWord(Cp(word))) << word;
+    EXPECT_FALSE(IsUnstressedWord(Cp(word), test::ShippedStressWords())) << word;
+}
+
+// The lists come from the language file: another list leans other words.
+TEST(StressTest, TheListsAreTheFilesWords) {
+  StressWords words;
+  ASSERT_TRUE(words.ParseStressWords(Cp("; comment\n[ÁTONAS]\n  sob\n\n[TÔNICAS]\nde\n")));
+  EXPECT_EQ(words.size(), 2u);
+  EXPECT_TRUE(IsUnstressedWord("SOB", words));
+  EXPECT_FALSE(IsUnstressedWord("POR", words));
+  EXPECT_FALSE(IsUnstressedWord("DE", words));
+  EXPECT_TRUE(IsUnstressedWord("EU", words));
+  for (const char* malformed : {"", "[ÁTONAS]\n", "POR\n[ÁTONAS]\n[TÔNICAS]\n",
+                                "[ÁTONAS]\nPOR QUE\n[TÔNICAS]\n", "[ÁTONAS]\n[OUTRAS]\n[TÔNICAS]\n"}) {
+    EXPECT_FALSE(words.ParseStressWords(Cp(malformed))) << malformed;
+    EXPECT_EQ(words.size(), 0u) << malformed;
+  }
 }
 
 class TranscribeTest : public ::testing::Test {
@@ -75,6 +92,10 @@ class TranscribeTest : public ::testing::Test {
     rules.ParseRules(Cp("(A)=a|\n(O)=o|\n(E)=e|\n(U)=u|\n(Ã)=@|\n(L)=¨l|\n(T)=¨t|\n(M)=¨m|\n"
                         "(N)=¨n|\n(Z)=¨z|\n(G)=¨g|\n(R)%=r2|\n(R)=¨r|\n(S)%=s2|\n(S)=¨s|\n"));
     rules.ParseExceptions("OLA=OLAA\n");
+  }
+  Items Transcribe(const Items& coded) const {
+    return test::ItemTexts(
+        TranscribeWords(test::WordsOf(coded), rules, test::ShippedStressWords()));
   }
   LetterRules rules;
 };
@@ -90,7 +111,7 @@ TEST_F(TranscribeTest, WordsPausesAndBoundaries) {
                    ";555|", "__", "",
                    "__"};
   for (std::string& item : expected) item = Cp(item);
-  EXPECT_EQ(TranscribeWords(coded, rules), expected);
+  EXPECT_EQ(Transcribe(coded), expected);
 }
 
 // A function word that ends a sentence takes its own stress ("com quê?"),
@@ -99,7 +120,7 @@ TEST_F(TranscribeTest, AFunctionWordEndingASentenceIsStressed) {
   auto itemsOfLast = [&](std::initializer_list<const char*> texts) {
     Items coded;
     for (const char* text : texts) coded.push_back(std::string("555|") + text);
-    const Items items = TranscribeWords(coded, rules);
+    const Items items = Transcribe(coded);
     const std::string marker = ";" + coded[coded.size() - 2];
     auto it = std::find(items.begin(), items.end(), marker);
     return it == items.end() ? Items{} : Items(it + 1, std::find(it, items.end(), ""));
@@ -116,7 +137,7 @@ TEST_F(TranscribeTest, LinkingAndItsLimits) {
   auto words = [&](std::initializer_list<const char*> texts) {
     Items coded;
     for (const char* text : texts) coded.push_back(std::string("555|") + text);
-    return TranscribeWords(coded, rules);
+    return Transcribe(coded);
   };
   // "mar azul" links its r, "gatos amigos" voices its s.
   EXPECT_EQ(words({"", "mar", "azul"})[6], "r");

@@ -22,7 +22,8 @@
 #include "platform/text_encoding.h"
 #include "quiva/mbrola_loader.h"
 #include "quiva/quiva_tts.h"
-#include "quiva/transcriber.h"
+#include "quiva/item.h"
+#include "quiva/stage_chain.h"
 #include "speech/config_files.h"
 #include "speech/config_value.h"
 #include "tradutor/text_file.h"
@@ -144,11 +145,8 @@ void PrintMessage(std::string_view text) {
 void PrintTranscriptions(QuivaEngine& engine, std::string_view text) {
   std::string out;
   ForEachLine(text, [&](std::string_view line) {
-    const std::string normalized = engine.normalizer().NormalizeText(line);
-    const auto items = TranscribeWords(
-        engine.prosody().AssignProsodyCodes(engine.prosody().SplitPhrases(normalized)),
-        engine.letterRules());
-    out += JoinPhonemeItems(items) + "\n";
+    StageChain& chain = engine.chain();
+    out += JoinPhonemeItems(chain.Transcribe(chain.Normalize(line))) + "\n";
   });
   std::fputs(Cp1252ToUtf8(out).c_str(), stdout);
 }
@@ -215,7 +213,7 @@ int Run(int argc, char** argv) {
     if (options->mode == Mode::Transcription) {
       PrintTranscriptions(engine, text);
     } else if (options->mode == Mode::Normalized) {
-      std::printf("%s\n", Cp1252ToUtf8(engine.normalizer().NormalizeText(text)).c_str());
+      std::printf("%s\n", Cp1252ToUtf8(engine.chain().Normalize(text)).c_str());
     } else {
       for (const std::string& line : engine.PhonemeLines(text))
         std::printf("%s\n", Cp1252ToUtf8(line).c_str());
