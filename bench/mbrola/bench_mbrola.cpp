@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "quiva/mbrola/synthesiser.h"
-#include "tests/mbrola/speak_text.h"
+#include "tests/support/speak_text.h"
 #include "tools/mbrola-voicegen/signal_analysis.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "quiva/mbrola/synthesiser.h"
-#include "tests/mbrola/synthetic_voice.h"
+#include "tests/support/synthetic_voice.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "quiva/mbrola/synthesiser.h"
-#include "tests/mbrola/synthetic_voice.h"
+#include "tests/support/synthetic_voice.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zb::mbrola::Synthesiser& synthesiser = *[] {

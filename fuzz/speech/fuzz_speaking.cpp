@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/program_exit.h"
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 
 namespace {
 

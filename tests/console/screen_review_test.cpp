@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "speech/screen_review_speech.h"
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 
 namespace zb::test {
 namespace {

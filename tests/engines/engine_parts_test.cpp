@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engines/engine_rig.h"
+#include "tests/support/engine_rig.h"
 #include "tradutor/engine/engine_text.h"
 #include "tradutor/engine/espeak_voices.h"
 #include "tradutor/engine/helper_protocol.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/engines/engine_rig.h"
+#include "tests/support/engine_rig.h"
 #include "platform/text_encoding.h"
 #include "tradutor/engine/sapi4_adapter.h"
 

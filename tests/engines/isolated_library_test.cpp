@@ -12,7 +12,7 @@
 #include "quiva/mbrola_loader.h"
 #include "quiva/quiva_speech_engine.h"
 #include "quiva/quiva_tts.h"
-#include "tests/engines/engine_rig.h"
+#include "tests/support/engine_rig.h"
 #include "tests/support/build_tree_layout.h"
 
 namespace zb::test {

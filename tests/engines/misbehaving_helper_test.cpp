@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engines/engine_rig.h"
+#include "tests/support/engine_rig.h"
 #include "tradutor/engine/sapi4_adapter.h"
 
 namespace zb::test {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "tests/engines/engine_rig.h"
-#include "tests/engines/private_speechd.h"
+#include "tests/support/engine_rig.h"
+#include "tests/support/private_speechd.h"
 #include "tradutor/engine/sapi5_adapter.h"
 
 namespace zb::test {

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/mbrola/synthetic_voice.h"
+#include "tests/support/synthetic_voice.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "quiva/mbrola_binding.h"
-#include "tests/mbrola/synthetic_voice.h"
+#include "tests/support/synthetic_voice.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "quiva/mbrola/database_writer.h"
 #include "quiva/mbrola/diphone_database.h"
-#include "tests/mbrola/synthetic_voice.h"
+#include "tests/support/synthetic_voice.h"
 #include "tests/support/temp_folder.h"
 
 namespace zb::mbrola {

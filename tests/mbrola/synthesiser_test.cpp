@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/mbrola/synthetic_voice.h"
+#include "tests/support/synthetic_voice.h"
 #include "tools/mbrola-voicegen/signal_analysis.h"
 
 namespace zb::mbrola {

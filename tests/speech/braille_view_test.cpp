@@ -11,7 +11,7 @@
 #include "console/screen_review.h"
 #include "platform/braille_display.h"
 #include "speech/screen_review_speech.h"
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 
 namespace zb::test {
 namespace {

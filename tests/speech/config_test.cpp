@@ -11,7 +11,7 @@
 
 #include "platform/program_exit.h"
 #include "speech/config_value.h"
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 
 namespace zb::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 
 namespace zb::test {
 namespace {

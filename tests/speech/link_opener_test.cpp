@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 
 namespace zb::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "speech/speech_log.h"
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 
 namespace zb::test {
 namespace {

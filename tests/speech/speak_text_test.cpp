@@ -2,7 +2,7 @@
 // from the speech log; pauses from the simulated clock.
 #include <gtest/gtest.h>
 
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 
 namespace zb::test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "console/braille_keyboard.h"
 #include "speech/speech_history.h"
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 
 namespace zb::test {
 namespace {

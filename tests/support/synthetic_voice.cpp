@@ -1,4 +1,4 @@
-#include "tests/mbrola/synthetic_voice.h"
+#include "tests/support/synthetic_voice.h"
 
 #include <cmath>
 #include <filesystem>
@@ -9,7 +9,7 @@
 
 #include "quiva/mbrola/database_writer.h"
 #include "quiva/mbrola/synthesiser.h"
-#include "tests/mbrola/speak_text.h"
+#include "tests/support/speak_text.h"
 
 namespace zb::mbrola::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/engines/engine_rig.h"
+#include "tests/support/engine_rig.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "tests/engines/private_speechd.h"
+#include "tests/support/private_speechd.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -12,7 +12,7 @@
 #include "game/engine_hooks.h"
 #include "platform/headless/headless.h"
 #include "platform/system_clock.h"
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 #include "tests/support/build_tree_layout.h"
 #include "tradutor/engine/engine_dispatcher.h"
 

@@ -1,4 +1,4 @@
-#include "tests/speech/speech_rig.h"
+#include "tests/support/speech_rig.h"
 
 #include <algorithm>
 #include <cstdlib>
