@@ -37,10 +37,6 @@ Console::Impl::Impl(Console& console, Platform& platformRef, const Paths& pathsR
   in.exceptions(std::ios::badbit);
 }
 
-void Console::Impl::ThrowPendingExit() {
-  if (pendingExit) throw *pendingExit;
-}
-
 Console::Console(Platform& platform, const Paths& paths)
     : impl_(std::make_unique<Impl>(*this, platform, paths)) {}
 

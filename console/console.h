@@ -22,6 +22,7 @@ class BrailleDisplay;
 class BrailleFocus;
 class HistoryKeys;
 class ConsoleOutputBuffer;
+class EventLoop;
 
 class Console final : public EventPump {
  public:
@@ -82,7 +83,6 @@ class Console final : public EventPump {
   bool KeyWaiting() override;
   uint8_t ReadKeyCode();
   void PumpMessages() override;
-  void PumpWindowMessages();
   void WaitMessage() override;  // blocks until the next message, then dispatches it
   void Pause(uint16_t milliseconds) override;
   void WaitMessageFor(uint16_t milliseconds) override;
@@ -124,6 +124,8 @@ class Console final : public EventPump {
   // keys are system keys, as before).
   void SetHistoryKeys(HistoryKeys* history);
 
+  // The event loop, for what only waits and pumps.
+  EventLoop& events();
   Platform& platform();
   const Paths& paths() const;
 

@@ -12,13 +12,15 @@
 #include "console/console_streams.h"
 #include "console/history_keys.h"
 #include "console/display_settings.h"
+#include "console/event_loop.h"
+#include "console/pending_exit.h"
 #include "console/key_queue.h"
 #include "console/screen_buffer.h"
 #include "platform/program_exit.h"
 
 namespace zb {
 
-struct Console::Impl : ScreenDamage {
+struct Console::Impl : ScreenDamage, WindowEvents, KeyEvents {
   Impl(Console& owner, Platform& platform, const Paths& paths);
 
   // ScreenDamage: what a write asks of the window.
@@ -59,10 +61,16 @@ struct Console::Impl : ScreenDamage {
   HistoryKeys* history = nullptr;
   BrailleView brailleView{owner};
 
-  // An exit that arose where it could not be thrown (inside a stream flush);
-  // the next console operation that may end the program throws it.
-  std::optional<ProgramExit> pendingExit;
-  void ThrowPendingExit();
+  PendingExit pendingExit;
+  EventLoop events{platform, pendingExit, *this, *this};
+
+  // WindowEvents and KeyEvents: the event loop's two receivers.
+  void OpenWindow() override { owner.OpenConsoleWindow(); }
+  bool Detached() const override { return detached; }
+  void HandleWindowEvent(const Event& event) override;
+  void HandleKeyEvent(const Event& event) override;
+  bool KeyQueued() const override { return !keys.empty(); }
+  void RefreshBraille() override { brailleView.Refresh(); }
 
   ConsoleOutputBuffer outBuffer;
   ConsoleInputBuffer inBuffer;
@@ -82,7 +90,6 @@ struct Console::Impl : ScreenDamage {
   void DrawRuns(int32_t row, int32_t first, int32_t end);
   void ShowMagnified(int32_t x, int32_t y);
   PixelRect CaretBar() const;
-  void Dispatch(const Event& event);
   bool IsSystemKey(const Event& event) const;
   bool IsHistoryKey(const Event& event) const;
   bool BrailleOn() const { return braille != nullptr && brailleMode != 0; }

@@ -10,7 +10,6 @@ namespace zb {
 namespace {
 
 constexpr uint8_t kBs = 8, kLf = 10, kCr = 13, kDel = 127;
-constexpr int kQuitExitCode = 255;
 constexpr int32_t kCaretHeight = 2;  // pixels
 constexpr uint32_t kF10 = 0x79, kF11 = 0x7A;
 
@@ -43,6 +42,8 @@ class CaretWhileReading {
 
 }  // namespace
 
+constexpr int kBreakExitCode = 255;
+
 void Console::Impl::EndProgram(int code) { throw ProgramExit{code}; }
 
 // The bar one cell wide on the baseline under the cursor's cell.
@@ -68,7 +69,7 @@ void Console::CharacterHandler(uint8_t character) {
 bool Console::KeyDownHandler(uint8_t virtualKey) {
   const Modifiers mods = impl_->platform.modifiers();
   KeyQueue& keys = impl_->keys;
-  if (virtualKey == vk::Cancel) impl_->EndProgram(kQuitExitCode);
+  if (virtualKey == vk::Cancel) impl_->EndProgram(kBreakExitCode);
   if (HistoryKeys* history = impl_->history; history != nullptr && !IsModifierKey(virtualKey)) {
     if (mods.alt && !mods.ctrl && history->HistoryKeyDown(virtualKey)) return true;
     history->LeaveHistory();
@@ -122,9 +123,7 @@ bool Console::Impl::IsHistoryKey(const Event& event) const {
          (event.key == vk::Up || event.key == vk::Down || event.key == vk::Insert);
 }
 
-void Console::Impl::Dispatch(const Event& event) {
-  if (event.type == EventType::Quit) EndProgram(kQuitExitCode);
-  if (detached) return;
+void Console::Impl::HandleKeyEvent(const Event& event) {
   switch (event.type) {
     case EventType::KeyDown:
     case EventType::SysKeyDown:
@@ -144,11 +143,17 @@ void Console::Impl::Dispatch(const Event& event) {
     case EventType::Char:
       owner.CharacterHandler(event.character);
       return;
-    case EventType::WaveDone:
-      if (WaveDoneListener* listener = platform.waveDoneListener())
-        listener->WaveBufferDone(event.param1, event.param2);
-      if (MessageListener* listener = platform.messageListener()) listener->MessageArrived();
+    case EventType::BrailleKey:
+      brailleView.Command(static_cast<BrailleCommand>(event.param1), event.param2,
+                          [this](uint8_t code) { return keys.PushPair(0, code); });
       return;
+    default:
+      return;
+  }
+}
+
+void Console::Impl::HandleWindowEvent(const Event& event) {
+  switch (event.type) {
     case EventType::Expose:
       Paint(PixelRect{event.x, event.y, event.width, event.height});
       return;
@@ -186,53 +191,17 @@ void Console::Impl::Dispatch(const Event& event) {
       captured = false;
       owner.RepaintWindow();
       return;
-    case EventType::Message:  // only wakes a wait (and lets an engine catch up)
-      if (MessageListener* listener = platform.messageListener()) listener->MessageArrived();
-      return;
-    case EventType::BrailleKey:
-      brailleView.Command(static_cast<BrailleCommand>(event.param1), event.param2,
-                          [this](uint8_t code) { return keys.PushPair(0, code); });
-      return;
-    case EventType::Quit:
+    default:
       return;
   }
 }
 
-// The braille display is brought up to date at every pump, so it follows
-// the console while the program speaks and before every wait.
-void Console::PumpMessages() {
-  impl_->ThrowPendingExit();
-  Event event;
-  while (impl_->platform.PollEvent(event)) impl_->Dispatch(event);
-  impl_->brailleView.Refresh();
-}
-
-// Every event of the queue belongs to the console window.
-void Console::PumpWindowMessages() { PumpMessages(); }
-
-void Console::WaitMessage() {
-  impl_->brailleView.Refresh();
-  impl_->platform.WaitEvent();
-  PumpMessages();
-}
-
-void Console::Pause(uint16_t milliseconds) {
-  impl_->platform.clock().Sleep(milliseconds);
-  PumpMessages();
-  PumpWindowMessages();
-}
-
-void Console::WaitMessageFor(uint16_t milliseconds) {
-  impl_->brailleView.Refresh();
-  impl_->platform.WaitEventFor(milliseconds);
-  PumpMessages();
-}
-
-bool Console::KeyWaiting() {
-  OpenConsoleWindow();
-  PumpMessages();
-  return !impl_->keys.empty();
-}
+void Console::PumpMessages() { impl_->events.PumpMessages(); }
+void Console::WaitMessage() { impl_->events.WaitMessage(); }
+void Console::Pause(uint16_t milliseconds) { impl_->events.Pause(milliseconds); }
+void Console::WaitMessageFor(uint16_t milliseconds) { impl_->events.WaitMessageFor(milliseconds); }
+bool Console::KeyWaiting() { return impl_->events.KeyWaiting(); }
+EventLoop& Console::events() { return impl_->events; }
 
 // While the wait has no key, the speech history may say what its keys
 // asked for; a key arriving meanwhile ends that and is returned.

@@ -33,7 +33,7 @@ void ConsoleOutputBuffer::Flush() {
     console_.WriteText(reinterpret_cast<const uint8_t*>(buffer_.data()), length);
     console_.KeyWaiting();
   } catch (const ProgramExit& exit) {
-    if (!console_.impl_->pendingExit) console_.impl_->pendingExit = exit;
+    console_.impl_->pendingExit.Keep(exit);
   }
 }
 

@@ -30,7 +30,7 @@ void Console::LoadDisplaySettings() {
 }
 
 void Console::OpenConsoleWindow() {
-  impl_->ThrowPendingExit();
+  impl_->pendingExit.ThrowIfAny();
   if (impl_->open) return;
   LoadDisplaySettings();
   const DisplaySettings& s = impl_->settings;

@@ -49,7 +49,8 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
   brailleDisplay_ = CreateBrailleDisplay(*platform_);
   console_->SetBrailleDisplay(brailleDisplay_.get());
   waveOut_ = std::make_unique<WaveOut>(*platform_, *console_);
-  sounds_ = std::make_unique<SoundImages>(*console_, *waveOut_);
+  sounds_ = std::make_unique<SoundImages>(*platform_, *console_, *waveOut_, console_->out(),
+                                          console_->in());
   voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);
   numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->recordedSounds(),
                                              voice_->voiceLettersFolder(), platform_->clock());

@@ -8,6 +8,7 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
+#include "console/event_loop.h"
 #include "platform/error_lines.h"
 #include "platform/file_names.h"
 #include "platform/ini_file.h"
@@ -60,6 +61,7 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& wa
                                RandomGenerator& random, const Paths& paths)
     : platform_(platform),
       console_(console),
+      pump_(console.events()),
       waveOut_(waveOut),
       sounds_(sounds),
       letterRules_(letterRules),

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/history_keys.h"
+#include "platform/event_pump.h"
 #include "speech/speech_history.h"
 
 namespace zb {
@@ -204,6 +205,7 @@ class SpeechFrontEnd final : public HistoryKeys {
 
   Platform& platform_;
   Console& console_;
+  EventPump& pump_;  // the sound waits need only the event loop
   WaveOut& waveOut_;
   SoundImages& sounds_;
   LetterRules& letterRules_;

@@ -46,7 +46,7 @@ struct SpeechStack {
   Paths paths;
   Console console{platform, paths};
   WaveOut waveOut{platform, console};
-  SoundImages sounds{console, waveOut};
+  SoundImages sounds{platform, console, waveOut, console.out(), console.in()};
   RandomGenerator random;
   DiphoneVoice voice{sounds, random, paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),

@@ -26,7 +26,7 @@ class SoundImagesTest : public test::WaveOutTest {
     return image;
   }
 
-  SoundImages sounds{console, waveOut};
+  SoundImages sounds{platform, console, waveOut, console.out(), console.in()};
 };
 
 TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {

@@ -44,7 +44,7 @@ struct SpeechModules {
   PlatformType platform;
   Console console{platform, data.paths};
   WaveOut waveOut{platform, console};
-  SoundImages sounds{console, waveOut};
+  SoundImages sounds{platform, console, waveOut, console.out(), console.in()};
   RandomGenerator random;
   DiphoneVoice voice{sounds, random, data.paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
