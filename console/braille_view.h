@@ -13,7 +13,7 @@
 
 namespace zb {
 
-class Console;
+class TextScreen;
 
 struct BrailleLine {
   std::string text;     // code page 1252
@@ -35,7 +35,7 @@ class BrailleView {
   // takes the index into its line with TakeRoute.
   static constexpr uint8_t kRouteKeyCode = 250;
 
-  explicit BrailleView(Console& console) : console_(console) {}
+  explicit BrailleView(const TextScreen& screen) : screen_(screen) {}
 
   void SetDisplay(BrailleDisplay* display);
   void Connect();
@@ -56,7 +56,7 @@ class BrailleView {
   BrailleLine CurrentLine() const;
   void PanToCursor(const BrailleLine& line, int32_t cells);
 
-  Console& console_;
+  const TextScreen& screen_;
   BrailleDisplay* display_ = nullptr;
   BrailleFocus* focus_ = nullptr;
   int32_t windowStart_ = 0;

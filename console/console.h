@@ -12,6 +12,7 @@
 
 #include "console/display_settings.h"
 #include "console/screen_buffer.h"
+#include "console/text_screen.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 
@@ -21,7 +22,7 @@ class BrailleKeys;
 class BrailleDisplay;
 class BrailleFocus;
 class HistoryKeys;
-class ConsoleOutputBuffer;
+class TextScreen;
 class EventLoop;
 
 class Console final : public EventPump {
@@ -31,31 +32,9 @@ class Console final : public EventPump {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // --- Screen buffer and text device ---
-  void WriteText(const uint8_t* text, uint16_t length);
-  void WriteText(std::string_view text);  // in pieces of at most 65535 bytes
-  // Writes in the colours of `attr` for this text only (a selection).
-  void WriteTextInAttr(std::string_view text, uint8_t attr);
-  void WriteChar(uint8_t byte);
-  void MoveCursor(int32_t column, int32_t row);  // 1-based, clamped
-  int32_t CursorColumn() const;                  // 1-based; 81 at the pending wrap
-  int32_t CursorRow() const;
-  void ClearScreen();
-  void ClearToLineEnd();
-  void SetTextColour(uint8_t colour);
-  void SetBackColour(uint8_t colour);
-  uint8_t ScreenCharAt(int32_t row, int32_t column) const;  // 1-based
-  uint8_t ScreenAttrAt(int32_t row, int32_t column) const;
-
-  // The colours of written text: foreground in the low nibble.
-  uint8_t textAttr() const;
-  bool coloursLocked() const;  // the colour setters change nothing
-  const TextWindow& textWindow() const;
-
-  // The process's standard text streams bound to the console: 128-byte
-  // buffers; output flushes through WriteText and then KeyWaiting.
-  std::ostream& out();
-  std::istream& in();
+  // The text screen: the buffer, the text device and the bound streams.
+  TextScreen& screen();
+  const TextScreen& screen() const;
 
   // --- Window, painting and display settings ---
   // The program's configuration, read when the window opens; without one
@@ -86,7 +65,6 @@ class Console final : public EventPump {
   void WaitMessage() override;  // blocks until the next message, then dispatches it
   void Pause(uint16_t milliseconds) override;
   void WaitMessageFor(uint16_t milliseconds) override;
-  int32_t ReadTextLine(char* buffer, int32_t capacity);
   // Handlers the window procedure calls (public for braille mode and tests).
   void CharacterHandler(uint8_t character);
   bool KeyDownHandler(uint8_t virtualKey);
@@ -132,7 +110,7 @@ class Console final : public EventPump {
   struct Impl;  // the module state; opaque outside the console's own files
 
  private:
-  friend class ConsoleOutputBuffer;
+  friend class TextScreen;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -9,33 +9,37 @@
 #include "console/braille_keys.h"
 #include "console/braille_view.h"
 #include "console/console.h"
-#include "console/console_streams.h"
 #include "console/history_keys.h"
 #include "console/display_settings.h"
 #include "console/event_loop.h"
 #include "console/pending_exit.h"
 #include "console/key_queue.h"
 #include "console/screen_buffer.h"
+#include "console/text_screen.h"
 #include "platform/program_exit.h"
 
 namespace zb {
 
-struct Console::Impl : ScreenDamage, WindowEvents, KeyEvents {
+struct Console::Impl : ScreenDisplay, KeyReader, WindowEvents, KeyEvents {
   Impl(Console& owner, Platform& platform, const Paths& paths);
 
-  // ScreenDamage: what a write asks of the window.
+  // ScreenDisplay: what a write asks of the window.
   void DrawCells(int32_t row, int32_t first, int32_t end) override { owner.DrawCells(row, first, end); }
   void ScrollDisplay() override { owner.ScrollDisplay(); }
   void Beep() override { platform.audio().Beep(); }
+  void BeginUpdate() override { ++batchDepth; }
+  void EndUpdate() override {
+    if (--batchDepth == 0) EndBatch();
+  }
+  void RepaintWindow() override { owner.RepaintWindow(); }
+  // KeyReader: the line reader's keys.
+  uint8_t ReadKeyCode() override { return owner.ReadKeyCode(); }
 
   Console& owner;
   Platform& platform;
   Paths paths;
-  ScreenBuffer screen;
 
   // Colours and modes from the display settings.
-  uint8_t textAttr = 0x0F;
-  bool coloursLocked = false;
   std::array<uint8_t, 16> colourTable{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   int32_t magnifyFactor = 2;
   int32_t brailleMode = 0;  // stored from [BRAILLE] MODO and the braille handlers
@@ -59,7 +63,7 @@ struct Console::Impl : ScreenDamage, WindowEvents, KeyEvents {
   bool focused = false;
   BrailleKeys* braille = nullptr;
   HistoryKeys* history = nullptr;
-  BrailleView brailleView{owner};
+  BrailleView brailleView{text};
 
   PendingExit pendingExit;
   EventLoop events{platform, pendingExit, *this, *this};
@@ -72,10 +76,7 @@ struct Console::Impl : ScreenDamage, WindowEvents, KeyEvents {
   bool KeyQueued() const override { return !keys.empty(); }
   void RefreshBraille() override { brailleView.Refresh(); }
 
-  ConsoleOutputBuffer outBuffer;
-  ConsoleInputBuffer inBuffer;
-  std::ostream out;
-  std::istream in;
+  TextScreen text{*this, events, *this, pendingExit};
 
   // Inside one WriteText the window is brought up to date once, at its end:
   // a scroll's full repaint and every Present wait until then.

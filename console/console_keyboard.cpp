@@ -9,7 +9,7 @@ namespace zb {
 
 namespace {
 
-constexpr uint8_t kBs = 8, kLf = 10, kCr = 13, kDel = 127;
+constexpr uint8_t kBs = 8, kCr = 13, kDel = 127, kLf = 10;
 constexpr int32_t kCaretHeight = 2;  // pixels
 constexpr uint32_t kF10 = 0x79, kF11 = 0x7A;
 
@@ -48,6 +48,7 @@ void Console::Impl::EndProgram(int code) { throw ProgramExit{code}; }
 
 // The bar one cell wide on the baseline under the cursor's cell.
 PixelRect Console::Impl::CaretBar() const {
+  const ScreenBuffer& screen = text.buffer();
   const TextWindow& w = screen.textWindow();
   return PixelRect{(w.left + screen.cursorColumn()) * metrics.cellWidth,
                    (w.top + screen.cursorRow()) * metrics.cellHeight + metrics.ascent,
@@ -217,30 +218,6 @@ uint8_t Console::ReadKeyCode() {
     }
   }
   return impl_->keys.Pop();
-}
-
-int32_t Console::ReadTextLine(char* buffer, int32_t capacity) {
-  const int64_t textCapacity = int64_t{capacity} - 2;  // room for CR LF
-  int32_t count = 0;
-  for (;;) {
-    const uint8_t key = ReadKeyCode();
-    if (key == kCr) break;
-    if (key == kBs) {
-      if (count > 0) {
-        --count;
-        WriteChar(kBs);
-      }
-    } else if (key >= 32 && count < textCapacity) {
-      buffer[count++] = static_cast<char>(key);
-      WriteChar(key);
-    }
-  }
-  static constexpr uint8_t kCrLf[2] = {kCr, kLf};
-  WriteText(kCrLf, 2);
-  // A buffer too small for CR LF receives what fits of them.
-  for (uint8_t end : kCrLf)
-    if (count < capacity) buffer[count++] = static_cast<char>(end);
-  return count;
 }
 
 }  // namespace zb

@@ -24,8 +24,7 @@ void Console::LoadDisplaySettings() {
   DisplaySettings& s = impl_->settings;
   s = ReadDisplaySettings(impl_->config, impl_->platform.window().WorkArea());
   impl_->colourTable = s.colourTable;
-  impl_->coloursLocked = s.coloursLocked;
-  impl_->textAttr = s.textAttr;
+  impl_->text.ApplyColours(s.textAttr, s.coloursLocked);
   impl_->magnifyFactor = s.magnifyFactor;
 }
 
@@ -48,7 +47,7 @@ void Console::OpenConsoleWindow() {
   if (impl_->shown) impl_->metrics = metrics;
   impl_->metrics.cellWidth = std::max(impl_->metrics.cellWidth, 1);
   impl_->metrics.cellHeight = std::max(impl_->metrics.cellHeight, 1);
-  impl_->screen.Create(impl_->textAttr);
+  impl_->text.CreateBuffer();
   impl_->open = true;
   impl_->detached = false;
   RepaintWindow();
@@ -82,6 +81,7 @@ void Console::Impl::EndBatch() {
 
 // One DrawRun per run of cells with the same attribute byte.
 void Console::Impl::DrawRuns(int32_t row, int32_t first, int32_t end) {
+  const ScreenBuffer& screen = text.buffer();
   const TextWindow& w = screen.textWindow();
   const int32_t bufferRow = w.top + row;
   first = std::max(first, 0) + w.left;
@@ -112,7 +112,7 @@ void Console::Impl::Paint(const PixelRect& area) {
   const int32_t endColumn = static_cast<int32_t>(std::min<int64_t>(kColumns, (right + cw - 1) / cw));
   const int32_t firstRow = static_cast<int32_t>(std::max<int64_t>(0, area.y / ch));
   const int32_t endRow = static_cast<int32_t>(std::min<int64_t>(kRows, (bottom + ch - 1) / ch));
-  const TextWindow& w = screen.textWindow();
+  const TextWindow& w = text.textWindow();
   painting = true;
   for (int32_t row = firstRow; row < endRow; ++row)
     DrawRuns(row - w.top, firstColumn - w.left, endColumn - w.left);
@@ -130,8 +130,8 @@ void Console::ScrollDisplay() {
   Window& window = impl_->platform.window();
   if (impl_->settings.pixelScroll && window.ActiveAndAboveBottom(kPixelScrollMargin)) {
     if (impl_->repaintPending) return;
-    const TextWindow& w = impl_->screen.textWindow();
-    const Rgb fill = ColourOf(impl_->colourTable, impl_->textAttr >> 4);
+    const TextWindow& w = impl_->text.textWindow();
+    const Rgb fill = ColourOf(impl_->colourTable, impl_->text.textAttr() >> 4);
     window.ScrollUpOneRow(w.left, w.top, w.right - w.left + 1, w.bottom - w.top + 1, fill);
     impl_->Present();
     return;
@@ -165,7 +165,7 @@ void Console::CloseConsole() {
     m.platform.window().Destroy();
     m.open = false;
     m.shown = false;
-    m.screen.Release();
+    m.text.ReleaseBuffer();
     m.closing = false;
   }
   throw ProgramExit{0};

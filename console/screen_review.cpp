@@ -47,7 +47,7 @@ class ReviewBrailleFocus final : public BrailleFocus {
   BrailleLine Line() const override {
     BrailleLine line;
     for (int32_t column = 1; column <= kColumns; ++column)
-      line.text.push_back(static_cast<char>(console_.ScreenCharAt(row_, column)));
+      line.text.push_back(static_cast<char>(console_.screen().ScreenCharAt(row_, column)));
     line.cursor = std::clamp(column_, 1, kColumns) - 1;
     return line;
   }
@@ -65,7 +65,7 @@ class ReviewBrailleFocus final : public BrailleFocus {
 ScreenReviewMode::ScreenReviewMode(Console& console, ReviewSpeech& speech)
     : console_(console), speech_(speech) {}
 
-uint8_t ScreenReviewMode::At(int32_t column) const { return console_.ScreenCharAt(row_, column); }
+uint8_t ScreenReviewMode::At(int32_t column) const { return console_.screen().ScreenCharAt(row_, column); }
 
 void ScreenReviewMode::ErrorSignal() {
   speech_.Beep();
@@ -85,13 +85,13 @@ ScreenReviewMode::Key ScreenReviewMode::ReadKey() {
 
 void ScreenReviewMode::ScreenReview() {
   speech_.Beep();
-  const int32_t savedColumn = console_.CursorColumn();
-  const int32_t savedRow = console_.CursorRow();
+  const int32_t savedColumn = console_.screen().CursorColumn();
+  const int32_t savedRow = console_.screen().CursorRow();
   row_ = savedRow;
   column_ = savedColumn;
   ReviewBrailleFocus braille(console_, row_, column_);
   for (;;) {
-    console_.MoveCursor(std::min(column_, kColumns), row_);
+    console_.screen().MoveCursor(std::min(column_, kColumns), row_);
     const Key key = ReadKey();
     const bool leave = !key.extended && key.code == kEscape;
     if (!leave && !Perform(key)) ErrorSignal();
@@ -100,7 +100,7 @@ void ScreenReviewMode::ScreenReview() {
   }
   speech_.Beep();
   speech_.Beep();
-  console_.MoveCursor(savedColumn, savedRow);
+  console_.screen().MoveCursor(savedColumn, savedRow);
 }
 
 // A move beyond the screen beeps, throws away what was typed ahead and
@@ -202,7 +202,7 @@ void ScreenReviewMode::ReadWord() {
   if (column_ >= kColumns) return;
   std::string word;
   do {
-    console_.MoveCursor(column_, row_);
+    console_.screen().MoveCursor(column_, row_);
     word += static_cast<char>(At(column_));
     ++column_;
   } while (column_ <= kColumns && chars::IsReviewWordChar(At(column_)));
@@ -305,9 +305,9 @@ void ScreenReviewMode::TwoLetterCommand(uint8_t first) {
 // The run of cells around the position in the position's colours, up to a
 // delimiter. On a delimiter the field is empty.
 ScreenReviewMode::FieldBounds ScreenReviewMode::FieldExtent() const {
-  const uint8_t attr = console_.ScreenAttrAt(row_, column_);
+  const uint8_t attr = console_.screen().ScreenAttrAt(row_, column_);
   const auto inField = [&](int32_t column) {
-    return console_.ScreenAttrAt(row_, column) == attr && !chars::IsFieldDelimiter(At(column));
+    return console_.screen().ScreenAttrAt(row_, column) == attr && !chars::IsFieldDelimiter(At(column));
   };
   int32_t first = column_;
   while (first >= 1 && inField(first)) --first;
@@ -372,7 +372,7 @@ void ScreenReviewMode::NextField() {
 void ScreenReviewMode::MoveToFirstLetter() {
   for (int32_t r = 1; r <= kRows; ++r)
     for (int32_t c = 1; c <= kColumns; ++c)
-      if (chars::IsAsciiLetter(console_.ScreenCharAt(r, c))) {
+      if (chars::IsAsciiLetter(console_.screen().ScreenCharAt(r, c))) {
         row_ = r;
         column_ = c;
         return;
@@ -382,7 +382,7 @@ void ScreenReviewMode::MoveToFirstLetter() {
 void ScreenReviewMode::MoveToLastLetter() {
   for (int32_t r = kRows; r >= 1; --r)
     for (int32_t c = kColumns; c >= 1; --c)
-      if (chars::IsAsciiLetter(console_.ScreenCharAt(r, c))) {
+      if (chars::IsAsciiLetter(console_.screen().ScreenCharAt(r, c))) {
         row_ = r;
         column_ = c;
         return;
@@ -441,13 +441,13 @@ void ScreenReviewMode::AskFindText() {
 
 // The first occurrence after the console cursor, case-sensitive.
 void ScreenReviewMode::FindText() {
-  const int32_t fromRow = console_.CursorRow();
-  const int32_t fromColumn = console_.CursorColumn();
+  const int32_t fromRow = console_.screen().CursorRow();
+  const int32_t fromColumn = console_.screen().CursorColumn();
   if (!searchText_.empty()) {
     for (int32_t r = std::max(fromRow, 1); r <= kRows; ++r) {
       std::string text(kColumns, '\0');
       for (int32_t c = 1; c <= kColumns; ++c)
-        text[static_cast<size_t>(c - 1)] = static_cast<char>(console_.ScreenCharAt(r, c));
+        text[static_cast<size_t>(c - 1)] = static_cast<char>(console_.screen().ScreenCharAt(r, c));
       if (r == fromRow) std::fill_n(text.begin(), std::clamp(fromColumn, 0, kColumns), '\0');
       const size_t at = text.find(searchText_);
       if (at != std::string::npos) {
@@ -467,7 +467,7 @@ void ScreenReviewMode::CopyScreen() {
   std::string text;
   text.reserve(kRows * (kColumns + 2));
   for (int32_t r = 1; r <= kRows; ++r) {
-    for (int32_t c = 1; c <= kColumns; ++c) text += static_cast<char>(console_.ScreenCharAt(r, c));
+    for (int32_t c = 1; c <= kColumns; ++c) text += static_cast<char>(console_.screen().ScreenCharAt(r, c));
     text += "\r\n";
   }
   console_.CopyToClipboard(text);

@@ -49,8 +49,8 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
   brailleDisplay_ = CreateBrailleDisplay(*platform_);
   console_->SetBrailleDisplay(brailleDisplay_.get());
   waveOut_ = std::make_unique<WaveOut>(*platform_, *console_);
-  sounds_ = std::make_unique<SoundImages>(*platform_, *console_, *waveOut_, console_->out(),
-                                          console_->in());
+  sounds_ = std::make_unique<SoundImages>(*platform_, *console_, *waveOut_, console_->screen().out(),
+                                          console_->screen().in());
   voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);
   numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->recordedSounds(),
                                              voice_->voiceLettersFolder(), platform_->clock());
@@ -121,7 +121,7 @@ void Application::ShowEngineMessage(std::string_view text) {
   frontEnd_->SpeakText(text);
   frontEnd_->SpeakText(prompt);
   if (platform_->ShowMessageBox("Quiva", std::string(text) + " " + prompt)) return;
-  console_->WriteText(std::string(text) + "\r\n" + prompt + "\r\n");
+  console_->screen().WriteText(std::string(text) + "\r\n" + prompt + "\r\n");
   sounds_->WaitWhileBusy();
   console_->ReadKeyCode();
 }

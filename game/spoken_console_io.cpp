@@ -26,18 +26,18 @@ void SpokenConsoleIo::WriteSpoken(std::string_view text) { frontEnd_.WriteSpoken
 
 void SpokenConsoleIo::WriteLineSpoken(std::string_view text) { frontEnd_.WriteLineSpoken(text); }
 
-void SpokenConsoleIo::WritePlain(std::string_view text) { console_.WriteText(text); }
+void SpokenConsoleIo::WritePlain(std::string_view text) { console_.screen().WriteText(text); }
 
 void SpokenConsoleIo::WritePlainLine(std::string_view text) {
-  console_.WriteText(text);
-  console_.WriteText("\r\n");
+  console_.screen().WriteText(text);
+  console_.screen().WriteText("\r\n");
 }
 
-void SpokenConsoleIo::SetTextColour(uint8_t colour) { console_.SetTextColour(colour); }
+void SpokenConsoleIo::SetTextColour(uint8_t colour) { console_.screen().SetTextColour(colour); }
 
-void SpokenConsoleIo::SetBackColour(uint8_t colour) { console_.SetBackColour(colour); }
+void SpokenConsoleIo::SetBackColour(uint8_t colour) { console_.screen().SetBackColour(colour); }
 
-void SpokenConsoleIo::ClearScreen() { console_.ClearScreen(); }
+void SpokenConsoleIo::ClearScreen() { console_.screen().ClearScreen(); }
 
 std::string SpokenConsoleIo::ReadLineSpoken() {
   std::string answer;
@@ -61,7 +61,7 @@ void SpokenConsoleIo::Pause(uint16_t milliseconds) { console_.Pause(milliseconds
 
 void SpokenConsoleIo::ReadTextLine() {
   std::array<char, kLineInputCapacity> discarded{};
-  console_.ReadTextLine(discarded.data(), static_cast<int32_t>(discarded.size()));
+  console_.screen().ReadTextLine(discarded.data(), static_cast<int32_t>(discarded.size()));
 }
 
 void SpokenConsoleIo::CloseConsole() { console_.CloseConsole(); }

@@ -226,7 +226,7 @@ void SpeechFrontEnd::OpenVoices(int32_t requestedSpeed, std::string_view soundFo
 void SpeechFrontEnd::ReportVoiceFailure(int32_t code) {
   const std::string errorLine = Utf8ToCp1252("Erro de inicialização: ") + std::to_string(code);
   const std::string databaseLine = Utf8ToCp1252("Banco de dados de voz: ") + diphoneVoice_.databaseName();
-  std::ostream& out = console_.out();
+  std::ostream& out = console_.screen().out();
   out << errorLine << "\r\n" << std::flush;
   out << databaseLine << "\r\n" << std::flush;
   diphoneVoice_.CloseDiphoneVoice();
@@ -234,7 +234,7 @@ void SpeechFrontEnd::ReportVoiceFailure(int32_t code) {
   WriteErrorLine(Cp1252ToUtf8(databaseLine));
   try {
     char line[256];
-    console_.ReadTextLine(line, sizeof line);
+    console_.screen().ReadTextLine(line, sizeof line);
     console_.CloseConsole();
   } catch (const ProgramExit&) {
   }

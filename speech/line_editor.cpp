@@ -79,17 +79,17 @@ LineEditor::LineEditor(Console& console, SpeechFrontEnd& frontEnd, SoundImages& 
 
 void LineEditor::ReadLineSpoken(std::string& text) {
   text.clear();
-  uint8_t key = EditLine(text, console_.CursorColumn(), console_.CursorRow(), kReadLineLength);
+  uint8_t key = EditLine(text, console_.screen().CursorColumn(), console_.screen().CursorRow(), kReadLineLength);
   if (key == kEsc) {
-    console_.WriteText(std::string(text.size(), ' '));
+    console_.screen().WriteText(std::string(text.size(), ' '));
     text.clear();
   }
-  console_.WriteText("\r\n");
+  console_.screen().WriteText("\r\n");
 }
 
 uint8_t LineEditor::EditLine(std::string& text, int32_t column, int32_t row,
                              int32_t fieldLength) {
-  const TextWindow& window = console_.textWindow();
+  const TextWindow& window = console_.screen().textWindow();
   return EditField(text, column, row, fieldLength, (window.right - window.left) - column);
 }
 
@@ -198,7 +198,7 @@ void LineEditor::ScrollToCursor(Field& field) {
 // The visible part, the selection on a grey background, then the rest of the
 // line cleared.
 void LineEditor::Draw(Field& field) {
-  console_.MoveCursor(field.column, field.row);
+  console_.screen().MoveCursor(field.column, field.row);
   int32_t first = field.firstVisible;
   int32_t end = std::min(first + field.visibleWidth, field.length + 1);  // excluded
   int32_t selectFrom = end, selectTo = end;
@@ -208,32 +208,32 @@ void LineEditor::Draw(Field& field) {
   }
   auto write = [&](int32_t from, int32_t to) {
     if (to > from) {
-      console_.WriteText(std::string_view(field.text).substr(static_cast<size_t>(from - 1),
+      console_.screen().WriteText(std::string_view(field.text).substr(static_cast<size_t>(from - 1),
                                                              static_cast<size_t>(to - from)));
     }
   };
   write(first, selectFrom);
   if (selectTo > selectFrom) {
     const uint8_t selected =
-        static_cast<uint8_t>((console_.textAttr() & 0x0F) | (kSelectionBackground << 4));
-    console_.WriteTextInAttr(std::string_view(field.text).substr(
+        static_cast<uint8_t>((console_.screen().textAttr() & 0x0F) | (kSelectionBackground << 4));
+    console_.screen().WriteTextInAttr(std::string_view(field.text).substr(
                                  static_cast<size_t>(selectFrom - 1),
                                  static_cast<size_t>(selectTo - selectFrom)),
                              selected);
   }
   write(selectTo, end);
-  console_.ClearToLineEnd();
+  console_.screen().ClearToLineEnd();
 }
 
 void LineEditor::PlaceCursor(const Field& field) {
-  console_.MoveCursor(field.column + field.cursor - field.firstVisible, field.row);
+  console_.screen().MoveCursor(field.column + field.cursor - field.firstVisible, field.row);
 }
 
 void LineEditor::FinishEditing(Field& field) {
   field.firstVisible = 1;
   field.ClearSelection();
   Draw(field);
-  console_.MoveCursor(field.column, field.row);
+  console_.screen().MoveCursor(field.column, field.row);
 }
 
 // --- Editing steps ---
@@ -258,8 +258,8 @@ void LineEditor::InsertAtCursor(Field& field, uint8_t code) {
   field.text.pop_back();
   int32_t screenColumn = field.column + field.cursor - field.firstVisible;
   if (field.cursor - field.firstVisible < field.visibleWidth) {
-    console_.MoveCursor(screenColumn, field.row);
-    console_.WriteChar(code);
+    console_.screen().MoveCursor(screenColumn, field.row);
+    console_.screen().WriteChar(code);
   }
   if (frontEnd_.echoTyped()) frontEnd_.SpeakCharSound(code);
   ++field.cursor;

@@ -21,7 +21,7 @@ class EditorBrailleFocus final : public BrailleFocus {
   BrailleLine Line() const override {
     BrailleLine line;
     for (int32_t column = 1; column < field_.column; ++column)
-      line.text.push_back(static_cast<char>(console_.ScreenCharAt(field_.row, column)));
+      line.text.push_back(static_cast<char>(console_.screen().ScreenCharAt(field_.row, column)));
     line.text += field_.text;
     line.cursor = static_cast<int32_t>(line.text.size() - field_.text.size()) + field_.cursor - 1;
     return line;

@@ -25,14 +25,14 @@ constexpr size_t kMaxWordRun = 999;
 }  // namespace
 
 void SpeechFrontEnd::WriteSpoken(std::string_view text) {
-  console_.out().write(text.data(), static_cast<std::streamsize>(text.size()));
-  console_.out().flush();
+  console_.screen().out().write(text.data(), static_cast<std::streamsize>(text.size()));
+  console_.screen().out().flush();
   SpeakText(text);
 }
 
 void SpeechFrontEnd::WriteLineSpoken(std::string_view text) {
   WriteSpoken(text);
-  console_.out() << "\r\n" << std::flush;
+  console_.screen().out() << "\r\n" << std::flush;
 }
 
 void SpeechFrontEnd::SpeakText(std::string_view text) {

@@ -91,7 +91,7 @@ int main() {
   paths.systemDir = "/nonexistent";
   Console console(platform, paths);
   WaveOut waveOut(platform, console);
-  SoundImages sounds(platform, console, waveOut, console.out(), console.in());
+  SoundImages sounds(platform, console, waveOut, console.screen().out(), console.screen().in());
   const auto oneBuffer = Image(SdlBufferFrames(11025));
   const auto longImage = Image(11025 * 3);
   constexpr int kRounds = 20;

@@ -68,7 +68,7 @@ int main() {
       before = signal.count;
     }
     const auto start = Clock::now();
-    console.WriteText("\r\nlinha " + std::to_string(i));
+    console.screen().WriteText("\r\nlinha " + std::to_string(i));
     console.PumpMessages();
     std::unique_lock lock(signal.mutex);
     if (!signal.written.wait_for(lock, std::chrono::seconds(2), [&] { return signal.count > before; }))

@@ -136,7 +136,7 @@ struct SpeechStack {
   SpeechStack(Platform& platform, const Paths& paths)
       : console(platform, paths),
         waveOut(platform, console),
-        sounds(platform, console, waveOut, console.out(), console.in()),
+        sounds(platform, console, waveOut, console.screen().out(), console.screen().in()),
         voice(sounds, random, paths),
         numbers(sounds, voice.recordedSounds(), voice.voiceLettersFolder(), platform.clock()),
         frontEnd(platform, console, waveOut, sounds, voice.letterRules(), voice, numbers, random,

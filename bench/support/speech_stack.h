@@ -46,7 +46,7 @@ struct SpeechStack {
   Paths paths;
   Console console{platform, paths};
   WaveOut waveOut{platform, console};
-  SoundImages sounds{platform, console, waveOut, console.out(), console.in()};
+  SoundImages sounds{platform, console, waveOut, console.screen().out(), console.screen().in()};
   RandomGenerator random;
   DiphoneVoice voice{sounds, random, paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),

@@ -26,7 +26,7 @@ class SoundImagesTest : public test::WaveOutTest {
     return image;
   }
 
-  SoundImages sounds{platform, console, waveOut, console.out(), console.in()};
+  SoundImages sounds{platform, console, waveOut, console.screen().out(), console.screen().in()};
 };
 
 TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
@@ -156,7 +156,7 @@ TEST_F(SoundImagesTest, ReturnOfAnUnknownSlotShowsTheErrorAndWaitsForEnter) {
   console.PumpMessages();
   EXPECT_EQ(platform.ScriptStepsLeft(), 0u);
   std::string row;
-  for (int32_t column = 1; column <= 35; ++column) row += static_cast<char>(console.ScreenCharAt(1, column));
+  for (int32_t column = 1; column <= 35; ++column) row += static_cast<char>(console.screen().ScreenCharAt(1, column));
   EXPECT_EQ(row, "Specified device handle is invalid.");
 }
 

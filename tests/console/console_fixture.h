@@ -32,13 +32,13 @@ class ConsoleTest : public ::testing::Test {
     });
   }
 
-  void Write(std::string_view cp1252) { console.WriteText(cp1252); }
+  void Write(std::string_view cp1252) { console.screen().WriteText(cp1252); }
 
   // Row (1-based) as text, trailing blanks removed.
   std::string Row(int32_t row) const {
     std::string text;
     for (int32_t column = 1; column <= 80; ++column)
-      text += static_cast<char>(console.ScreenCharAt(row, column));
+      text += static_cast<char>(console.screen().ScreenCharAt(row, column));
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 

@@ -244,13 +244,13 @@ TEST_F(KeyboardTest, ReadTextLine) {
     local.ScriptText(c.typed + "\r");
     char buffer[200];
     std::fill(std::begin(buffer), std::end(buffer), '#');
-    const int32_t count = lineConsole.ReadTextLine(buffer, c.capacity);
+    const int32_t count = lineConsole.screen().ReadTextLine(buffer, c.capacity);
     EXPECT_EQ(std::string(buffer, count), c.expected) << c.name;
     EXPECT_EQ(buffer[count], '#') << c.name;  // nothing written beyond
     std::string row;
-    for (int32_t column = 1; column <= 80; ++column) row += char(lineConsole.ScreenCharAt(1, column));
+    for (int32_t column = 1; column <= 80; ++column) row += char(lineConsole.screen().ScreenCharAt(1, column));
     EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), c.row) << c.name;
-    EXPECT_EQ(lineConsole.CursorColumn(), 1) << c.name;  // the echoed CR LF
+    EXPECT_EQ(lineConsole.screen().CursorColumn(), 1) << c.name;  // the echoed CR LF
   }
 }
 
@@ -259,7 +259,7 @@ TEST_F(KeyboardTest, ReadTextLineTakesTheCodeAfterAnExtendedKeysZero) {
   platform.ScriptKey(0x70);  // F1: 0, 59 (';')
   platform.ScriptKey(vk::Return);
   char buffer[16];
-  const int32_t count = console.ReadTextLine(buffer, sizeof buffer);
+  const int32_t count = console.screen().ReadTextLine(buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer, count), "a;\r\n");
 }
 

@@ -42,15 +42,15 @@ TEST_F(ConsoleTest, TheTitleIsCutTo79Bytes) {
   paths.programPath = "/" + std::string(100, 'p');
   HeadlessPlatform local;
   Console longTitle(local, paths);
-  longTitle.WriteText("x");
+  longTitle.screen().WriteText("x");
   EXPECT_EQ(local.title(), paths.programPath.substr(0, 79));
 }
 
 TEST_F(ConsoleTest, PaintingDrawsOneRunPerAttribute) {
   Configure("[VIDEO]\nTABCORES=0,1,2,3,14\n");
   Write("ab");
-  console.SetTextColour(4);  // shows as palette 14 (yellow)
-  console.SetBackColour(1);
+  console.screen().SetTextColour(4);  // shows as palette 14 (yellow)
+  console.screen().SetBackColour(1);
   Write("cd");
   platform.ClearDrawn();
   console.RepaintWindow();
@@ -95,7 +95,7 @@ TEST_F(ConsoleTest, ExposeRepaintsOnlyTheCellsInTheRectangle) {
 }
 
 TEST_F(ConsoleTest, ScrollRepaintsTheWholeWindowWithoutPixelScroll) {
-  console.MoveCursor(1, 25);
+  console.screen().MoveCursor(1, 25);
   Write("x");
   platform.ClearDrawn();
   Write("\n");
@@ -104,7 +104,7 @@ TEST_F(ConsoleTest, ScrollRepaintsTheWholeWindowWithoutPixelScroll) {
 }
 
 TEST_F(ConsoleTest, AWriteThatScrollsManyTimesRepaintsAndPresentsOnce) {
-  console.MoveCursor(1, 25);
+  console.screen().MoveCursor(1, 25);
   Write("x");
   platform.ClearDrawn();
   const int presents = platform.windowState().presents;
@@ -119,7 +119,7 @@ TEST_F(ConsoleTest, AWriteThatScrollsManyTimesRepaintsAndPresentsOnce) {
 
 TEST_F(ConsoleTest, PixelScrollMovesPixelsWhenTheWindowAllows) {
   Configure("[VIDEO]\nLENTO=S\n");
-  console.MoveCursor(1, 25);
+  console.screen().MoveCursor(1, 25);
   Write("x");
   platform.ClearDrawn();
   Write("\n");
@@ -170,7 +170,7 @@ TEST_F(ConsoleTest, MagnifyFactorThreeAndOne) {
     magnified.SetConfigLookup([amplif](std::string_view section, std::string_view key) {
       return IniFile(std::string("[VIDEO]\nAMPLIF=") + amplif + "\n").Find(section, key);
     });
-    magnified.WriteText("x");
+    magnified.screen().WriteText("x");
     local.PostEvent(Mouse(EventType::RightButtonDown, 300, 90));
     magnified.PumpMessages();
     const PixelRect source = local.windowState().magnifiedSource;
@@ -197,8 +197,8 @@ TEST_F(ConsoleTest, CloseRequestDiscardsKeysAndEndsWithCodeZero) {
   EXPECT_FALSE(console.IsOpen());
   EXPECT_FALSE(platform.windowState().open);
   EXPECT_EQ(console.QueuedKeyCount(), 0u);
-  EXPECT_EQ(console.CursorColumn(), 1);
-  EXPECT_EQ(console.ScreenCharAt(1, 1), ' ');  // the buffers are gone
+  EXPECT_EQ(console.screen().CursorColumn(), 1);
+  EXPECT_EQ(console.screen().ScreenCharAt(1, 1), ' ');  // the buffers are gone
 }
 
 TEST_F(ConsoleTest, CloseConsoleWithoutAWindowStillEnds) {

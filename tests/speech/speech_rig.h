@@ -44,7 +44,7 @@ struct SpeechModules {
   PlatformType platform;
   Console console{platform, data.paths};
   WaveOut waveOut{platform, console};
-  SoundImages sounds{platform, console, waveOut, console.out(), console.in()};
+  SoundImages sounds{platform, console, waveOut, console.screen().out(), console.screen().in()};
   RandomGenerator random;
   DiphoneVoice voice{sounds, random, data.paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
