@@ -2,8 +2,6 @@
 // colours over the screen buffer).
 #include "console/console.h"
 
-#include <algorithm>
-
 #include "console/console_impl.h"
 #include "platform/text_encoding.h"
 
@@ -39,28 +37,6 @@ const TextScreen& Console::screen() const { return impl_->text; }
 
 const std::array<uint8_t, 16>& Console::colourTable() const { return impl_->colourTable; }
 int32_t Console::magnifyFactor() const { return impl_->magnifyFactor; }
-int32_t Console::brailleMode() const { return impl_->brailleMode; }
-
-void Console::SetBrailleKeys(BrailleKeys* braille) { impl_->braille = braille; }
-
-void Console::SetHistoryKeys(HistoryKeys* history) { impl_->history = history; }
-
-void Console::SetBrailleDisplay(BrailleDisplay* display) { impl_->brailleView.SetDisplay(display); }
-void Console::ConnectBrailleDisplay() { impl_->brailleView.Connect(); }
-BrailleFocus* Console::SetBrailleFocus(BrailleFocus* focus) {
-  return impl_->brailleView.SetFocus(focus);
-}
-std::optional<int32_t> Console::TakeBrailleRoute() { return impl_->brailleView.TakeRoute(); }
-void Console::RefreshBraille() { impl_->brailleView.Refresh(); }
-
-void Console::SetBrailleMode(int32_t mode) {
-  if (impl_->braille != nullptr) {
-    impl_->braille->SetBrailleMode(mode);
-    return;
-  }
-  StoreBrailleMode(mode);
-}
-
-void Console::StoreBrailleMode(int32_t mode) { impl_->brailleMode = mode > 2 ? 1 : std::max(mode, 0); }
+Keyboard& Console::keyboard() { return impl_->keyboard; }
 
 }  // namespace zb

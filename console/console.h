@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/display_settings.h"
+#include "console/keyboard.h"
 #include "console/screen_buffer.h"
 #include "console/text_screen.h"
 #include "platform/paths.h"
@@ -18,10 +19,6 @@
 
 namespace zb {
 
-class BrailleKeys;
-class BrailleDisplay;
-class BrailleFocus;
-class HistoryKeys;
 class TextScreen;
 class EventLoop;
 
@@ -58,50 +55,17 @@ class Console final : public EventPump {
   const std::array<uint8_t, 16>& colourTable() const;
   int32_t magnifyFactor() const;
 
-  // --- Keyboard input ---
+  // Keyboard input: the key queue, the key handlers, braille typing and
+  // the braille display, the history keys.
+  Keyboard& keyboard();
+
+  // The event loop: Console itself waits through it (what still takes a
+  // Console to wait on gets the same loop).
   bool KeyWaiting() override;
-  uint8_t ReadKeyCode();
   void PumpMessages() override;
-  void WaitMessage() override;  // blocks until the next message, then dispatches it
+  void WaitMessage() override;
   void Pause(uint16_t milliseconds) override;
   void WaitMessageFor(uint16_t milliseconds) override;
-  // Handlers the window procedure calls (public for braille mode and tests).
-  void CharacterHandler(uint8_t character);
-  bool KeyDownHandler(uint8_t virtualKey);
-  bool KeyUpHandler(uint8_t virtualKey);
-  size_t QueuedKeyCount() const;
-  // Appends a key typed another way (a braille chord); false when full.
-  bool QueueKeyCode(uint8_t code);
-
-  // --- Braille keyboard mode ---
-  // Installs the braille key handlers (none: braille typing is off).
-  void SetBrailleKeys(BrailleKeys* braille);
-  // Hands the mode to the braille handlers; without them only stores it
-  // (a mode above 2 becomes 1).
-  void SetBrailleMode(int32_t mode);
-  // Stores the mode the braille handlers switched to (a mode above 2 becomes 1).
-  void StoreBrailleMode(int32_t mode);
-  int32_t brailleMode() const;
-
-  // --- Braille display ---
-  // The display that shows the console's line (none: nothing is shown).
-  void SetBrailleDisplay(BrailleDisplay* display);
-  // Takes the display when it is not taken (at each start of speech).
-  void ConnectBrailleDisplay();
-  // The line editor and screen review show their own line while they run;
-  // returns the focus replaced, to be put back.
-  BrailleFocus* SetBrailleFocus(BrailleFocus* focus);
-  // After the key code 0, BrailleView::kRouteKeyCode: the index in the
-  // focus's line of the routing key pressed.
-  std::optional<int32_t> TakeBrailleRoute();
-  // Shows the line again when it changed (every pump does so).
-  void RefreshBraille();
-
-  // --- Speech history keys ---
-  // Installs the handler of Alt+Up, Alt+Down and Alt+Insert (none: those
-  // keys are system keys, as before).
-  void SetHistoryKeys(HistoryKeys* history);
-
   // The event loop, for what only waits and pumps.
   EventLoop& events();
   Platform& platform();

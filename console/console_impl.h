@@ -6,21 +6,18 @@
 #include <ostream>
 #include <string>
 
-#include "console/braille_keys.h"
-#include "console/braille_view.h"
 #include "console/console.h"
-#include "console/history_keys.h"
 #include "console/display_settings.h"
 #include "console/event_loop.h"
 #include "console/pending_exit.h"
-#include "console/key_queue.h"
+#include "console/keyboard.h"
 #include "console/screen_buffer.h"
 #include "console/text_screen.h"
 #include "platform/program_exit.h"
 
 namespace zb {
 
-struct Console::Impl : ScreenDisplay, KeyReader, WindowEvents, KeyEvents {
+struct Console::Impl : ScreenDisplay, KeyReader, WindowEvents, KeyEvents, CaretDisplay {
   Impl(Console& owner, Platform& platform, const Paths& paths);
 
   // ScreenDisplay: what a write asks of the window.
@@ -33,7 +30,7 @@ struct Console::Impl : ScreenDisplay, KeyReader, WindowEvents, KeyEvents {
   }
   void RepaintWindow() override { owner.RepaintWindow(); }
   // KeyReader: the line reader's keys.
-  uint8_t ReadKeyCode() override { return owner.ReadKeyCode(); }
+  uint8_t ReadKeyCode() override { return keyboard.ReadKeyCode(); }
 
   Console& owner;
   Platform& platform;
@@ -42,7 +39,6 @@ struct Console::Impl : ScreenDisplay, KeyReader, WindowEvents, KeyEvents {
   // Colours and modes from the display settings.
   std::array<uint8_t, 16> colourTable{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   int32_t magnifyFactor = 2;
-  int32_t brailleMode = 0;  // stored from [BRAILLE] MODO and the braille handlers
 
   // Window state.
   bool open = false;
@@ -58,12 +54,9 @@ struct Console::Impl : ScreenDisplay, KeyReader, WindowEvents, KeyEvents {
   bool captured = false;
 
   // Keyboard state.
-  KeyQueue keys;
   bool reading = false;
   bool focused = false;
-  BrailleKeys* braille = nullptr;
-  HistoryKeys* history = nullptr;
-  BrailleView brailleView{text};
+  bool caretShown = false;  // the caret went up when the reading began
 
   PendingExit pendingExit;
   EventLoop events{platform, pendingExit, *this, *this};
@@ -72,11 +65,15 @@ struct Console::Impl : ScreenDisplay, KeyReader, WindowEvents, KeyEvents {
   void OpenWindow() override { owner.OpenConsoleWindow(); }
   bool Detached() const override { return detached; }
   void HandleWindowEvent(const Event& event) override;
-  void HandleKeyEvent(const Event& event) override;
-  bool KeyQueued() const override { return !keys.empty(); }
-  void RefreshBraille() override { brailleView.Refresh(); }
+  void HandleKeyEvent(const Event& event) override { keyboard.HandleKeyEvent(event); }
+  bool KeyQueued() const override { return keyboard.KeyQueued(); }
+  void RefreshBraille() override { keyboard.RefreshBraille(); }
+  // CaretDisplay: the caret while a key is awaited.
+  void BeginReading() override;
+  void EndReading() override;
 
   TextScreen text{*this, events, *this, pendingExit};
+  Keyboard keyboard{platform, events, *this, text};
 
   // Inside one WriteText the window is brought up to date once, at its end:
   // a scroll's full repaint and every Present wait until then.
@@ -91,10 +88,6 @@ struct Console::Impl : ScreenDisplay, KeyReader, WindowEvents, KeyEvents {
   void DrawRuns(int32_t row, int32_t first, int32_t end);
   void ShowMagnified(int32_t x, int32_t y);
   PixelRect CaretBar() const;
-  bool IsSystemKey(const Event& event) const;
-  bool IsHistoryKey(const Event& event) const;
-  bool BrailleOn() const { return braille != nullptr && brailleMode != 0; }
-  [[noreturn]] void EndProgram(int code);
 };
 
 }  // namespace zb

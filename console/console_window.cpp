@@ -51,7 +51,7 @@ void Console::OpenConsoleWindow() {
   impl_->open = true;
   impl_->detached = false;
   RepaintWindow();
-  SetBrailleMode(s.brailleMode);
+  impl_->keyboard.SetBrailleMode(s.brailleMode);
 }
 
 void Console::DrawCells(int32_t row, int32_t first, int32_t end) {
@@ -160,7 +160,7 @@ void Console::CloseConsole() {
   Impl& m = *impl_;
   if (m.open && !m.closing) {
     m.closing = true;
-    while (KeyWaiting()) ReadKeyCode();
+    m.keyboard.DiscardKeys();
     m.detached = true;
     m.platform.window().Destroy();
     m.open = false;

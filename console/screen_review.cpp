@@ -39,8 +39,8 @@ bool IsConsonantWord(std::string_view word) {
 class ReviewBrailleFocus final : public BrailleFocus {
  public:
   ReviewBrailleFocus(Console& console, const int32_t& row, const int32_t& column)
-      : console_(console), row_(row), column_(column), previous_(console.SetBrailleFocus(this)) {}
-  ~ReviewBrailleFocus() override { console_.SetBrailleFocus(previous_); }
+      : console_(console), row_(row), column_(column), previous_(console.keyboard().SetBrailleFocus(this)) {}
+  ~ReviewBrailleFocus() override { console_.keyboard().SetBrailleFocus(previous_); }
   ReviewBrailleFocus(const ReviewBrailleFocus&) = delete;
   ReviewBrailleFocus& operator=(const ReviewBrailleFocus&) = delete;
 
@@ -74,13 +74,13 @@ void ScreenReviewMode::ErrorSignal() {
 }
 
 void ScreenReviewMode::DrainKeys() {
-  while (console_.KeyWaiting()) console_.ReadKeyCode();
+  while (console_.KeyWaiting()) console_.keyboard().ReadKeyCode();
 }
 
 ScreenReviewMode::Key ScreenReviewMode::ReadKey() {
-  const uint8_t code = console_.ReadKeyCode();
+  const uint8_t code = console_.keyboard().ReadKeyCode();
   if (code != 0) return Key{false, code};
-  return Key{true, console_.ReadKeyCode()};
+  return Key{true, console_.keyboard().ReadKeyCode()};
 }
 
 void ScreenReviewMode::ScreenReview() {
@@ -165,7 +165,7 @@ bool ScreenReviewMode::PerformExtended(uint8_t code) {
     case kCtrlRight: NextWord(); return true;
     case kCtrlPageUp: MoveToFirstLetter(); ReadRow(); return true;
     case BrailleView::kRouteKeyCode:
-      if (const std::optional<int32_t> index = console_.TakeBrailleRoute())
+      if (const std::optional<int32_t> index = console_.keyboard().TakeBrailleRoute())
         column_ = std::clamp(*index + 1, 1, kColumns);
       return true;
     case kCtrlPageDown: MoveToLastLetter(); ReadRow(); return true;

@@ -47,7 +47,7 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
     : platform_(std::move(platform)), paths_(std::move(paths)) {
   console_ = std::make_unique<Console>(*platform_, paths_);
   brailleDisplay_ = CreateBrailleDisplay(*platform_);
-  console_->SetBrailleDisplay(brailleDisplay_.get());
+  console_->keyboard().SetBrailleDisplay(brailleDisplay_.get());
   waveOut_ = std::make_unique<WaveOut>(*platform_, *console_);
   sounds_ = std::make_unique<SoundImages>(*platform_, *console_, *waveOut_, console_->screen().out(),
                                           console_->screen().in());
@@ -93,7 +93,7 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
 // Where braille mode is refused, the reason is written on standard error
 // and, once speech runs, spoken.
 void Application::InstallBrailleKeyboard() {
-  braille_ = std::make_unique<BrailleKeyboard>(*console_);
+  braille_ = std::make_unique<BrailleKeyboard>(*platform_, console_->keyboard(), *console_);
   braille_->SetRefusalExplainer([this](std::string_view text) {
     WriteErrorLine(Cp1252ToUtf8(text));
     if (frontEnd_->speed() != 0) frontEnd_->SpeakText(text);
@@ -101,14 +101,14 @@ void Application::InstallBrailleKeyboard() {
   braille_->SetListeners(
       [this](uint16_t frequencyHz) { frontEnd_->LogOther("tone", frequencyHz); },
       [this](int32_t mode) { frontEnd_->LogOther("braille", mode); });
-  console_->SetBrailleKeys(braille_.get());
+  console_->keyboard().SetBrailleKeys(braille_.get());
 }
 
 // Modules go in the reverse order of their creation. The built-in voice is
 // not closed at exit: its destructor releases what it holds.
 Application::~Application() {
-  if (console_) console_->SetBrailleKeys(nullptr);
-  if (console_) console_->SetBrailleDisplay(nullptr);
+  if (console_) console_->keyboard().SetBrailleKeys(nullptr);
+  if (console_) console_->keyboard().SetBrailleDisplay(nullptr);
 }
 
 // A message of a speech engine is spoken with the built-in voice (the
@@ -123,7 +123,7 @@ void Application::ShowEngineMessage(std::string_view text) {
   if (platform_->ShowMessageBox("Quiva", std::string(text) + " " + prompt)) return;
   console_->screen().WriteText(std::string(text) + "\r\n" + prompt + "\r\n");
   sounds_->WaitWhileBusy();
-  console_->ReadKeyCode();
+  console_->keyboard().ReadKeyCode();
 }
 
 int Application::Run() {

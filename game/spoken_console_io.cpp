@@ -49,7 +49,7 @@ uint8_t SpokenConsoleIo::ReadKeySpoken() { return frontEnd_.ReadKeySpoken(); }
 
 bool SpokenConsoleIo::KeyWaiting() { return console_.KeyWaiting(); }
 
-uint8_t SpokenConsoleIo::ReadKeyCode() { return console_.ReadKeyCode(); }
+uint8_t SpokenConsoleIo::ReadKeyCode() { return console_.keyboard().ReadKeyCode(); }
 
 void SpokenConsoleIo::Beep() { frontEnd_.Beep(); }
 

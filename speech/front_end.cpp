@@ -78,11 +78,11 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& wa
   startDir_ = WithoutTrailingSeparator(paths_.startDir);
   // Numbers, the time and the date are recorded words: the log names them.
   numberSpeaker_.SetSpokenLog([this](std::string_view kind, std::string_view text) { Log(kind, text); });
-  console_.SetHistoryKeys(this);
+  console_.keyboard().SetHistoryKeys(this);
 }
 
 SpeechFrontEnd::~SpeechFrontEnd() {
-  console_.SetHistoryKeys(nullptr);
+  console_.keyboard().SetHistoryKeys(nullptr);
   sounds_.SetSilenced(false);
   sounds_.SetEngineHooks({});
 }
@@ -216,7 +216,7 @@ void SpeechFrontEnd::OpenVoices(int32_t requestedSpeed, std::string_view soundFo
   StartEngineMode();
   voiceOpen_ = true;
   // A braille display that was not there, or was lost, is tried again.
-  console_.ConnectBrailleDisplay();
+  console_.keyboard().ConnectBrailleDisplay();
 }
 
 // Two plain lines, nothing spoken (there is no voice to speak them); the

@@ -58,7 +58,7 @@ void SpeechFrontEnd::SpeakCharSound(uint8_t code) {
 }
 
 uint8_t SpeechFrontEnd::ReadKeySpoken() {
-  uint8_t key = console_.ReadKeyCode();
+  uint8_t key = console_.keyboard().ReadKeyCode();
   sounds_.StopSpeech();
   SpeakCharSound(key);
   return key;
@@ -83,7 +83,7 @@ void SpeechFrontEnd::Beep() {
   Speaking([&] {
     Log("beep", "");
     sounds_.WaitPendingSpeech();
-    while (pump_.KeyWaiting()) console_.ReadKeyCode();
+    while (pump_.KeyWaiting()) console_.keyboard().ReadKeyCode();
     PlayBeepSound();
   });
 }

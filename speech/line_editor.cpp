@@ -110,20 +110,20 @@ uint8_t LineEditor::EditField(std::string& text, int32_t column, int32_t row,
     ScrollToCursor(field);
     Draw(field);
     PlaceCursor(field);
-    uint8_t code = console_.ReadKeyCode();
+    uint8_t code = console_.keyboard().ReadKeyCode();
     sounds_.StopSpeech();
     Modifiers mods = platform_.modifiers();
     field.shift = mods.shift;
     field.alt = mods.alt;
     bool ended = false;
     if (code == 0) {
-      uint8_t second = console_.ReadKeyCode();
+      uint8_t second = console_.keyboard().ReadKeyCode();
       if (IsAltGrPrefix(second)) {
-        code = console_.ReadKeyCode();
+        code = console_.keyboard().ReadKeyCode();
         ended = HandleOrdinaryKey(field, code);
       } else if (second == BrailleView::kRouteKeyCode) {
         // A routing key: the cursor goes to the cell's character.
-        const std::optional<int32_t> index = console_.TakeBrailleRoute();
+        const std::optional<int32_t> index = console_.keyboard().TakeBrailleRoute();
         if (const int32_t position = index ? braille.FieldPosition(*index) : 0; position > 0) {
           field.cursor = position;
           field.ClearSelection();

@@ -13,8 +13,8 @@ namespace zb {
 class EditorBrailleFocus final : public BrailleFocus {
  public:
   EditorBrailleFocus(Console& console, const LineEditor::Field& field)
-      : console_(console), field_(field), previous_(console.SetBrailleFocus(this)) {}
-  ~EditorBrailleFocus() override { console_.SetBrailleFocus(previous_); }
+      : console_(console), field_(field), previous_(console.keyboard().SetBrailleFocus(this)) {}
+  ~EditorBrailleFocus() override { console_.keyboard().SetBrailleFocus(previous_); }
   EditorBrailleFocus(const EditorBrailleFocus&) = delete;
   EditorBrailleFocus& operator=(const EditorBrailleFocus&) = delete;
 

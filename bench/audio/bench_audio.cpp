@@ -76,7 +76,7 @@ double KeyToSilence(BenchPlatform& platform, Console& console, SoundImages& soun
   sounds.PlayWaveAndWait(longImage.data(), longImage.size());
   const auto silentAt = Clock::now();
   presser.join();
-  while (console.KeyWaiting()) console.ReadKeyCode();
+  while (console.KeyWaiting()) console.keyboard().ReadKeyCode();
   return Milliseconds(silentAt - keyAt);
 }
 

@@ -150,7 +150,7 @@ struct SpeechStack {
     int read = 0;
     for (int i = 0; i < 30; ++i) {
       while (console.KeyWaiting()) {
-        console.ReadKeyCode();
+        console.keyboard().ReadKeyCode();
         ++read;
       }
       if (read > 0 && i >= 10) break;

@@ -50,7 +50,7 @@ TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
   ASSERT_TRUE(platform.PollEvent(posted));
   EXPECT_EQ(posted.type, EventType::Message);
   EXPECT_EQ(posted.message, kStopSpeechMessage);
-  EXPECT_EQ(console.QueuedKeyCount(), 1u) << "the key is read normally afterwards";
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 1u) << "the key is read normally afterwards";
 }
 
 TEST_F(SoundImagesTest, EngineSpeechCountsAsBusy) {

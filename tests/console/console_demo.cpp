@@ -52,10 +52,10 @@ void ShowColours(zb::Console& console) {
 void EchoKeys(zb::Console& console, const char* dumpPath) {
   for (;;) {
     if (dumpPath != nullptr) DumpScreen(console, dumpPath);  // the test polls it
-    const uint8_t key = console.ReadKeyCode();
+    const uint8_t key = console.keyboard().ReadKeyCode();
     if (key == kEsc) return;
     if (key == 0) {
-      console.screen().WriteText("<0," + std::to_string(console.ReadKeyCode()) + ">");
+      console.screen().WriteText("<0," + std::to_string(console.keyboard().ReadKeyCode()) + ">");
     } else if (key == kCr) {
       console.screen().WriteText("\r\n");
     } else {

@@ -45,7 +45,7 @@ class ConsoleTest : public ::testing::Test {
   // Every key code now in the queue.
   std::vector<int> DrainKeys() {
     std::vector<int> codes;
-    while (console.KeyWaiting()) codes.push_back(console.ReadKeyCode());
+    while (console.KeyWaiting()) codes.push_back(console.keyboard().ReadKeyCode());
     return codes;
   }
 

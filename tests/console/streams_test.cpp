@@ -26,7 +26,7 @@ TEST_F(ConsoleTest, OutputLongerThanTheBufferIsWrittenWhole) {
 TEST_F(ConsoleTest, OutputFlushLetsTypedKeysIn) {
   platform.InjectText("k");
   console.screen().out() << "x";
-  EXPECT_EQ(console.QueuedKeyCount(), 1u);
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 1u);
 }
 
 TEST_F(ConsoleTest, AnExitDuringAnOutputFlushIsThrownByTheNextWait) {
@@ -50,7 +50,7 @@ TEST_F(ConsoleTest, ClosingDuringAnOutputFlushDoesNotReopenTheWindow) {
   console.screen().out() << "c";
   EXPECT_FALSE(console.IsOpen());
   EXPECT_EQ(platform.windowState().creates, 1);
-  EXPECT_THROW(console.ReadKeyCode(), ProgramExit);
+  EXPECT_THROW(console.keyboard().ReadKeyCode(), ProgramExit);
 }
 
 TEST_F(ConsoleTest, InputReadsTypedLines) {

@@ -196,7 +196,7 @@ TEST_F(ConsoleTest, CloseRequestDiscardsKeysAndEndsWithCodeZero) {
   }
   EXPECT_FALSE(console.IsOpen());
   EXPECT_FALSE(platform.windowState().open);
-  EXPECT_EQ(console.QueuedKeyCount(), 0u);
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 0u);
   EXPECT_EQ(console.screen().CursorColumn(), 1);
   EXPECT_EQ(console.screen().ScreenCharAt(1, 1), ' ');  // the buffers are gone
 }
@@ -215,7 +215,7 @@ TEST_F(ConsoleTest, ShutDownStepRetitlesAndStopsHandlingKeys) {
   platform.InjectKey(vk::Cancel, Modifiers{false, true, false, false});
   platform.InjectText("a");
   EXPECT_NO_THROW(console.PumpMessages());
-  EXPECT_EQ(console.QueuedKeyCount(), 0u);
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 0u);
 }
 
 TEST_F(ConsoleTest, Clipboard) {

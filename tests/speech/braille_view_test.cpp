@@ -46,10 +46,10 @@ Event BrailleKey(BrailleCommand command, uintptr_t cell = 0) {
 
 struct BrailleRig : SpeechRig {
   BrailleRig() {
-    console.SetBrailleDisplay(&display);
+    console.keyboard().SetBrailleDisplay(&display);
     frontEnd.StartSpeech(3, "");
   }
-  ~BrailleRig() { console.SetBrailleDisplay(nullptr); }
+  ~BrailleRig() { console.keyboard().SetBrailleDisplay(nullptr); }
   RecordingDisplay display;
 };
 
