@@ -470,7 +470,7 @@ void ScreenReviewMode::CopyScreen() {
     for (int32_t c = 1; c <= kColumns; ++c) text += static_cast<char>(console_.screen().ScreenCharAt(r, c));
     text += "\r\n";
   }
-  console_.CopyToClipboard(text);
+  console_.window().CopyToClipboard(text);
 }
 
 }  // namespace zb

@@ -62,7 +62,7 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
   frontEnd_->SetEngineHooks(DispatcherHooks(*engines_));
   // The console reads its display settings from the same parsed files when
   // its window opens.
-  console_->SetConfigLookup([this](std::string_view section, std::string_view key) {
+  console_->window().SetConfigLookup([this](std::string_view section, std::string_view key) {
     return frontEnd_->FindConfigValue(section, key);
   });
   quiva_ = std::make_unique<quiva::QuivaTts>(
@@ -133,7 +133,7 @@ int Application::Run() {
   } catch (const ProgramExit& exit) {
     exitCode = exit.code;
   }
-  console_->ShutDownStep();
+  console_->window().ShutDownStep();
   return exitCode;
 }
 

@@ -64,6 +64,6 @@ void SpokenConsoleIo::ReadTextLine() {
   console_.screen().ReadTextLine(discarded.data(), static_cast<int32_t>(discarded.size()));
 }
 
-void SpokenConsoleIo::CloseConsole() { console_.CloseConsole(); }
+void SpokenConsoleIo::CloseConsole() { console_.window().CloseConsole(); }
 
 }  // namespace zb

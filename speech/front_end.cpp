@@ -235,7 +235,7 @@ void SpeechFrontEnd::ReportVoiceFailure(int32_t code) {
   try {
     char line[256];
     console_.screen().ReadTextLine(line, sizeof line);
-    console_.CloseConsole();
+    console_.window().CloseConsole();
   } catch (const ProgramExit&) {
   }
   throw ProgramExit{kStartFailureExitCode};

@@ -16,7 +16,7 @@ bool SpeechFrontEnd::HistoryKeyDown(uint8_t virtualKey) {
   sounds_.StopSpeech();  // as every key does
   if (virtualKey == vk::Insert) {
     if (!history_.empty()) {
-      console_.CopyToClipboard(history_.current());
+      console_.window().CopyToClipboard(history_.current());
       return true;
     }
     historyRequest_ = HistoryRequest::kBeep;

@@ -35,17 +35,17 @@ std::string TrimLink(std::string_view word) {
 // end; with one, just the selected characters.
 void LineEditor::Copy(Field& field) {
   if (field.HasSelection()) {
-    console_.CopyToClipboard(std::string_view(field.text).substr(
+    console_.window().CopyToClipboard(std::string_view(field.text).substr(
         static_cast<size_t>(field.Lower() - 1), static_cast<size_t>(field.Higher() - field.Lower())));
   } else {
-    console_.CopyToClipboard(field.text.substr(0, field.AfterLastNonBlank() - 1) + "\r\n");
+    console_.window().CopyToClipboard(field.text.substr(0, field.AfterLastNonBlank() - 1) + "\r\n");
   }
 }
 
 // The clipboard's first line replaces the selection (or goes in at the
 // cursor) and is left selected.
 void LineEditor::Paste(Field& field) {
-  std::string clip = console_.PasteFromClipboard(field.length + 1);
+  std::string clip = console_.window().PasteFromClipboard(field.length + 1);
   if (clip.size() > static_cast<size_t>(field.length)) clip.resize(static_cast<size_t>(field.length));
   size_t lineEnd = clip.find_first_of("\r\n");
   if (lineEnd != std::string::npos) clip.resize(lineEnd);

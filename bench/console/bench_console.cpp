@@ -163,10 +163,10 @@ void BenchRepaint() {
       }
     }
     std::vector<double> times;
-    for (int i = 0; i < 20; ++i) console.RepaintWindow();  // glyph cache warm-up
+    for (int i = 0; i < 20; ++i) console.window().RepaintWindow();  // glyph cache warm-up
     for (int i = 0; i < kRepaints; ++i) {
       const Clock::time_point start = Clock::now();
-      console.RepaintWindow();
+      console.window().RepaintWindow();
       times.push_back(SecondsSince(start) * 1e3);
     }
     std::printf("full 80x25 repaint, %s: median %.3f ms, max %.3f ms\n",

@@ -26,7 +26,7 @@ struct BrailleRig {
   ~BrailleRig() { console.keyboard().SetBrailleKeys(nullptr); }
 
   void Configure(const std::string& ini) {
-    console.SetConfigLookup([file = IniFile(ini)](std::string_view section, std::string_view key) {
+    console.window().SetConfigLookup([file = IniFile(ini)](std::string_view section, std::string_view key) {
       return file.Find(section, key);
     });
   }
@@ -211,7 +211,7 @@ TEST(BrailleMode, QuickPressesAreEachCountedAndAnnounced) {
 TEST(BrailleMode, ConfiguredModeIsAnnouncedWhenTheWindowOpens) {
   BrailleRig<> rig;
   rig.Configure("[BRAILLE]\nMODO=2\n");
-  rig.console.OpenConsoleWindow();
+  rig.console.window().OpenConsoleWindow();
   EXPECT_EQ(rig.console.keyboard().brailleMode(), 2);
   EXPECT_EQ(ToneFrequencies(rig.platform).size(), 4u);
 }

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   const zb::IniFile config(
       zb::ReadWholeFile(zb::JoinPath(paths.systemDir, "ZEMBRA.INI"), zb::kMaxConfigFileBytes)
           .value_or(""));
-  console.SetConfigLookup([&config](std::string_view section, std::string_view key) {
+  console.window().SetConfigLookup([&config](std::string_view section, std::string_view key) {
     return config.Find(section, key);
   });
   int code = 0;
@@ -92,6 +92,6 @@ int main(int argc, char** argv) {
     code = exit.code;
   }
   if (argc > 1) DumpScreen(console, argv[1]);
-  console.ShutDownStep();
+  console.window().ShutDownStep();
   return code;
 }

@@ -27,7 +27,7 @@ class ConsoleTest : public ::testing::Test {
 
   // Writes ZEMBRA.INI into the system folder; call before the console opens.
   void Configure(const std::string& ini) {
-    console.SetConfigLookup([file = IniFile(ini)](std::string_view section, std::string_view key) {
+    console.window().SetConfigLookup([file = IniFile(ini)](std::string_view section, std::string_view key) {
       return file.Find(section, key);
     });
   }

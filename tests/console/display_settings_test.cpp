@@ -130,9 +130,9 @@ TEST_F(ConsoleTest, OpeningReadsTheConfiguredDisplaySettings) {
   Write("x");
   EXPECT_EQ(console.screen().textAttr(), 0x1E);
   EXPECT_EQ(console.screen().ScreenAttrAt(25, 80), 0x1E);  // the buffers are blanked in it
-  EXPECT_EQ(console.magnifyFactor(), 3);
+  EXPECT_EQ(console.window().magnifyFactor(), 3);
   EXPECT_EQ(console.keyboard().brailleMode(), 1);
-  EXPECT_EQ(console.colourTable()[1], 4);
+  EXPECT_EQ(console.window().colourTable()[1], 4);
   const WindowRequest& request = platform.windowState().request;
   EXPECT_TRUE(request.maximized);
   EXPECT_EQ(request.charWidth, 10);

@@ -215,7 +215,7 @@ TEST_F(KeyboardTest, PauseSleepsThenLetsKeysIn) {
   console.Pause(250);
   EXPECT_EQ(platform.clock().Milliseconds() - before, 250u);
   EXPECT_EQ(console.keyboard().QueuedKeyCount(), 1u);
-  EXPECT_FALSE(console.IsOpen());
+  EXPECT_FALSE(console.window().IsOpen());
 }
 
 struct LineCase {

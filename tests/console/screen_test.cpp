@@ -116,7 +116,7 @@ TEST_F(ConsoleTest, MoveCursorClampsToTheTextWindow) {
     EXPECT_EQ(console.screen().CursorColumn(), c.expectColumn) << c.column << "," << c.row;
     EXPECT_EQ(console.screen().CursorRow(), c.expectRow) << c.column << "," << c.row;
   }
-  EXPECT_FALSE(console.IsOpen());  // moving the cursor never opens the window
+  EXPECT_FALSE(console.window().IsOpen());  // moving the cursor never opens the window
 }
 
 TEST_F(ConsoleTest, ClearToLineEndFromTheCursor) {
@@ -171,7 +171,7 @@ TEST_F(ConsoleTest, LockedColoursIgnoreChangesButStillWrite) {
 TEST_F(ConsoleTest, CellQueriesOutsideTheScreen) {
   EXPECT_EQ(console.screen().ScreenCharAt(1, 1), ' ');  // before the window exists
   EXPECT_EQ(console.screen().ScreenAttrAt(1, 1), 0);
-  EXPECT_FALSE(console.IsOpen());
+  EXPECT_FALSE(console.window().IsOpen());
   Write("abc");
   const std::pair<int32_t, int32_t> outside[] = {{0, 5}, {26, 5}, {3, 81}, {3, 0}, {-1, -1}};
   for (const auto& [row, column] : outside) {

@@ -48,7 +48,7 @@ TEST_F(ConsoleTest, ClosingDuringAnOutputFlushDoesNotReopenTheWindow) {
   platform.PostEvent(close);
   console.screen().out() << "b";
   console.screen().out() << "c";
-  EXPECT_FALSE(console.IsOpen());
+  EXPECT_FALSE(console.window().IsOpen());
   EXPECT_EQ(platform.windowState().creates, 1);
   EXPECT_THROW(console.keyboard().ReadKeyCode(), ProgramExit);
 }
