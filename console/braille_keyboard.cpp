@@ -227,8 +227,7 @@ void BrailleKeyboard::StartTone(uint16_t frequencyHz) {
   StopTone();
   tone_ = MakeToneImage(frequencyHz);
   if (tone_.dataLength == 0) return;
-  platform_.audio().PlayLoop(tone_.bytes.data() + kHeaderSize, tone_.dataLength,
-                                        kToneRate);
+  platform_.audio().PlayLoop(tone_.bytes.data() + kHeaderSize, tone_.dataLength, kToneRate);
 }
 
 void BrailleKeyboard::StopTone() {

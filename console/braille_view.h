@@ -3,7 +3,7 @@
 // (the line editor's field with its cursor, the review row with the review
 // column) or else the row the console cursor is on, through a window of the
 // display's width that pans to keep the cursor in view. It is shown again
-// whenever it changed, at each pump of the console's messages. The display's
+// whenever it changed, at each pump of the event loop. The display's
 // routing keys and line keys come back as key codes for the focus.
 #include <cstdint>
 #include <optional>

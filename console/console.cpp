@@ -8,7 +8,11 @@ namespace zb {
 // through the narrow interface it needs, which this object implements by
 // handing the call to the part concerned. The links are made before any
 // part, so a part may keep them while the parts after it are still built.
-struct Console::Parts final : ScreenDisplay, KeyReader, WindowEvents, KeyEvents, CaretDisplay,
+struct Console::Parts final : ScreenDisplay,
+                              KeyReader,
+                              WindowEvents,
+                              KeyEvents,
+                              CaretDisplay,
                               WindowKeys {
   Parts(Platform& platformRef, const Paths& paths)
       : platform(platformRef),

@@ -27,8 +27,8 @@ std::string TitleFromProgramPath(const std::string& programPath) {
 }
 }  // namespace
 
-ConsoleWindow::ConsoleWindow(Platform& platform, const std::string& programPath,
-                             TextScreen& screen, WindowKeys& keys, const PendingExit& pendingExit)
+ConsoleWindow::ConsoleWindow(Platform& platform, const std::string& programPath, TextScreen& screen,
+                             WindowKeys& keys, const PendingExit& pendingExit)
     : platform_(platform),
       screen_(screen),
       keys_(keys),

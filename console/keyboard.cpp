@@ -48,8 +48,10 @@ void Keyboard::CharacterHandler(uint8_t character) {
   // In braille mode the blank and the letters are chord keys.
   if (BrailleOn() && (character == ' ' || chars::IsAsciiLetter(character))) return;
   if (platform_.modifiers().ctrl) {
-    if (character == kBs) character = kDel;
-    else if (character == kCr) character = kLf;
+    if (character == kBs)
+      character = kDel;
+    else if (character == kCr)
+      character = kLf;
   }
   keys_.Push(character);
 }

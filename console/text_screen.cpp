@@ -101,7 +101,8 @@ void TextScreen::SetTextColour(uint8_t colour) {
 
 void TextScreen::SetBackColour(uint8_t colour) {
   display_.OpenWindow();
-  if (!coloursLocked_) textAttr_ = static_cast<uint8_t>((textAttr_ & 0x0F) | ((colour * 16) & 0xF0));
+  if (!coloursLocked_)
+    textAttr_ = static_cast<uint8_t>((textAttr_ & 0x0F) | ((colour * 16) & 0xF0));
 }
 
 uint8_t TextScreen::ScreenCharAt(int32_t row, int32_t column) const {

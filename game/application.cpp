@@ -49,16 +49,16 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
   brailleDisplay_ = CreateBrailleDisplay(*platform_);
   console_->keyboard().SetBrailleDisplay(brailleDisplay_.get());
   waveOut_ = std::make_unique<WaveOut>(*platform_, *console_);
-  sounds_ = std::make_unique<SoundImages>(*platform_, *console_, *waveOut_, console_->screen().out(),
-                                          console_->screen().in());
+  sounds_ = std::make_unique<SoundImages>(*platform_, *console_, *waveOut_,
+                                          console_->screen().out(), console_->screen().in());
   voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);
   numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->recordedSounds(),
                                              voice_->voiceLettersFolder(), platform_->clock());
   engines_ = std::make_unique<EngineDispatcher>(*platform_, *console_, *waveOut_,
                                                 layout.speechHelper);
-  frontEnd_ = std::make_unique<SpeechFrontEnd>(*platform_, *console_, *waveOut_, *sounds_,
-                                               voice_->letterRules(), *voice_, *numbers_,
-                                               random_, paths_);
+  frontEnd_ = std::make_unique<SpeechFrontEnd>(
+      *platform_, console_->events(), console_->screen(), console_->keyboard(), console_->window(),
+      *waveOut_, *sounds_, voice_->letterRules(), *voice_, *numbers_, random_, paths_);
   frontEnd_->SetEngineHooks(DispatcherHooks(*engines_));
   // The console reads its display settings from the same parsed files when
   // its window opens.
@@ -74,15 +74,20 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
       [this](std::string_view text) { ShowEngineMessage(text); });
   quivaEngine_ = std::make_unique<quiva::QuivaSpeechEngine>(*quiva_);
   engines_->SetQuivaEngine(quivaEngine_.get());
-  lineEditor_ = std::make_unique<LineEditor>(*console_, *frontEnd_, *sounds_, *numbers_,
-                                             *platform_);
+  lineEditor_ =
+      std::make_unique<LineEditor>(console_->screen(), console_->keyboard(), console_->window(),
+                                   console_->events(), *frontEnd_, *sounds_, *numbers_, *platform_);
   reviewSpeech_ = std::make_unique<FrontEndReviewSpeech>(*frontEnd_, *sounds_);
-  screenReview_ = std::make_unique<ScreenReviewMode>(*console_, *reviewSpeech_);
+  screenReview_ =
+      std::make_unique<ScreenReviewMode>(console_->screen(), console_->keyboard(),
+                                         console_->window(), console_->events(), *reviewSpeech_);
   lineEditor_->SetScreenReview([this] { screenReview_->ScreenReview(); });
   linkOpener_ = std::make_unique<LinkOpener>(*frontEnd_, *sounds_);
   lineEditor_->SetLinkOpener([this](std::string_view link) { linkOpener_->OpenLink(link); });
   InstallBrailleKeyboard();
-  io_ = std::make_unique<SpokenConsoleIo>(*console_, *frontEnd_, *sounds_, *lineEditor_);
+  io_ = std::make_unique<SpokenConsoleIo>(console_->screen(), console_->keyboard(),
+                                          console_->window(), console_->events(), *frontEnd_,
+                                          *sounds_, *lineEditor_);
   if (wrapIo) wrappedIo_ = wrapIo(*io_);
   GameIo& gameIo = wrappedIo_ ? *wrappedIo_ : static_cast<GameIo&>(*io_);
   game_ = std::make_unique<Game>(gameIo, random_, platform_->clock(), std::move(gameArguments),

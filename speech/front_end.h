@@ -21,7 +21,9 @@
 namespace zb {
 
 class Platform;
-class Console;
+class ConsoleWindow;
+class Keyboard;
+class TextScreen;
 class WaveOut;
 class SoundImages;
 class LetterRules;
@@ -71,9 +73,10 @@ class SpeechFrontEnd final : public HistoryKeys {
   // Constructing the front end is its module start-up step: echo on, the
   // start folder recorded, and the click noise drawn from the generator
   // (65 draws). Build it after the console, the audio output and the voices.
-  SpeechFrontEnd(Platform& platform, Console& console, WaveOut& waveOut, SoundImages& sounds,
-                 LetterRules& letterRules, DiphoneVoice& diphoneVoice,
-                 NumberSpeaker& numberSpeaker, RandomGenerator& random, const Paths& paths);
+  SpeechFrontEnd(Platform& platform, EventPump& pump, TextScreen& screen, Keyboard& keyboard,
+                 ConsoleWindow& window, WaveOut& waveOut, SoundImages& sounds,
+                 LetterRules& letterRules, DiphoneVoice& diphoneVoice, NumberSpeaker& numberSpeaker,
+                 RandomGenerator& random, const Paths& paths);
   ~SpeechFrontEnd() override;
   SpeechFrontEnd(const SpeechFrontEnd&) = delete;
   SpeechFrontEnd& operator=(const SpeechFrontEnd&) = delete;
@@ -204,8 +207,10 @@ class SpeechFrontEnd final : public HistoryKeys {
   [[noreturn]] void ReportVoiceFailure(int32_t code);
 
   Platform& platform_;
-  Console& console_;
   EventPump& pump_;  // the sound waits need only the event loop
+  TextScreen& screen_;
+  Keyboard& keyboard_;
+  ConsoleWindow& window_;
   WaveOut& waveOut_;
   SoundImages& sounds_;
   LetterRules& letterRules_;

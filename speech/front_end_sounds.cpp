@@ -3,7 +3,7 @@
 #include <string>
 
 #include "audio/wave_out.h"
-#include "console/console.h"
+#include "console/keyboard.h"
 #include "platform/random.h"
 #include "speech/front_end.h"
 #include "speech/sound_images/sound_images.h"
@@ -58,7 +58,7 @@ void SpeechFrontEnd::SpeakCharSound(uint8_t code) {
 }
 
 uint8_t SpeechFrontEnd::ReadKeySpoken() {
-  uint8_t key = console_.keyboard().ReadKeyCode();
+  uint8_t key = keyboard_.ReadKeyCode();
   sounds_.StopSpeech();
   SpeakCharSound(key);
   return key;
@@ -83,7 +83,7 @@ void SpeechFrontEnd::Beep() {
   Speaking([&] {
     Log("beep", "");
     sounds_.WaitPendingSpeech();
-    while (pump_.KeyWaiting()) console_.keyboard().ReadKeyCode();
+    while (pump_.KeyWaiting()) keyboard_.ReadKeyCode();
     PlayBeepSound();
   });
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/text_screen.h"
 #include "speech/front_end.h"
 #include "speech/sound_images/sound_images.h"
 #include "speech/spoken_pieces.h"
@@ -25,14 +25,14 @@ constexpr size_t kMaxWordRun = 999;
 }  // namespace
 
 void SpeechFrontEnd::WriteSpoken(std::string_view text) {
-  console_.screen().out().write(text.data(), static_cast<std::streamsize>(text.size()));
-  console_.screen().out().flush();
+  screen_.out().write(text.data(), static_cast<std::streamsize>(text.size()));
+  screen_.out().flush();
   SpeakText(text);
 }
 
 void SpeechFrontEnd::WriteLineSpoken(std::string_view text) {
   WriteSpoken(text);
-  console_.screen().out() << "\r\n" << std::flush;
+  screen_.out() << "\r\n" << std::flush;
 }
 
 void SpeechFrontEnd::SpeakText(std::string_view text) {

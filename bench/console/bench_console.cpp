@@ -151,7 +151,8 @@ void BenchRepaint() {
   // A full screen of text in two layouts: one colour per row, and a
   // different colour every cell (2000 runs, the worst case).
   const std::string line = SampleText(100).substr(0, 80);
-  for (int row = 0; row < 25; ++row) console.screen().WriteText(line.substr(0, row == 24 ? 79 : 80));
+  for (int row = 0; row < 25; ++row)
+    console.screen().WriteText(line.substr(0, row == 24 ? 79 : 80));
   constexpr int kRepaints = 300;
   for (const bool perCell : {false, true}) {
     if (perCell) {

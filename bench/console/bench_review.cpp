@@ -146,14 +146,14 @@ struct ReviewStack {
     for (int32_t row = 1; row <= 25; ++row) {
       console.screen().MoveCursor(1, row);
       console.screen().WriteText("Linha " + std::to_string(row) +
-                        ": a colheita rendeu tres almudes por alqueire, BRT e RPG.");
+                                 ": a colheita rendeu tres almudes por alqueire, BRT e RPG.");
     }
   }
 
   bench::SpeechStack stack;
   Console& console = stack.console;
   FrontEndReviewSpeech speech{stack.frontEnd, stack.sounds};
-  ScreenReviewMode review{console, speech};
+  ScreenReviewMode review{console.screen(), console.keyboard(), console.window(), console, speech};
 };
 
 void KeyToFirstSound(const char* name, uint32_t key, int rounds) {

@@ -139,8 +139,8 @@ struct SpeechStack {
         sounds(platform, console, waveOut, console.screen().out(), console.screen().in()),
         voice(sounds, random, paths),
         numbers(sounds, voice.recordedSounds(), voice.voiceLettersFolder(), platform.clock()),
-        frontEnd(platform, console, waveOut, sounds, voice.letterRules(), voice, numbers, random,
-                 paths) {
+        frontEnd(platform, console.events(), console.screen(), console.keyboard(), console.window(),
+                 waveOut, sounds, voice.letterRules(), voice, numbers, random, paths) {
     frontEnd.StartSpeech(0, "");
   }
 

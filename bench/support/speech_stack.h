@@ -51,8 +51,18 @@ struct SpeechStack {
   DiphoneVoice voice{sounds, random, paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
                         platform.clock()};
-  SpeechFrontEnd frontEnd{platform, console, waveOut, sounds, voice.letterRules(),
-                          voice,    numbers, random,  paths};
+  SpeechFrontEnd frontEnd{platform,
+                          console.events(),
+                          console.screen(),
+                          console.keyboard(),
+                          console.window(),
+                          waveOut,
+                          sounds,
+                          voice.letterRules(),
+                          voice,
+                          numbers,
+                          random,
+                          paths};
 };
 
 }  // namespace zb::bench

@@ -65,15 +65,12 @@ int main() {
       return "Ano " + std::to_string(i) + ": a popula\xe7\xe3o \xe9 de 100 e a colheita foi de 3.\r\n";
     };
     console.screen().ClearScreen();
-    Print("WriteText of one line (no scroll)", Measure(platform, 20, [&](int i) {
-            console.screen().WriteText(line(i));
-          }));
-    Print("WriteText of one line at the bottom (scroll)", Measure(platform, 200, [&](int i) {
-            console.screen().WriteText(line(100 + i));
-          }));
-    Print("one key echoed (WriteChar)", Measure(platform, 200, [&](int i) {
-            console.screen().WriteChar(i % 2 ? '\b' : '5');
-          }));
+    Print("WriteText of one line (no scroll)",
+          Measure(platform, 20, [&](int i) { console.screen().WriteText(line(i)); }));
+    Print("WriteText of one line at the bottom (scroll)",
+          Measure(platform, 200, [&](int i) { console.screen().WriteText(line(100 + i)); }));
+    Print("one key echoed (WriteChar)",
+          Measure(platform, 200, [&](int i) { console.screen().WriteChar(i % 2 ? '\b' : '5'); }));
     std::string screen;
     for (int row = 0; row < 25; ++row) {
       screen += std::string(80, static_cast<char>('a' + row % 26));

@@ -156,7 +156,8 @@ TEST_F(SoundImagesTest, ReturnOfAnUnknownSlotShowsTheErrorAndWaitsForEnter) {
   console.PumpMessages();
   EXPECT_EQ(platform.ScriptStepsLeft(), 0u);
   std::string row;
-  for (int32_t column = 1; column <= 35; ++column) row += static_cast<char>(console.screen().ScreenCharAt(1, column));
+  for (int32_t column = 1; column <= 35; ++column)
+    row += static_cast<char>(console.screen().ScreenCharAt(1, column));
   EXPECT_EQ(row, "Specified device handle is invalid.");
 }
 

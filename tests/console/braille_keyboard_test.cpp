@@ -26,9 +26,10 @@ struct BrailleRig {
   ~BrailleRig() { console.keyboard().SetBrailleKeys(nullptr); }
 
   void Configure(const std::string& ini) {
-    console.window().SetConfigLookup([file = IniFile(ini)](std::string_view section, std::string_view key) {
-      return file.Find(section, key);
-    });
+    console.window().SetConfigLookup(
+        [file = IniFile(ini)](std::string_view section, std::string_view key) {
+          return file.Find(section, key);
+        });
   }
 
   std::vector<int> DrainKeys() {

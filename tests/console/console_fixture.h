@@ -27,9 +27,10 @@ class ConsoleTest : public ::testing::Test {
 
   // Writes ZEMBRA.INI into the system folder; call before the console opens.
   void Configure(const std::string& ini) {
-    console.window().SetConfigLookup([file = IniFile(ini)](std::string_view section, std::string_view key) {
-      return file.Find(section, key);
-    });
+    console.window().SetConfigLookup(
+        [file = IniFile(ini)](std::string_view section, std::string_view key) {
+          return file.Find(section, key);
+        });
   }
 
   void Write(std::string_view cp1252) { console.screen().WriteText(cp1252); }

@@ -248,7 +248,8 @@ TEST_F(KeyboardTest, ReadTextLine) {
     EXPECT_EQ(std::string(buffer, count), c.expected) << c.name;
     EXPECT_EQ(buffer[count], '#') << c.name;  // nothing written beyond
     std::string row;
-    for (int32_t column = 1; column <= 80; ++column) row += char(lineConsole.screen().ScreenCharAt(1, column));
+    for (int32_t column = 1; column <= 80; ++column)
+      row += char(lineConsole.screen().ScreenCharAt(1, column));
     EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), c.row) << c.name;
     EXPECT_EQ(lineConsole.screen().CursorColumn(), 1) << c.name;  // the echoed CR LF
   }

@@ -127,7 +127,7 @@ struct ReviewRig : SpeechRig {
 
   FrontEndReviewSpeech frontEndSpeech{frontEnd, sounds};
   RecordingSpeech speech{frontEndSpeech};
-  ScreenReviewMode review{console, speech};
+  ScreenReviewMode review{console.screen(), console.keyboard(), console.window(), console, speech};
 };
 
 struct ReviewCase {

@@ -168,8 +168,7 @@ TEST_F(ConsoleTest, MagnifyFactorThreeAndOne) {
   for (const char* amplif : {"3", "12"}) {
     HeadlessPlatform local;
     Console magnified(local, paths);
-    magnified.window().SetConfigLookup([amplif](std::string_view section,
-                                                std::string_view key) {
+    magnified.window().SetConfigLookup([amplif](std::string_view section, std::string_view key) {
       return IniFile(std::string("[VIDEO]\nAMPLIF=") + amplif + "\n").Find(section, key);
     });
     magnified.screen().WriteText("x");

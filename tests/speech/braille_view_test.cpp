@@ -136,7 +136,8 @@ TEST(BrailleView, RoutingMovesTheEditorsCursor) {
 TEST(BrailleView, ReviewRowFollowsTheLineKeysAndRouting) {
   BrailleRig rig;
   FrontEndReviewSpeech speech(rig.frontEnd, rig.sounds);
-  ScreenReviewMode review(rig.console, speech);
+  ScreenReviewMode review(rig.console.screen(), rig.console.keyboard(), rig.console.window(),
+                          rig.console, speech);
   rig.console.screen().WriteText("VALDORIM\r\n\r\nprimeira\r\nsegunda\r\n");
   Modifiers ctrl;
   ctrl.ctrl = true;

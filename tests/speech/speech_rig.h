@@ -49,8 +49,18 @@ struct SpeechModules {
   DiphoneVoice voice{sounds, random, data.paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
                         platform.clock()};
-  SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds, voice.letterRules(),
-                          voice,    numbers,   random,  data.paths};
+  SpeechFrontEnd frontEnd{platform,
+                          console.events(),
+                          console.screen(),
+                          console.keyboard(),
+                          console.window(),
+                          waveOut,
+                          sounds,
+                          voice.letterRules(),
+                          voice,
+                          numbers,
+                          random,
+                          data.paths};
 };
 
 struct SpeechRig : SpeechModules<HeadlessPlatform> {
@@ -64,7 +74,10 @@ struct SpeechRig : SpeechModules<HeadlessPlatform> {
   std::string ScreenRow(int32_t row) const;
   uint64_t ElapsedMs() { return platform.clock().Milliseconds(); }
 
-  LineEditor editor{console, frontEnd, sounds, numbers, platform};
+  LineEditor editor{console.screen(), console.keyboard(),
+                    console.window(), console.events(),
+                    frontEnd,         sounds,
+                    numbers,          platform};
 };
 
 }  // namespace zb::test
