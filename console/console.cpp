@@ -71,6 +71,8 @@ bool Console::KeyWaiting() { return parts_->events.KeyWaiting(); }
 void Console::PumpMessages() { parts_->events.PumpMessages(); }
 void Console::WaitMessage() { parts_->events.WaitMessage(); }
 void Console::Pause(uint16_t milliseconds) { parts_->events.Pause(milliseconds); }
-void Console::WaitMessageFor(uint16_t milliseconds) { parts_->events.WaitMessageFor(milliseconds); }
+void Console::WaitMessageFor(uint16_t milliseconds) {
+  parts_->events.WaitMessageFor(milliseconds);
+}
 
 }  // namespace zb

@@ -102,7 +102,7 @@ class SpeechFrontEnd final : public HistoryKeys {
                            bool cutPeriods, bool fastPlayback);
   // Reads the configuration and opens the built-in voice. When the voice
   // cannot be opened, shows two lines, reads a line and ends the program
-  // (ProgramExit through Console::CloseConsole).
+  // (ProgramExit through ConsoleWindow::CloseConsole).
   void StartSpeech(int32_t speed, std::string_view soundFolder);
   void ShutDownSpeech();
   EngineSettings ReadEngineSettings();
