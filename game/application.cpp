@@ -48,8 +48,8 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
   console_ = std::make_unique<Console>(*platform_, paths_);
   brailleDisplay_ = CreateBrailleDisplay(*platform_);
   console_->keyboard().SetBrailleDisplay(brailleDisplay_.get());
-  waveOut_ = std::make_unique<WaveOut>(*platform_, *console_);
-  sounds_ = std::make_unique<SoundImages>(*platform_, *console_, *waveOut_,
+  waveOut_ = std::make_unique<WaveOut>(*platform_, console_->events());
+  sounds_ = std::make_unique<SoundImages>(*platform_, console_->events(), *waveOut_,
                                           console_->screen().out(), console_->screen().in());
   voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);
   numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->recordedSounds(),

@@ -90,8 +90,8 @@ int main() {
   Paths paths;
   paths.systemDir = "/nonexistent";
   Console console(platform, paths);
-  WaveOut waveOut(platform, console);
-  SoundImages sounds(platform, console, waveOut, console.screen().out(), console.screen().in());
+  WaveOut waveOut(platform, console.events());
+  SoundImages sounds(platform, console.events(), waveOut, console.screen().out(), console.screen().in());
   const auto oneBuffer = Image(SdlBufferFrames(11025));
   const auto longImage = Image(11025 * 3);
   constexpr int kRounds = 20;

@@ -135,8 +135,8 @@ constexpr Key kKeys[] = {
 struct SpeechStack {
   SpeechStack(Platform& platform, const Paths& paths)
       : console(platform, paths),
-        waveOut(platform, console),
-        sounds(platform, console, waveOut, console.screen().out(), console.screen().in()),
+        waveOut(platform, console.events()),
+        sounds(platform, console.events(), waveOut, console.screen().out(), console.screen().in()),
         voice(sounds, random, paths),
         numbers(sounds, voice.recordedSounds(), voice.voiceLettersFolder(), platform.clock()),
         frontEnd(platform, console.events(), console.screen(), console.keyboard(), console.window(),

@@ -45,8 +45,8 @@ struct SpeechStack {
   std::string folder = MakeFolder();
   Paths paths;
   Console console{platform, paths};
-  WaveOut waveOut{platform, console};
-  SoundImages sounds{platform, console, waveOut, console.screen().out(), console.screen().in()};
+  WaveOut waveOut{platform, console.events()};
+  SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
   RandomGenerator random;
   DiphoneVoice voice{sounds, random, paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),

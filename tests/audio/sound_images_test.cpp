@@ -26,7 +26,7 @@ class SoundImagesTest : public test::WaveOutTest {
     return image;
   }
 
-  SoundImages sounds{platform, console, waveOut, console.screen().out(), console.screen().in()};
+  SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
 };
 
 TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {

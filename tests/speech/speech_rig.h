@@ -43,8 +43,8 @@ struct SpeechModules {
   SpeechData data;
   PlatformType platform;
   Console console{platform, data.paths};
-  WaveOut waveOut{platform, console};
-  SoundImages sounds{platform, console, waveOut, console.screen().out(), console.screen().in()};
+  WaveOut waveOut{platform, console.events()};
+  SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
   RandomGenerator random;
   DiphoneVoice voice{sounds, random, data.paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
