@@ -127,7 +127,7 @@ void BenchWriteText() {
   start = Clock::now();
   for (int round = 0; round < kConsoleRounds; ++round) console.screen().WriteText(text);
   seconds = SecondsSince(start);
-  std::printf("Console::WriteText (null window, one repaint per write):%8.1f million chars/s\n",
+  std::printf("TextScreen::WriteText (null window, one repaint per write):%8.1f million chars/s\n",
               kConsoleRounds * text.size() / seconds / 1e6);
 }
 
