@@ -4,7 +4,9 @@
 #include <array>
 #include <string>
 
-#include "console/console.h"
+#include "console/keyboard.h"
+#include "platform/event_pump.h"
+#include "platform/platform.h"
 #include "platform/text_encoding.h"
 
 namespace zb {
@@ -93,7 +95,8 @@ ToneImage MakeToneImage(uint16_t frequencyHz) {
   return tone;
 }
 
-BrailleKeyboard::BrailleKeyboard(Console& console) : console_(console) {}
+BrailleKeyboard::BrailleKeyboard(Platform& platform, Keyboard& keyboard, EventPump& pump)
+    : platform_(platform), keyboard_(keyboard), pump_(pump) {}
 
 bool BrailleKeyboard::BrailleKeyDown(uint8_t virtualKey) {
   const uint8_t bit = ChordBit(virtualKey);
@@ -105,7 +108,7 @@ bool BrailleKeyboard::BrailleKeyDown(uint8_t virtualKey) {
 
 bool BrailleKeyboard::BrailleKeyUp(uint8_t virtualKey) {
   const bool letter = virtualKey >= 'A' && virtualKey <= 'Z';
-  if (console_.platform().modifiers().ctrl || !(letter || virtualKey == kSpaceKey)) {
+  if (platform_.modifiers().ctrl || !(letter || virtualKey == kSpaceKey)) {
     ClearSigns();
     return false;
   }
@@ -122,9 +125,9 @@ bool BrailleKeyboard::BrailleKeyUp(uint8_t virtualKey) {
     ClearSigns();
   } else {
     c = static_cast<uint8_t>(BrailleTable()[chord_]);
-    if (console_.brailleMode() == 2) typed = ApplySigns(c);
+    if (keyboard_.brailleMode() == 2) typed = ApplySigns(c);
   }
-  if (typed) console_.QueueKeyCode(c);  // a full queue drops it
+  if (typed) keyboard_.QueueKeyCode(c);  // a full queue drops it
   chord_ = 0;
   return true;
 }
@@ -161,18 +164,18 @@ void BrailleKeyboard::ClearSigns() {
 // the ones sounding instead of cutting into them.
 void BrailleKeyboard::SetBrailleMode(int32_t mode) {
   mode = mode > 2 ? 1 : std::max(mode, 0);
-  const int32_t previous = console_.brailleMode();
+  const int32_t previous = keyboard_.brailleMode();
   if (mode == 0) {
     chord_ = 0;
     held_ = 0;
     ClearSigns();
-    console_.StoreBrailleMode(0);
+    keyboard_.StoreBrailleMode(0);
     if (modeListener_) modeListener_(0);
     if (previous != 0) QueueTone(100);
     SoundQueuedTones();
     return;
   }
-  if (!console_.platform().ReportsKeyReleases()) {
+  if (!platform_.ReportsKeyReleases()) {
     if (explainRefusal_)
       explainRefusal_(Utf8ToCp1252(
           "Teclado braille indisponível: este terminal não informa quando as teclas são "
@@ -181,7 +184,7 @@ void BrailleKeyboard::SetBrailleMode(int32_t mode) {
           "Shift mais F12 o desliga."));
     return;
   }
-  console_.StoreBrailleMode(mode);
+  keyboard_.StoreBrailleMode(mode);
   if (modeListener_) modeListener_(mode);
   QueueTone(800);
   QueueTone(mode == 1 ? 1600 : 400);
@@ -216,7 +219,7 @@ void BrailleKeyboard::SoundQueuedTones() {
 void BrailleKeyboard::SoundTone(uint16_t frequencyHz) {
   if (toneListener_) toneListener_(frequencyHz);
   StartTone(frequencyHz);
-  console_.Pause(kToneMs);
+  pump_.Pause(kToneMs);
   StopTone();
 }
 
@@ -224,13 +227,12 @@ void BrailleKeyboard::StartTone(uint16_t frequencyHz) {
   StopTone();
   tone_ = MakeToneImage(frequencyHz);
   if (tone_.dataLength == 0) return;
-  console_.platform().audio().PlayLoop(tone_.bytes.data() + kHeaderSize, tone_.dataLength,
-                                        kToneRate);
+  platform_.audio().PlayLoop(tone_.bytes.data() + kHeaderSize, tone_.dataLength, kToneRate);
 }
 
 void BrailleKeyboard::StopTone() {
   if (tone_.bytes.empty()) return;
-  console_.platform().audio().PlayLoop(nullptr, 0, kToneRate);
+  platform_.audio().PlayLoop(nullptr, 0, kToneRate);
   tone_ = ToneImage{};
 }
 

@@ -15,7 +15,9 @@
 
 namespace zb {
 
-class Console;
+class EventPump;
+class Keyboard;
+class Platform;
 
 // The looping tone's image: a 44-byte WAV header and 8-bit mono square-wave
 // samples at 11025 Hz, in an 11071-byte block. `dataLength` is the data
@@ -28,7 +30,8 @@ ToneImage MakeToneImage(uint16_t frequencyHz);
 
 class BrailleKeyboard final : public BrailleKeys {
  public:
-  explicit BrailleKeyboard(Console& console);
+  // Queues the typed keys on `keyboard`; the tones pause on `pump`.
+  BrailleKeyboard(Platform& platform, Keyboard& keyboard, EventPump& pump);
 
   bool BrailleKeyDown(uint8_t virtualKey) override;
   bool BrailleKeyUp(uint8_t virtualKey) override;
@@ -61,7 +64,9 @@ class BrailleKeyboard final : public BrailleKeys {
   // and types nothing.
   bool ApplySigns(uint8_t& c);
 
-  Console& console_;
+  Platform& platform_;
+  Keyboard& keyboard_;
+  EventPump& pump_;
   uint8_t chord_ = 0;
   uint8_t held_ = 0;
   bool oneCapital_ = false;

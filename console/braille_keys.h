@@ -1,7 +1,7 @@
 #pragma once
-// Where the braille keyboard mode plugs into the console's key handlers.
+// Where the braille keyboard mode plugs into the keyboard's key handlers.
 // Until one is installed, braille mode counts as off for typing; the
-// configured mode is still stored in the console (Console::brailleMode).
+// configured mode is still stored in the keyboard (Keyboard::brailleMode).
 #include <cstdint>
 
 namespace zb {
@@ -14,7 +14,7 @@ class BrailleKeys {
   virtual bool BrailleKeyDown(uint8_t virtualKey) = 0;
   // A key-up while braille mode is on: true when handled.
   virtual bool BrailleKeyUp(uint8_t virtualKey) = 0;
-  // Switches the mode (with its tones) and stores it with Console::StoreBrailleMode.
+  // Switches the mode (with its tones) and stores it with Keyboard::StoreBrailleMode.
   virtual void SetBrailleMode(int32_t mode) = 0;
 };
 

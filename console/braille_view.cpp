@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/console.h"
+#include "console/text_screen.h"
 
 namespace zb {
 
@@ -36,10 +36,10 @@ std::optional<int32_t> BrailleView::TakeRoute() {
 BrailleLine BrailleView::CurrentLine() const {
   if (focus_ != nullptr) return focus_->Line();
   BrailleLine line;
-  const int32_t row = console_.CursorRow();
+  const int32_t row = screen_.CursorRow();
   for (int32_t column = 1; column <= kColumns; ++column)
-    line.text.push_back(static_cast<char>(console_.ScreenCharAt(row, column)));
-  line.cursor = std::clamp(console_.CursorColumn(), 1, kColumns) - 1;
+    line.text.push_back(static_cast<char>(screen_.ScreenCharAt(row, column)));
+  line.cursor = std::clamp(screen_.CursorColumn(), 1, kColumns) - 1;
   return line;
 }
 

@@ -3,7 +3,7 @@
 // (the line editor's field with its cursor, the review row with the review
 // column) or else the row the console cursor is on, through a window of the
 // display's width that pans to keep the cursor in view. It is shown again
-// whenever it changed, at each pump of the console's messages. The display's
+// whenever it changed, at each pump of the event loop. The display's
 // routing keys and line keys come back as key codes for the focus.
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,7 @@
 
 namespace zb {
 
-class Console;
+class TextScreen;
 
 struct BrailleLine {
   std::string text;     // code page 1252
@@ -35,7 +35,7 @@ class BrailleView {
   // takes the index into its line with TakeRoute.
   static constexpr uint8_t kRouteKeyCode = 250;
 
-  explicit BrailleView(Console& console) : console_(console) {}
+  explicit BrailleView(const TextScreen& screen) : screen_(screen) {}
 
   void SetDisplay(BrailleDisplay* display);
   void Connect();
@@ -56,7 +56,7 @@ class BrailleView {
   BrailleLine CurrentLine() const;
   void PanToCursor(const BrailleLine& line, int32_t cells);
 
-  Console& console_;
+  const TextScreen& screen_;
   BrailleDisplay* display_ = nullptr;
   BrailleFocus* focus_ = nullptr;
   int32_t windowStart_ = 0;

@@ -1,27 +1,20 @@
 #pragma once
-// The 80 x 25 character-cell console: screen buffers and the text device,
-// the window with its painting and display settings, and the key queue.
-#include <array>
+// The 80 x 25 character-cell console, as one module object that owns and
+// connects its four parts: the text screen (buffer and text device), the
+// window (painting and display settings), keyboard input (key queue and
+// braille) and the event loop. Callers use the part they need; what only
+// waits and pumps takes the event loop as an EventPump.
 #include <cstdint>
-#include <functional>
-#include <iosfwd>
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 
-#include "console/display_settings.h"
-#include "console/screen_buffer.h"
+#include "console/console_window.h"
+#include "console/event_loop.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 
 namespace zb {
-
-class BrailleKeys;
-class BrailleDisplay;
-class BrailleFocus;
-class HistoryKeys;
-class ConsoleOutputBuffer;
 
 class Console final : public EventPump {
  public:
@@ -30,108 +23,24 @@ class Console final : public EventPump {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // --- Screen buffer and text device ---
-  void WriteText(const uint8_t* text, uint16_t length);
-  void WriteText(std::string_view text);  // in pieces of at most 65535 bytes
-  // Writes in the colours of `attr` for this text only (a selection).
-  void WriteTextInAttr(std::string_view text, uint8_t attr);
-  void WriteChar(uint8_t byte);
-  void MoveCursor(int32_t column, int32_t row);  // 1-based, clamped
-  int32_t CursorColumn() const;                  // 1-based; 81 at the pending wrap
-  int32_t CursorRow() const;
-  void ClearScreen();
-  void ClearToLineEnd();
-  void SetTextColour(uint8_t colour);
-  void SetBackColour(uint8_t colour);
-  uint8_t ScreenCharAt(int32_t row, int32_t column) const;  // 1-based
-  uint8_t ScreenAttrAt(int32_t row, int32_t column) const;
+  TextScreen& screen();
+  const TextScreen& screen() const;
+  ConsoleWindow& window();
+  const ConsoleWindow& window() const;
+  Keyboard& keyboard();
+  EventLoop& events();
+  Platform& platform();
 
-  // The colours of written text: foreground in the low nibble.
-  uint8_t textAttr() const;
-  bool coloursLocked() const;  // the colour setters change nothing
-  const TextWindow& textWindow() const;
-
-  // The process's standard text streams bound to the console: 128-byte
-  // buffers; output flushes through WriteText and then KeyWaiting.
-  std::ostream& out();
-  std::istream& in();
-
-  // --- Window, painting and display settings ---
-  // The program's configuration, read when the window opens; without one
-  // every display setting keeps its default.
-  void SetConfigLookup(ConfigLookup lookup);
-  void OpenConsoleWindow();
-  void LoadDisplaySettings();
-  void DrawCells(int32_t row, int32_t first, int32_t end);
-  void ScrollDisplay();
-  void RepaintWindow();
-  [[noreturn]] void CloseConsole();
-  void ShutDownStep();  // the title becomes "Programa terminado"
-  bool IsOpen() const;
-  void CopyToClipboard(std::string_view text);
-  void PasteFromClipboard(char* buffer, int32_t capacity);
-  std::string PasteFromClipboard(int32_t capacity);
-  void GetDateParts(uint16_t& year, uint16_t& month, uint16_t& day, uint16_t& weekday) const;
-  void GetTimeParts(uint16_t& hour, uint16_t& minute, uint16_t& second,
-                    uint16_t& hundredths) const;
-
-  const std::array<uint8_t, 16>& colourTable() const;
-  int32_t magnifyFactor() const;
-
-  // --- Keyboard input ---
+  // The event loop's waits, for what still takes a Console to wait on.
   bool KeyWaiting() override;
-  uint8_t ReadKeyCode();
   void PumpMessages() override;
-  void PumpWindowMessages();
-  void WaitMessage() override;  // blocks until the next message, then dispatches it
+  void WaitMessage() override;
   void Pause(uint16_t milliseconds) override;
   void WaitMessageFor(uint16_t milliseconds) override;
-  int32_t ReadTextLine(char* buffer, int32_t capacity);
-  // Handlers the window procedure calls (public for braille mode and tests).
-  void CharacterHandler(uint8_t character);
-  bool KeyDownHandler(uint8_t virtualKey);
-  bool KeyUpHandler(uint8_t virtualKey);
-  size_t QueuedKeyCount() const;
-  // Appends a key typed another way (a braille chord); false when full.
-  bool QueueKeyCode(uint8_t code);
-
-  // --- Braille keyboard mode ---
-  // Installs the braille key handlers (none: braille typing is off).
-  void SetBrailleKeys(BrailleKeys* braille);
-  // Hands the mode to the braille handlers; without them only stores it
-  // (a mode above 2 becomes 1).
-  void SetBrailleMode(int32_t mode);
-  // Stores the mode the braille handlers switched to (a mode above 2 becomes 1).
-  void StoreBrailleMode(int32_t mode);
-  int32_t brailleMode() const;
-
-  // --- Braille display ---
-  // The display that shows the console's line (none: nothing is shown).
-  void SetBrailleDisplay(BrailleDisplay* display);
-  // Takes the display when it is not taken (at each start of speech).
-  void ConnectBrailleDisplay();
-  // The line editor and screen review show their own line while they run;
-  // returns the focus replaced, to be put back.
-  BrailleFocus* SetBrailleFocus(BrailleFocus* focus);
-  // After the key code 0, BrailleView::kRouteKeyCode: the index in the
-  // focus's line of the routing key pressed.
-  std::optional<int32_t> TakeBrailleRoute();
-  // Shows the line again when it changed (every pump does so).
-  void RefreshBraille();
-
-  // --- Speech history keys ---
-  // Installs the handler of Alt+Up, Alt+Down and Alt+Insert (none: those
-  // keys are system keys, as before).
-  void SetHistoryKeys(HistoryKeys* history);
-
-  Platform& platform();
-  const Paths& paths() const;
-
-  struct Impl;  // the module state; opaque outside the console's own files
 
  private:
-  friend class ConsoleOutputBuffer;
-  std::unique_ptr<Impl> impl_;
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace zb

@@ -1,5 +1,5 @@
 #pragma once
-// The standard text streams bound to the console, each with a 128-byte
+// The standard text streams bound to the text screen, each with a 128-byte
 // buffer. Output: a flush writes the buffered bytes with WriteText and then
 // calls KeyWaiting once, so the window repaints and keys typed meanwhile
 // reach the queue. Input: an empty buffer is refilled by ReadTextLine.
@@ -8,11 +8,13 @@
 
 namespace zb {
 
-class Console;
+class EventPump;
+class PendingExit;
+class TextScreen;
 
 class ConsoleOutputBuffer : public std::streambuf {
  public:
-  explicit ConsoleOutputBuffer(Console& console);
+  ConsoleOutputBuffer(TextScreen& screen, EventPump& pump, PendingExit& pendingExit);
 
  protected:
   int_type overflow(int_type c) override;
@@ -20,19 +22,21 @@ class ConsoleOutputBuffer : public std::streambuf {
 
  private:
   void Flush();
-  Console& console_;
+  TextScreen& screen_;
+  EventPump& pump_;
+  PendingExit& pendingExit_;
   std::array<char, 128> buffer_{};
 };
 
 class ConsoleInputBuffer : public std::streambuf {
  public:
-  explicit ConsoleInputBuffer(Console& console);
+  explicit ConsoleInputBuffer(TextScreen& screen);
 
  protected:
   int_type underflow() override;
 
  private:
-  Console& console_;
+  TextScreen& screen_;
   std::array<char, 128> buffer_{};
 };
 

@@ -1,10 +1,14 @@
-// Console: the window, its settings, painting, scrolling, the magnifier and
+// The window: opening, its settings, painting, scrolling, the magnifier and
 // the end of the program.
+#include "console/console_window.h"
+
 #include <algorithm>
 
-#include "console/console.h"
-#include "console/console_impl.h"
 #include "console/palette.h"
+#include "console/pending_exit.h"
+#include "console/text_screen.h"
+#include "platform/program_exit.h"
+#include "platform/text_encoding.h"
 
 namespace zb {
 
@@ -14,74 +18,84 @@ constexpr int32_t kRows = ScreenBuffer::screenSize.rows;
 // Pixel scroll only while the window's bottom edge is this far above the
 // screen's bottom (pixels).
 constexpr int32_t kPixelScrollMargin = 32;
+constexpr size_t kTitleCapacity = 79;  // bytes
+
+std::string TitleFromProgramPath(const std::string& programPath) {
+  std::string title = Utf8ToCp1252(programPath);
+  if (title.size() > kTitleCapacity) title.resize(kTitleCapacity);
+  return title;
+}
 }  // namespace
 
-bool Console::IsOpen() const { return impl_->open; }
+ConsoleWindow::ConsoleWindow(Platform& platform, const std::string& programPath, TextScreen& screen,
+                             WindowKeys& keys, const PendingExit& pendingExit)
+    : platform_(platform),
+      screen_(screen),
+      keys_(keys),
+      pendingExit_(pendingExit),
+      title_(TitleFromProgramPath(programPath)) {}
 
-void Console::SetConfigLookup(ConfigLookup lookup) { impl_->config = std::move(lookup); }
-
-void Console::LoadDisplaySettings() {
-  DisplaySettings& s = impl_->settings;
-  s = ReadDisplaySettings(impl_->config, impl_->platform.window().WorkArea());
-  impl_->colourTable = s.colourTable;
-  impl_->coloursLocked = s.coloursLocked;
-  impl_->textAttr = s.textAttr;
-  impl_->magnifyFactor = s.magnifyFactor;
+void ConsoleWindow::LoadDisplaySettings() {
+  settings_ = ReadDisplaySettings(config_, platform_.window().WorkArea());
+  colourTable_ = settings_.colourTable;
+  screen_.ApplyColours(settings_.textAttr, settings_.coloursLocked);
+  magnifyFactor_ = settings_.magnifyFactor;
 }
 
-void Console::OpenConsoleWindow() {
-  impl_->ThrowPendingExit();
-  if (impl_->open) return;
+void ConsoleWindow::OpenConsoleWindow() {
+  pendingExit_.ThrowIfAny();
+  if (open_) return;
   LoadDisplaySettings();
-  const DisplaySettings& s = impl_->settings;
   WindowRequest request;
-  request.title = impl_->title;
-  request.fontFace = s.fontFace;
-  request.charWidth = s.charWidth;
-  request.charHeight = s.charHeight;
+  request.title = title_;
+  request.fontFace = settings_.fontFace;
+  request.charWidth = settings_.charWidth;
+  request.charHeight = settings_.charHeight;
   request.columns = kColumns;
   request.rows = kRows;
-  request.maximized = s.maximized;
+  request.maximized = settings_.maximized;
   CellMetrics metrics;
   // Without a window the program still runs and speaks; only drawing stops.
-  impl_->shown = impl_->platform.window().Create(request, metrics);
-  if (impl_->shown) impl_->metrics = metrics;
-  impl_->metrics.cellWidth = std::max(impl_->metrics.cellWidth, 1);
-  impl_->metrics.cellHeight = std::max(impl_->metrics.cellHeight, 1);
-  impl_->screen.Create(impl_->textAttr);
-  impl_->open = true;
-  impl_->detached = false;
+  shown_ = platform_.window().Create(request, metrics);
+  if (shown_) metrics_ = metrics;
+  metrics_.cellWidth = std::max(metrics_.cellWidth, 1);
+  metrics_.cellHeight = std::max(metrics_.cellHeight, 1);
+  screen_.CreateBuffer();
+  open_ = true;
+  detached_ = false;
   RepaintWindow();
-  SetBrailleMode(s.brailleMode);
+  keys_.SetBrailleMode(settings_.brailleMode);
 }
 
-void Console::DrawCells(int32_t row, int32_t first, int32_t end) {
-  if (!impl_->open || !impl_->shown || impl_->magnifying) return;
-  if (impl_->repaintPending) return;  // the repaint at the end of the write covers it
-  impl_->DrawRuns(row, first, end);
-  if (!impl_->painting) impl_->Present();
+void ConsoleWindow::DrawCells(int32_t row, int32_t first, int32_t end) {
+  if (!Drawable()) return;
+  if (repaintPending_) return;  // the repaint at the end of the write covers it
+  DrawRuns(row, first, end);
+  if (!painting_) Present();
 }
 
-void Console::Impl::Present() {
-  if (batchDepth > 0) {
-    presentPending = true;
+void ConsoleWindow::Present() {
+  if (batchDepth_ > 0) {
+    presentPending_ = true;
     return;
   }
-  platform.window().Present();
+  platform_.window().Present();
 }
 
-void Console::Impl::EndBatch() {
-  const bool repaint = repaintPending, present = presentPending;
-  repaintPending = presentPending = false;
+void ConsoleWindow::EndUpdate() {
+  if (--batchDepth_ > 0) return;
+  const bool repaint = repaintPending_, present = presentPending_;
+  repaintPending_ = presentPending_ = false;
   if (repaint) {
-    owner.RepaintWindow();
-  } else if (present && open && shown) {
-    platform.window().Present();
+    RepaintWindow();
+  } else if (present && open_ && shown_) {
+    platform_.window().Present();
   }
 }
 
 // One DrawRun per run of cells with the same attribute byte.
-void Console::Impl::DrawRuns(int32_t row, int32_t first, int32_t end) {
+void ConsoleWindow::DrawRuns(int32_t row, int32_t first, int32_t end) {
+  const ScreenBuffer& screen = screen_.buffer();
   const TextWindow& w = screen.textWindow();
   const int32_t bufferRow = w.top + row;
   first = std::max(first, 0) + w.left;
@@ -89,13 +103,13 @@ void Console::Impl::DrawRuns(int32_t row, int32_t first, int32_t end) {
   if (bufferRow < 0 || bufferRow >= kRows) return;
   const uint8_t* chars = screen.charsFrom(bufferRow, 0);
   const uint8_t* attrs = screen.attrsFrom(bufferRow, 0);
-  Window& window = platform.window();
+  Window& window = platform_.window();
   for (int32_t column = first; column < end;) {
     const uint8_t attr = attrs[column];
     int32_t runEnd = column + 1;
     while (runEnd < end && attrs[runEnd] == attr) ++runEnd;
-    const uint8_t fg = PaletteIndexOf(colourTable, attr & 0x0F);
-    const uint8_t bg = PaletteIndexOf(colourTable, attr >> 4);
+    const uint8_t fg = PaletteIndexOf(colourTable_, attr & 0x0F);
+    const uint8_t bg = PaletteIndexOf(colourTable_, attr >> 4);
     const std::string_view text(reinterpret_cast<const char*>(chars + column),
                                 static_cast<size_t>(runEnd - column));
     window.DrawRun(column, bufferRow, text, Palette[fg], Palette[bg], fg, bg);
@@ -103,80 +117,80 @@ void Console::Impl::DrawRuns(int32_t row, int32_t first, int32_t end) {
   }
 }
 
-void Console::Impl::Paint(const PixelRect& area) {
-  if (!open || !shown || magnifying) return;
-  const int64_t cw = metrics.cellWidth, ch = metrics.cellHeight;
+void ConsoleWindow::Paint(const PixelRect& area) {
+  if (!Drawable()) return;
+  const int64_t cw = metrics_.cellWidth, ch = metrics_.cellHeight;
   const int64_t right = int64_t{area.x} + area.width;
   const int64_t bottom = int64_t{area.y} + area.height;
   const int32_t firstColumn = static_cast<int32_t>(std::max<int64_t>(0, area.x / cw));
   const int32_t endColumn = static_cast<int32_t>(std::min<int64_t>(kColumns, (right + cw - 1) / cw));
   const int32_t firstRow = static_cast<int32_t>(std::max<int64_t>(0, area.y / ch));
   const int32_t endRow = static_cast<int32_t>(std::min<int64_t>(kRows, (bottom + ch - 1) / ch));
-  const TextWindow& w = screen.textWindow();
-  painting = true;
+  const TextWindow& w = screen_.textWindow();
+  painting_ = true;
   for (int32_t row = firstRow; row < endRow; ++row)
     DrawRuns(row - w.top, firstColumn - w.left, endColumn - w.left);
-  painting = false;
+  painting_ = false;
   Present();
 }
 
-void Console::RepaintWindow() {
-  impl_->Paint(PixelRect{0, 0, kColumns * impl_->metrics.cellWidth,
-                         kRows * impl_->metrics.cellHeight});
+void ConsoleWindow::RepaintWindow() {
+  Paint(PixelRect{0, 0, kColumns * metrics_.cellWidth, kRows * metrics_.cellHeight});
 }
 
-void Console::ScrollDisplay() {
-  if (!impl_->open || !impl_->shown || impl_->magnifying) return;
-  Window& window = impl_->platform.window();
-  if (impl_->settings.pixelScroll && window.ActiveAndAboveBottom(kPixelScrollMargin)) {
-    if (impl_->repaintPending) return;
-    const TextWindow& w = impl_->screen.textWindow();
-    const Rgb fill = ColourOf(impl_->colourTable, impl_->textAttr >> 4);
+void ConsoleWindow::ScrollDisplay() {
+  if (!Drawable()) return;
+  Window& window = platform_.window();
+  if (settings_.pixelScroll && window.ActiveAndAboveBottom(kPixelScrollMargin)) {
+    if (repaintPending_) return;
+    const TextWindow& w = screen_.textWindow();
+    const Rgb fill = ColourOf(colourTable_, screen_.textAttr() >> 4);
     window.ScrollUpOneRow(w.left, w.top, w.right - w.left + 1, w.bottom - w.top + 1, fill);
-    impl_->Present();
+    Present();
     return;
   }
   // Within a write, one repaint at its end shows every scroll it made.
-  if (impl_->batchDepth > 0) {
-    impl_->repaintPending = true;
+  if (batchDepth_ > 0) {
+    repaintPending_ = true;
     return;
   }
   RepaintWindow();
 }
 
+void ConsoleWindow::Beep() { platform_.audio().Beep(); }
+
 // The magnifier shows the capture taken when the button went down, with the
 // captured pixel under the mouse kept under the mouse.
-void Console::Impl::ShowMagnified(int32_t x, int32_t y) {
-  const int32_t factor = std::max(magnifyFactor, 1);
-  const int32_t width = kColumns * metrics.cellWidth;
-  const int32_t height = kRows * metrics.cellHeight;
+void ConsoleWindow::ShowMagnified(int32_t x, int32_t y) {
+  const int32_t factor = std::max(magnifyFactor_, 1);
+  const int32_t width = kColumns * metrics_.cellWidth;
+  const int32_t height = kRows * metrics_.cellHeight;
   x = std::clamp(x, 0, width);
   y = std::clamp(y, 0, height);
   const PixelRect source{x - x / factor, y - y / factor, width / factor, height / factor};
-  platform.window().ShowMagnified(source);
+  platform_.window().ShowMagnified(source);
 }
 
-void Console::CloseConsole() {
-  Impl& m = *impl_;
-  if (m.open && !m.closing) {
-    m.closing = true;
-    while (KeyWaiting()) ReadKeyCode();
-    m.detached = true;
-    m.platform.window().Destroy();
-    m.open = false;
-    m.shown = false;
-    m.screen.Release();
-    m.closing = false;
+void ConsoleWindow::CloseConsole() {
+  if (open_ && !closing_) {
+    closing_ = true;
+    keys_.DiscardKeys();
+    detached_ = true;
+    platform_.window().Destroy();
+    open_ = false;
+    shown_ = false;
+    screen_.ReleaseBuffer();
+    closing_ = false;
   }
   throw ProgramExit{0};
 }
 
-void Console::ShutDownStep() {
-  if (!impl_->open) return;
-  impl_->platform.window().SetTitle("Programa terminado");
+void ConsoleWindow::ShutDownStep() {
+  if (!open_) return;
+  platform_.window().SetTitle("Programa terminado");
   // From now on no console handler runs: keys, Ctrl+Break and the close
   // request are left alone until the process ends.
-  impl_->detached = true;
+  detached_ = true;
 }
 
 }  // namespace zb

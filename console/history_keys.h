@@ -1,5 +1,5 @@
 #pragma once
-// Where the speech history plugs into the console's key handlers. Alt+Up,
+// Where the speech history plugs into the keyboard's key handlers. Alt+Up,
 // Alt+Down and Alt+Insert are taken before the key queue, so the program
 // never sees them; every other key leaves the history.
 #include <cstdint>

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "console/braille_view.h"
-#include "console/console.h"
+#include "console/console_window.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "platform/event_pump.h"
 #include "platform/char_classes.h"
 
 namespace zb {
@@ -38,23 +41,29 @@ bool IsConsonantWord(std::string_view word) {
 // display's line keys move a row as Up and Down do.
 class ReviewBrailleFocus final : public BrailleFocus {
  public:
-  ReviewBrailleFocus(Console& console, const int32_t& row, const int32_t& column)
-      : console_(console), row_(row), column_(column), previous_(console.SetBrailleFocus(this)) {}
-  ~ReviewBrailleFocus() override { console_.SetBrailleFocus(previous_); }
+  ReviewBrailleFocus(Keyboard& keyboard, const TextScreen& screen, const int32_t& row,
+                     const int32_t& column)
+      : keyboard_(keyboard),
+        screen_(screen),
+        row_(row),
+        column_(column),
+        previous_(keyboard.SetBrailleFocus(this)) {}
+  ~ReviewBrailleFocus() override { keyboard_.SetBrailleFocus(previous_); }
   ReviewBrailleFocus(const ReviewBrailleFocus&) = delete;
   ReviewBrailleFocus& operator=(const ReviewBrailleFocus&) = delete;
 
   BrailleLine Line() const override {
     BrailleLine line;
     for (int32_t column = 1; column <= kColumns; ++column)
-      line.text.push_back(static_cast<char>(console_.ScreenCharAt(row_, column)));
+      line.text.push_back(static_cast<char>(screen_.ScreenCharAt(row_, column)));
     line.cursor = std::clamp(column_, 1, kColumns) - 1;
     return line;
   }
   bool StepsRows() const override { return true; }
 
  private:
-  Console& console_;
+  Keyboard& keyboard_;
+  const TextScreen& screen_;
   const int32_t& row_;
   const int32_t& column_;
   BrailleFocus* previous_;
@@ -62,10 +71,11 @@ class ReviewBrailleFocus final : public BrailleFocus {
 
 }  // namespace
 
-ScreenReviewMode::ScreenReviewMode(Console& console, ReviewSpeech& speech)
-    : console_(console), speech_(speech) {}
+ScreenReviewMode::ScreenReviewMode(TextScreen& screen, Keyboard& keyboard, ConsoleWindow& window,
+                                   EventPump& pump, ReviewSpeech& speech)
+    : screen_(screen), keyboard_(keyboard), window_(window), pump_(pump), speech_(speech) {}
 
-uint8_t ScreenReviewMode::At(int32_t column) const { return console_.ScreenCharAt(row_, column); }
+uint8_t ScreenReviewMode::At(int32_t column) const { return screen_.ScreenCharAt(row_, column); }
 
 void ScreenReviewMode::ErrorSignal() {
   speech_.Beep();
@@ -74,24 +84,24 @@ void ScreenReviewMode::ErrorSignal() {
 }
 
 void ScreenReviewMode::DrainKeys() {
-  while (console_.KeyWaiting()) console_.ReadKeyCode();
+  while (pump_.KeyWaiting()) keyboard_.ReadKeyCode();
 }
 
 ScreenReviewMode::Key ScreenReviewMode::ReadKey() {
-  const uint8_t code = console_.ReadKeyCode();
+  const uint8_t code = keyboard_.ReadKeyCode();
   if (code != 0) return Key{false, code};
-  return Key{true, console_.ReadKeyCode()};
+  return Key{true, keyboard_.ReadKeyCode()};
 }
 
 void ScreenReviewMode::ScreenReview() {
   speech_.Beep();
-  const int32_t savedColumn = console_.CursorColumn();
-  const int32_t savedRow = console_.CursorRow();
+  const int32_t savedColumn = screen_.CursorColumn();
+  const int32_t savedRow = screen_.CursorRow();
   row_ = savedRow;
   column_ = savedColumn;
-  ReviewBrailleFocus braille(console_, row_, column_);
+  ReviewBrailleFocus braille(keyboard_, screen_, row_, column_);
   for (;;) {
-    console_.MoveCursor(std::min(column_, kColumns), row_);
+    screen_.MoveCursor(std::min(column_, kColumns), row_);
     const Key key = ReadKey();
     const bool leave = !key.extended && key.code == kEscape;
     if (!leave && !Perform(key)) ErrorSignal();
@@ -100,7 +110,7 @@ void ScreenReviewMode::ScreenReview() {
   }
   speech_.Beep();
   speech_.Beep();
-  console_.MoveCursor(savedColumn, savedRow);
+  screen_.MoveCursor(savedColumn, savedRow);
 }
 
 // A move beyond the screen beeps, throws away what was typed ahead and
@@ -124,7 +134,7 @@ bool ScreenReviewMode::Perform(Key key) {
 bool ScreenReviewMode::PerformExtended(uint8_t code) {
   switch (code) {
     case kF1:
-      if (!(speech_.EngineInUse() && console_.KeyWaiting())) ReadWord();
+      if (!(speech_.EngineInUse() && pump_.KeyWaiting())) ReadWord();
       if (column_ >= kColumns) {
         speech_.Click();
         GoToLineEnd();
@@ -165,7 +175,7 @@ bool ScreenReviewMode::PerformExtended(uint8_t code) {
     case kCtrlRight: NextWord(); return true;
     case kCtrlPageUp: MoveToFirstLetter(); ReadRow(); return true;
     case BrailleView::kRouteKeyCode:
-      if (const std::optional<int32_t> index = console_.TakeBrailleRoute())
+      if (const std::optional<int32_t> index = keyboard_.TakeBrailleRoute())
         column_ = std::clamp(*index + 1, 1, kColumns);
       return true;
     case kCtrlPageDown: MoveToLastLetter(); ReadRow(); return true;
@@ -202,7 +212,7 @@ void ScreenReviewMode::ReadWord() {
   if (column_ >= kColumns) return;
   std::string word;
   do {
-    console_.MoveCursor(column_, row_);
+    screen_.MoveCursor(column_, row_);
     word += static_cast<char>(At(column_));
     ++column_;
   } while (column_ <= kColumns && chars::IsReviewWordChar(At(column_)));
@@ -239,7 +249,7 @@ void ScreenReviewMode::ReadRange(int32_t fromRow, int32_t fromColumn, int32_t to
     } else {
       ReadRowRangeByWords(last);
     }
-    if (console_.KeyWaiting()) break;
+    if (pump_.KeyWaiting()) break;
     column_ = 1;
     if (r < toRow) speech_.Click();
   }
@@ -259,7 +269,7 @@ void ScreenReviewMode::ReadRowRangeByWords(int32_t last) {
     // it so the reading goes on.
     if (column_ == before && !Blank(column_)) ++column_;
     while (column_ <= last && Blank(column_)) ++column_;
-    if (console_.KeyWaiting()) return;
+    if (pump_.KeyWaiting()) return;
   }
 }
 
@@ -305,9 +315,9 @@ void ScreenReviewMode::TwoLetterCommand(uint8_t first) {
 // The run of cells around the position in the position's colours, up to a
 // delimiter. On a delimiter the field is empty.
 ScreenReviewMode::FieldBounds ScreenReviewMode::FieldExtent() const {
-  const uint8_t attr = console_.ScreenAttrAt(row_, column_);
+  const uint8_t attr = screen_.ScreenAttrAt(row_, column_);
   const auto inField = [&](int32_t column) {
-    return console_.ScreenAttrAt(row_, column) == attr && !chars::IsFieldDelimiter(At(column));
+    return screen_.ScreenAttrAt(row_, column) == attr && !chars::IsFieldDelimiter(At(column));
   };
   int32_t first = column_;
   while (first >= 1 && inField(first)) --first;
@@ -372,7 +382,7 @@ void ScreenReviewMode::NextField() {
 void ScreenReviewMode::MoveToFirstLetter() {
   for (int32_t r = 1; r <= kRows; ++r)
     for (int32_t c = 1; c <= kColumns; ++c)
-      if (chars::IsAsciiLetter(console_.ScreenCharAt(r, c))) {
+      if (chars::IsAsciiLetter(screen_.ScreenCharAt(r, c))) {
         row_ = r;
         column_ = c;
         return;
@@ -382,7 +392,7 @@ void ScreenReviewMode::MoveToFirstLetter() {
 void ScreenReviewMode::MoveToLastLetter() {
   for (int32_t r = kRows; r >= 1; --r)
     for (int32_t c = kColumns; c >= 1; --c)
-      if (chars::IsAsciiLetter(console_.ScreenCharAt(r, c))) {
+      if (chars::IsAsciiLetter(screen_.ScreenCharAt(r, c))) {
         row_ = r;
         column_ = c;
         return;
@@ -441,13 +451,13 @@ void ScreenReviewMode::AskFindText() {
 
 // The first occurrence after the console cursor, case-sensitive.
 void ScreenReviewMode::FindText() {
-  const int32_t fromRow = console_.CursorRow();
-  const int32_t fromColumn = console_.CursorColumn();
+  const int32_t fromRow = screen_.CursorRow();
+  const int32_t fromColumn = screen_.CursorColumn();
   if (!searchText_.empty()) {
     for (int32_t r = std::max(fromRow, 1); r <= kRows; ++r) {
       std::string text(kColumns, '\0');
       for (int32_t c = 1; c <= kColumns; ++c)
-        text[static_cast<size_t>(c - 1)] = static_cast<char>(console_.ScreenCharAt(r, c));
+        text[static_cast<size_t>(c - 1)] = static_cast<char>(screen_.ScreenCharAt(r, c));
       if (r == fromRow) std::fill_n(text.begin(), std::clamp(fromColumn, 0, kColumns), '\0');
       const size_t at = text.find(searchText_);
       if (at != std::string::npos) {
@@ -467,10 +477,10 @@ void ScreenReviewMode::CopyScreen() {
   std::string text;
   text.reserve(kRows * (kColumns + 2));
   for (int32_t r = 1; r <= kRows; ++r) {
-    for (int32_t c = 1; c <= kColumns; ++c) text += static_cast<char>(console_.ScreenCharAt(r, c));
+    for (int32_t c = 1; c <= kColumns; ++c) text += static_cast<char>(screen_.ScreenCharAt(r, c));
     text += "\r\n";
   }
-  console_.CopyToClipboard(text);
+  window_.CopyToClipboard(text);
 }
 
 }  // namespace zb

@@ -10,7 +10,10 @@
 
 namespace zb {
 
-class Console;
+class ConsoleWindow;
+class EventPump;
+class Keyboard;
+class TextScreen;
 
 // The speaking operations review uses; the speech front end provides them.
 class ReviewSpeech {
@@ -30,7 +33,10 @@ class ReviewSpeech {
 
 class ScreenReviewMode {
  public:
-  ScreenReviewMode(Console& console, ReviewSpeech& speech);
+  // Reads `screen`, takes its keys from `keyboard` (waiting on `pump`) and
+  // copies to `window`'s clipboard.
+  ScreenReviewMode(TextScreen& screen, Keyboard& keyboard, ConsoleWindow& window, EventPump& pump,
+                   ReviewSpeech& speech);
 
   // The review loop, from the console cursor until Escape.
   void ScreenReview();
@@ -85,7 +91,10 @@ class ScreenReviewMode {
   void FindText();
   void CopyScreen();
 
-  Console& console_;
+  TextScreen& screen_;
+  Keyboard& keyboard_;
+  ConsoleWindow& window_;
+  EventPump& pump_;
   ReviewSpeech& speech_;
   int32_t row_ = 1;
   int32_t column_ = 1;

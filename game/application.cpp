@@ -47,21 +47,22 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
     : platform_(std::move(platform)), paths_(std::move(paths)) {
   console_ = std::make_unique<Console>(*platform_, paths_);
   brailleDisplay_ = CreateBrailleDisplay(*platform_);
-  console_->SetBrailleDisplay(brailleDisplay_.get());
-  waveOut_ = std::make_unique<WaveOut>(*platform_, *console_);
-  sounds_ = std::make_unique<SoundImages>(*console_, *waveOut_);
+  console_->keyboard().SetBrailleDisplay(brailleDisplay_.get());
+  waveOut_ = std::make_unique<WaveOut>(*platform_, console_->events());
+  sounds_ = std::make_unique<SoundImages>(*platform_, console_->events(), *waveOut_,
+                                          console_->screen().out(), console_->screen().in());
   voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);
   numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->recordedSounds(),
                                              voice_->voiceLettersFolder(), platform_->clock());
   engines_ = std::make_unique<EngineDispatcher>(*platform_, *console_, *waveOut_,
                                                 layout.speechHelper);
-  frontEnd_ = std::make_unique<SpeechFrontEnd>(*platform_, *console_, *waveOut_, *sounds_,
-                                               voice_->letterRules(), *voice_, *numbers_,
-                                               random_, paths_);
+  frontEnd_ = std::make_unique<SpeechFrontEnd>(
+      *platform_, console_->events(), console_->screen(), console_->keyboard(), console_->window(),
+      *waveOut_, *sounds_, voice_->letterRules(), *voice_, *numbers_, random_, paths_);
   frontEnd_->SetEngineHooks(DispatcherHooks(*engines_));
   // The console reads its display settings from the same parsed files when
   // its window opens.
-  console_->SetConfigLookup([this](std::string_view section, std::string_view key) {
+  console_->window().SetConfigLookup([this](std::string_view section, std::string_view key) {
     return frontEnd_->FindConfigValue(section, key);
   });
   quiva_ = std::make_unique<quiva::QuivaTts>(
@@ -73,15 +74,20 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
       [this](std::string_view text) { ShowEngineMessage(text); });
   quivaEngine_ = std::make_unique<quiva::QuivaSpeechEngine>(*quiva_);
   engines_->SetQuivaEngine(quivaEngine_.get());
-  lineEditor_ = std::make_unique<LineEditor>(*console_, *frontEnd_, *sounds_, *numbers_,
-                                             *platform_);
+  lineEditor_ =
+      std::make_unique<LineEditor>(console_->screen(), console_->keyboard(), console_->window(),
+                                   console_->events(), *frontEnd_, *sounds_, *numbers_, *platform_);
   reviewSpeech_ = std::make_unique<FrontEndReviewSpeech>(*frontEnd_, *sounds_);
-  screenReview_ = std::make_unique<ScreenReviewMode>(*console_, *reviewSpeech_);
+  screenReview_ =
+      std::make_unique<ScreenReviewMode>(console_->screen(), console_->keyboard(),
+                                         console_->window(), console_->events(), *reviewSpeech_);
   lineEditor_->SetScreenReview([this] { screenReview_->ScreenReview(); });
   linkOpener_ = std::make_unique<LinkOpener>(*frontEnd_, *sounds_);
   lineEditor_->SetLinkOpener([this](std::string_view link) { linkOpener_->OpenLink(link); });
   InstallBrailleKeyboard();
-  io_ = std::make_unique<SpokenConsoleIo>(*console_, *frontEnd_, *sounds_, *lineEditor_);
+  io_ = std::make_unique<SpokenConsoleIo>(console_->screen(), console_->keyboard(),
+                                          console_->window(), console_->events(), *frontEnd_,
+                                          *sounds_, *lineEditor_);
   if (wrapIo) wrappedIo_ = wrapIo(*io_);
   GameIo& gameIo = wrappedIo_ ? *wrappedIo_ : static_cast<GameIo&>(*io_);
   game_ = std::make_unique<Game>(gameIo, random_, platform_->clock(), std::move(gameArguments),
@@ -92,7 +98,7 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
 // Where braille mode is refused, the reason is written on standard error
 // and, once speech runs, spoken.
 void Application::InstallBrailleKeyboard() {
-  braille_ = std::make_unique<BrailleKeyboard>(*console_);
+  braille_ = std::make_unique<BrailleKeyboard>(*platform_, console_->keyboard(), *console_);
   braille_->SetRefusalExplainer([this](std::string_view text) {
     WriteErrorLine(Cp1252ToUtf8(text));
     if (frontEnd_->speed() != 0) frontEnd_->SpeakText(text);
@@ -100,14 +106,14 @@ void Application::InstallBrailleKeyboard() {
   braille_->SetListeners(
       [this](uint16_t frequencyHz) { frontEnd_->LogOther("tone", frequencyHz); },
       [this](int32_t mode) { frontEnd_->LogOther("braille", mode); });
-  console_->SetBrailleKeys(braille_.get());
+  console_->keyboard().SetBrailleKeys(braille_.get());
 }
 
 // Modules go in the reverse order of their creation. The built-in voice is
 // not closed at exit: its destructor releases what it holds.
 Application::~Application() {
-  if (console_) console_->SetBrailleKeys(nullptr);
-  if (console_) console_->SetBrailleDisplay(nullptr);
+  if (console_) console_->keyboard().SetBrailleKeys(nullptr);
+  if (console_) console_->keyboard().SetBrailleDisplay(nullptr);
 }
 
 // A message of a speech engine is spoken with the built-in voice (the
@@ -120,9 +126,9 @@ void Application::ShowEngineMessage(std::string_view text) {
   frontEnd_->SpeakText(text);
   frontEnd_->SpeakText(prompt);
   if (platform_->ShowMessageBox("Quiva", std::string(text) + " " + prompt)) return;
-  console_->WriteText(std::string(text) + "\r\n" + prompt + "\r\n");
+  console_->screen().WriteText(std::string(text) + "\r\n" + prompt + "\r\n");
   sounds_->WaitWhileBusy();
-  console_->ReadKeyCode();
+  console_->keyboard().ReadKeyCode();
 }
 
 int Application::Run() {
@@ -132,7 +138,7 @@ int Application::Run() {
   } catch (const ProgramExit& exit) {
     exitCode = exit.code;
   }
-  console_->ShutDownStep();
+  console_->window().ShutDownStep();
   return exitCode;
 }
 

@@ -2,7 +2,10 @@
 
 #include <array>
 
-#include "console/console.h"
+#include "console/console_window.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "platform/event_pump.h"
 #include "speech/front_end.h"
 #include "speech/line_editor.h"
 #include "speech/sound_images/sound_images.h"
@@ -16,9 +19,16 @@ constexpr size_t kLineInputCapacity = 128;  // bytes, as the console's line inpu
 
 }  // namespace
 
-SpokenConsoleIo::SpokenConsoleIo(Console& console, SpeechFrontEnd& frontEnd, SoundImages& sounds,
+SpokenConsoleIo::SpokenConsoleIo(TextScreen& screen, Keyboard& keyboard, ConsoleWindow& window,
+                                 EventPump& pump, SpeechFrontEnd& frontEnd, SoundImages& sounds,
                                  LineEditor& lineEditor)
-    : console_(console), frontEnd_(frontEnd), sounds_(sounds), lineEditor_(lineEditor) {}
+    : screen_(screen),
+      keyboard_(keyboard),
+      window_(window),
+      pump_(pump),
+      frontEnd_(frontEnd),
+      sounds_(sounds),
+      lineEditor_(lineEditor) {}
 
 void SpokenConsoleIo::StartSpeech() { frontEnd_.StartSpeech(kConfiguredSpeed, ""); }
 
@@ -26,18 +36,18 @@ void SpokenConsoleIo::WriteSpoken(std::string_view text) { frontEnd_.WriteSpoken
 
 void SpokenConsoleIo::WriteLineSpoken(std::string_view text) { frontEnd_.WriteLineSpoken(text); }
 
-void SpokenConsoleIo::WritePlain(std::string_view text) { console_.WriteText(text); }
+void SpokenConsoleIo::WritePlain(std::string_view text) { screen_.WriteText(text); }
 
 void SpokenConsoleIo::WritePlainLine(std::string_view text) {
-  console_.WriteText(text);
-  console_.WriteText("\r\n");
+  screen_.WriteText(text);
+  screen_.WriteText("\r\n");
 }
 
-void SpokenConsoleIo::SetTextColour(uint8_t colour) { console_.SetTextColour(colour); }
+void SpokenConsoleIo::SetTextColour(uint8_t colour) { screen_.SetTextColour(colour); }
 
-void SpokenConsoleIo::SetBackColour(uint8_t colour) { console_.SetBackColour(colour); }
+void SpokenConsoleIo::SetBackColour(uint8_t colour) { screen_.SetBackColour(colour); }
 
-void SpokenConsoleIo::ClearScreen() { console_.ClearScreen(); }
+void SpokenConsoleIo::ClearScreen() { screen_.ClearScreen(); }
 
 std::string SpokenConsoleIo::ReadLineSpoken() {
   std::string answer;
@@ -47,9 +57,9 @@ std::string SpokenConsoleIo::ReadLineSpoken() {
 
 uint8_t SpokenConsoleIo::ReadKeySpoken() { return frontEnd_.ReadKeySpoken(); }
 
-bool SpokenConsoleIo::KeyWaiting() { return console_.KeyWaiting(); }
+bool SpokenConsoleIo::KeyWaiting() { return pump_.KeyWaiting(); }
 
-uint8_t SpokenConsoleIo::ReadKeyCode() { return console_.ReadKeyCode(); }
+uint8_t SpokenConsoleIo::ReadKeyCode() { return keyboard_.ReadKeyCode(); }
 
 void SpokenConsoleIo::Beep() { frontEnd_.Beep(); }
 
@@ -57,13 +67,13 @@ void SpokenConsoleIo::Click() { frontEnd_.Click(); }
 
 void SpokenConsoleIo::WaitForSilence() { sounds_.WaitWhileBusy(); }
 
-void SpokenConsoleIo::Pause(uint16_t milliseconds) { console_.Pause(milliseconds); }
+void SpokenConsoleIo::Pause(uint16_t milliseconds) { pump_.Pause(milliseconds); }
 
 void SpokenConsoleIo::ReadTextLine() {
   std::array<char, kLineInputCapacity> discarded{};
-  console_.ReadTextLine(discarded.data(), static_cast<int32_t>(discarded.size()));
+  screen_.ReadTextLine(discarded.data(), static_cast<int32_t>(discarded.size()));
 }
 
-void SpokenConsoleIo::CloseConsole() { console_.CloseConsole(); }
+void SpokenConsoleIo::CloseConsole() { window_.CloseConsole(); }
 
 }  // namespace zb

@@ -5,15 +5,18 @@
 
 namespace zb {
 
-class Console;
+class ConsoleWindow;
+class EventPump;
+class Keyboard;
+class TextScreen;
 class SpeechFrontEnd;
 class SoundImages;
 class LineEditor;
 
 class SpokenConsoleIo : public GameIo {
  public:
-  SpokenConsoleIo(Console& console, SpeechFrontEnd& frontEnd, SoundImages& sounds,
-                  LineEditor& lineEditor);
+  SpokenConsoleIo(TextScreen& screen, Keyboard& keyboard, ConsoleWindow& window, EventPump& pump,
+                  SpeechFrontEnd& frontEnd, SoundImages& sounds, LineEditor& lineEditor);
 
   void StartSpeech() override;
   void WriteSpoken(std::string_view text) override;
@@ -35,7 +38,10 @@ class SpokenConsoleIo : public GameIo {
   void CloseConsole() override;
 
  private:
-  Console& console_;
+  TextScreen& screen_;
+  Keyboard& keyboard_;
+  ConsoleWindow& window_;
+  EventPump& pump_;
   SpeechFrontEnd& frontEnd_;
   SoundImages& sounds_;
   LineEditor& lineEditor_;

@@ -1,7 +1,7 @@
 #pragma once
 // The program's message loop as the layers below the console wait on it.
-// The console implements it: it owns the key queue and dispatches every
-// event it takes from the platform's queue.
+// The console's event loop implements it: it hands every event it takes
+// from the platform's queue to the console's window or keyboard.
 #include <cstdint>
 
 namespace zb {

@@ -23,39 +23,80 @@ import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-MODULES = ["platform", "audio", "console", "tradutor", "speech", "quiva", "game",
-           "tools", "tests", "bench", "fuzz"]
+# A module is a folder, or a folder inside one that counts on its own (the
+# sound helpers sit inside speech/ but below the console). A file belongs to
+# the longest module path it is inside. A module whose folder does not exist
+# (engines/ before it is made) is shown as absent, never an error.
+MODULES = ["platform", "audio", "console", "tradutor", "tradutor/engine", "engines",
+           "speech/sound_images", "speech", "quiva", "game", "tools", "tests", "bench", "fuzz"]
 # What each module may use; tools sit on top and may use all. Tests,
 # benchmarks and fuzz targets share code through tests/support, so tests and
-# fuzz targets never include benchmark code.
+# fuzz targets never include benchmark code. Audio, the built-in voice, the
+# engines and the sound helpers wait on the platform's EventPump, never on
+# the console. tradutor/engine is the engines' old place, kept to its old
+# rules until it moves to engines/.
 ON_TOP = set(MODULES) - {"bench", "fuzz"}
 ALLOWED = {
     "platform": set(),
     "audio": {"platform"},
     "console": {"platform"},
-    "tradutor": {"platform", "audio", "console"},
-    "speech": {"platform", "audio", "console", "tradutor"},
-    "quiva": {"platform", "audio", "console", "tradutor"},
-    "game": {"platform", "audio", "console", "tradutor", "speech", "quiva"},
+    "tradutor": {"platform", "audio"},
+    "tradutor/engine": {"platform", "audio", "console", "tradutor"},
+    "engines": {"platform", "audio", "tradutor"},
+    "speech/sound_images": {"platform", "audio", "tradutor"},
+    "speech": {"platform", "audio", "console", "tradutor", "speech/sound_images"},
+    "quiva": {"platform", "audio", "console", "tradutor", "tradutor/engine", "engines",
+              "speech/sound_images"},
+    "game": {"platform", "audio", "console", "tradutor", "tradutor/engine", "engines",
+             "speech/sound_images", "speech", "quiva"},
     "tests": ON_TOP - {"tests"},
     "fuzz": ON_TOP - {"fuzz"},
 }
+# The modules of which the picture says whether they include console headers.
+BELOW_CONSOLE = ["audio", "tradutor", "speech/sound_images", "engines"]
 # Modules that build without SDL; the backend's own folder is the exception.
-WITHOUT_SDL = {"platform", "audio", "console", "tradutor", "speech", "quiva", "fuzz"}
+WITHOUT_SDL = {"platform", "audio", "console", "tradutor", "tradutor/engine", "engines",
+               "speech/sound_images", "speech", "quiva", "fuzz"}
 SDL_BACKEND = "platform/sdl"
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+(?:/[a-z_]+)*)/[^"/]+"', re.M)
+
+
+def module_of_path(relative):
+    """The module a path relative to the root belongs to (None: none)."""
+    parts = pathlib.PurePosixPath(relative).parts
+    for length in range(len(parts), 0, -1):
+        candidate = "/".join(parts[:length])
+        if candidate in MODULES:
+            return candidate
+    return None
+
+
+def present(module):
+    return (ROOT / module).is_dir()
 
 
 def includes():
     uses = {m: set() for m in MODULES}
     for module in MODULES:
+        if not present(module):
+            continue
         for path in (ROOT / module).rglob("*"):
             if path.suffix not in (".h", ".cpp", ".c", ".cc") or not path.is_file():
                 continue
-            for used in INCLUDE.findall(path.read_text(errors="replace")):
-                if used in uses and used != module:
+            if module_of_path(path.relative_to(ROOT).as_posix()) != module:
+                continue  # a file of a module inside this one
+            for included in INCLUDE.findall(path.read_text(errors="replace")):
+                used = module_of_path(included + "/x")
+                if used is not None and used != module:
                     uses[module].add(used)
     return uses
+
+
+def show_console_includes(uses):
+    print("Console headers included by the layers below it:")
+    for module in BELOW_CONSOLE:
+        answer = ("yes" if "console" in uses[module] else "no") if present(module) else "(absent)"
+        print(f"  {module:19} {answer}")
 
 
 def ask(build, configure_args):
@@ -94,8 +135,7 @@ def codemodel(build, configure):
 
 
 def module_of(target):
-    first = pathlib.PurePosixPath(target["paths"]["source"]).parts
-    return first[0] if first else "."
+    return module_of_path(target["paths"]["source"]) or "."
 
 
 def uses_sdl_directly(target):
@@ -142,7 +182,10 @@ def show(title, uses, sdl=None):
     for module in MODULES:
         used = sorted(uses[module], key=MODULES.index)
         extra = f"  [SDL: {', '.join(sorted(sdl[module]))}]" if sdl and sdl[module] else ""
-        print(f"  {module:9} -> {', '.join(used) or '(nothing)'}{extra}")
+        if not present(module):
+            print(f"  {module:19} (absent)")
+            continue
+        print(f"  {module:19} -> {', '.join(used) or '(nothing)'}{extra}")
         if module in ALLOWED:
             faults += [f"{module} -> {u}" for u in used if u not in ALLOWED[module]]
         outside = [name for name in sdl[module] if "(the backend)" not in name] if sdl else []
@@ -157,7 +200,9 @@ def main():
     configure = "--no-configure" not in args
     args = [a for a in args if a != "--no-configure"]
     build = pathlib.Path(args[0] if args else ROOT / "build").resolve()
-    faults = show("Includes (module -> modules it includes):", includes())
+    included = includes()
+    faults = show("Includes (module -> modules it includes):", included)
+    show_console_includes(included)
     if (build / "CMakeCache.txt").exists():
         uses, sdl = links(codemodel(build, configure))
         faults += show("Links (module -> modules whose libraries its targets link):", uses, sdl)

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "audio/wave_out.h"
-#include "console/console.h"
+#include "console/console_window.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "platform/error_lines.h"
 #include "platform/file_names.h"
 #include "platform/ini_file.h"
@@ -54,12 +56,16 @@ std::string WithTrailingSeparator(std::string folder) {
 
 }  // namespace
 
-SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& waveOut,
+SpeechFrontEnd::SpeechFrontEnd(Platform& platform, EventPump& pump, TextScreen& screen,
+                               Keyboard& keyboard, ConsoleWindow& window, WaveOut& waveOut,
                                SoundImages& sounds, LetterRules& letterRules,
                                DiphoneVoice& diphoneVoice, NumberSpeaker& numberSpeaker,
                                RandomGenerator& random, const Paths& paths)
     : platform_(platform),
-      console_(console),
+      pump_(pump),
+      screen_(screen),
+      keyboard_(keyboard),
+      window_(window),
       waveOut_(waveOut),
       sounds_(sounds),
       letterRules_(letterRules),
@@ -76,11 +82,11 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, Console& console, WaveOut& wa
   startDir_ = WithoutTrailingSeparator(paths_.startDir);
   // Numbers, the time and the date are recorded words: the log names them.
   numberSpeaker_.SetSpokenLog([this](std::string_view kind, std::string_view text) { Log(kind, text); });
-  console_.SetHistoryKeys(this);
+  keyboard_.SetHistoryKeys(this);
 }
 
 SpeechFrontEnd::~SpeechFrontEnd() {
-  console_.SetHistoryKeys(nullptr);
+  keyboard_.SetHistoryKeys(nullptr);
   sounds_.SetSilenced(false);
   sounds_.SetEngineHooks({});
 }
@@ -214,7 +220,7 @@ void SpeechFrontEnd::OpenVoices(int32_t requestedSpeed, std::string_view soundFo
   StartEngineMode();
   voiceOpen_ = true;
   // A braille display that was not there, or was lost, is tried again.
-  console_.ConnectBrailleDisplay();
+  keyboard_.ConnectBrailleDisplay();
 }
 
 // Two plain lines, nothing spoken (there is no voice to speak them); the
@@ -224,7 +230,7 @@ void SpeechFrontEnd::OpenVoices(int32_t requestedSpeed, std::string_view soundFo
 void SpeechFrontEnd::ReportVoiceFailure(int32_t code) {
   const std::string errorLine = Utf8ToCp1252("Erro de inicialização: ") + std::to_string(code);
   const std::string databaseLine = Utf8ToCp1252("Banco de dados de voz: ") + diphoneVoice_.databaseName();
-  std::ostream& out = console_.out();
+  std::ostream& out = screen_.out();
   out << errorLine << "\r\n" << std::flush;
   out << databaseLine << "\r\n" << std::flush;
   diphoneVoice_.CloseDiphoneVoice();
@@ -232,8 +238,8 @@ void SpeechFrontEnd::ReportVoiceFailure(int32_t code) {
   WriteErrorLine(Cp1252ToUtf8(databaseLine));
   try {
     char line[256];
-    console_.ReadTextLine(line, sizeof line);
-    console_.CloseConsole();
+    screen_.ReadTextLine(line, sizeof line);
+    window_.CloseConsole();
   } catch (const ProgramExit&) {
   }
   throw ProgramExit{kStartFailureExitCode};

@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "console/history_keys.h"
+#include "platform/event_pump.h"
 #include "speech/speech_history.h"
 
 namespace zb {
 
 class Platform;
-class Console;
+class ConsoleWindow;
+class Keyboard;
+class TextScreen;
 class WaveOut;
 class SoundImages;
 class LetterRules;
@@ -70,9 +73,10 @@ class SpeechFrontEnd final : public HistoryKeys {
   // Constructing the front end is its module start-up step: echo on, the
   // start folder recorded, and the click noise drawn from the generator
   // (65 draws). Build it after the console, the audio output and the voices.
-  SpeechFrontEnd(Platform& platform, Console& console, WaveOut& waveOut, SoundImages& sounds,
-                 LetterRules& letterRules, DiphoneVoice& diphoneVoice,
-                 NumberSpeaker& numberSpeaker, RandomGenerator& random, const Paths& paths);
+  SpeechFrontEnd(Platform& platform, EventPump& pump, TextScreen& screen, Keyboard& keyboard,
+                 ConsoleWindow& window, WaveOut& waveOut, SoundImages& sounds,
+                 LetterRules& letterRules, DiphoneVoice& diphoneVoice, NumberSpeaker& numberSpeaker,
+                 RandomGenerator& random, const Paths& paths);
   ~SpeechFrontEnd() override;
   SpeechFrontEnd(const SpeechFrontEnd&) = delete;
   SpeechFrontEnd& operator=(const SpeechFrontEnd&) = delete;
@@ -98,7 +102,7 @@ class SpeechFrontEnd final : public HistoryKeys {
                            bool cutPeriods, bool fastPlayback);
   // Reads the configuration and opens the built-in voice. When the voice
   // cannot be opened, shows two lines, reads a line and ends the program
-  // (ProgramExit through Console::CloseConsole).
+  // (ProgramExit through ConsoleWindow::CloseConsole).
   void StartSpeech(int32_t speed, std::string_view soundFolder);
   void ShutDownSpeech();
   EngineSettings ReadEngineSettings();
@@ -203,7 +207,10 @@ class SpeechFrontEnd final : public HistoryKeys {
   [[noreturn]] void ReportVoiceFailure(int32_t code);
 
   Platform& platform_;
-  Console& console_;
+  EventPump& pump_;  // the sound waits need only the event loop
+  TextScreen& screen_;
+  Keyboard& keyboard_;
+  ConsoleWindow& window_;
   WaveOut& waveOut_;
   SoundImages& sounds_;
   LetterRules& letterRules_;

@@ -4,7 +4,7 @@
 // said at the next safe point (SayHistoryRequests).
 #include <string>
 
-#include "console/console.h"
+#include "console/console_window.h"
 #include "platform/event.h"
 #include "speech/front_end.h"
 #include "speech/sound_images/sound_images.h"
@@ -16,7 +16,7 @@ bool SpeechFrontEnd::HistoryKeyDown(uint8_t virtualKey) {
   sounds_.StopSpeech();  // as every key does
   if (virtualKey == vk::Insert) {
     if (!history_.empty()) {
-      console_.CopyToClipboard(history_.current());
+      window_.CopyToClipboard(history_.current());
       return true;
     }
     historyRequest_ = HistoryRequest::kBeep;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "audio/wave_out.h"
-#include "console/console.h"
+#include "console/keyboard.h"
 #include "platform/random.h"
 #include "speech/front_end.h"
 #include "speech/sound_images/sound_images.h"
@@ -58,7 +58,7 @@ void SpeechFrontEnd::SpeakCharSound(uint8_t code) {
 }
 
 uint8_t SpeechFrontEnd::ReadKeySpoken() {
-  uint8_t key = console_.ReadKeyCode();
+  uint8_t key = keyboard_.ReadKeyCode();
   sounds_.StopSpeech();
   SpeakCharSound(key);
   return key;
@@ -83,7 +83,7 @@ void SpeechFrontEnd::Beep() {
   Speaking([&] {
     Log("beep", "");
     sounds_.WaitPendingSpeech();
-    while (console_.KeyWaiting()) console_.ReadKeyCode();
+    while (pump_.KeyWaiting()) keyboard_.ReadKeyCode();
     PlayBeepSound();
   });
 }
@@ -112,9 +112,9 @@ void SpeechFrontEnd::PlayDialToneSequence(std::string_view text) {
       std::string name = std::string("dtmf_") + (c == '*' ? 'X' : c) + ".wav";
       waveOut_.PlayWaveFile(diphoneVoice_.voiceLettersFolder() + name, ownPitch);
       WaitWhileBusy();
-      console_.Pause(kToneGapMs);
+      pump_.Pause(kToneGapMs);
     } else if (c == ',') {
-      console_.Pause(kCommaWaitMs);
+      pump_.Pause(kCommaWaitMs);
     }
   }
 }
@@ -122,7 +122,7 @@ void SpeechFrontEnd::PlayDialToneSequence(std::string_view text) {
 void SpeechFrontEnd::PauseUnlessKey(uint32_t milliseconds) {
   Speaking([&] {
     for (uint32_t step = 0; step < milliseconds / kPauseStepMs; ++step) {
-      if (!console_.KeyWaiting() && !sounds_.silenced()) console_.Pause(kPauseStepMs);
+      if (!pump_.KeyWaiting() && !sounds_.silenced()) pump_.Pause(kPauseStepMs);
     }
   });
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "platform/event_pump.h"
 #include "platform/char_classes.h"
 #include "platform/platform.h"
 #include "speech/front_end.h"
@@ -67,9 +69,13 @@ const LineEditor::KeyAction LineEditor::kExtendedKeys[] = {
     {kCopyKey, &LineEditor::Copy},
 };
 
-LineEditor::LineEditor(Console& console, SpeechFrontEnd& frontEnd, SoundImages& sounds,
+LineEditor::LineEditor(TextScreen& screen, Keyboard& keyboard, ConsoleWindow& window,
+                       EventPump& pump, SpeechFrontEnd& frontEnd, SoundImages& sounds,
                        NumberSpeaker& numberSpeaker, Platform& platform)
-    : console_(console),
+    : screen_(screen),
+      keyboard_(keyboard),
+      window_(window),
+      pump_(pump),
       frontEnd_(frontEnd),
       sounds_(sounds),
       numberSpeaker_(numberSpeaker),
@@ -79,17 +85,17 @@ LineEditor::LineEditor(Console& console, SpeechFrontEnd& frontEnd, SoundImages& 
 
 void LineEditor::ReadLineSpoken(std::string& text) {
   text.clear();
-  uint8_t key = EditLine(text, console_.CursorColumn(), console_.CursorRow(), kReadLineLength);
+  uint8_t key = EditLine(text, screen_.CursorColumn(), screen_.CursorRow(), kReadLineLength);
   if (key == kEsc) {
-    console_.WriteText(std::string(text.size(), ' '));
+    screen_.WriteText(std::string(text.size(), ' '));
     text.clear();
   }
-  console_.WriteText("\r\n");
+  screen_.WriteText("\r\n");
 }
 
 uint8_t LineEditor::EditLine(std::string& text, int32_t column, int32_t row,
                              int32_t fieldLength) {
-  const TextWindow& window = console_.textWindow();
+  const TextWindow& window = screen_.textWindow();
   return EditField(text, column, row, fieldLength, (window.right - window.left) - column);
 }
 
@@ -103,27 +109,27 @@ uint8_t LineEditor::EditField(std::string& text, int32_t column, int32_t row,
   field.row = row;
   field.SetText(text);
   field.entryText = field.text;
-  EditorBrailleFocus braille(console_, field);
+  EditorBrailleFocus braille(keyboard_, screen_, field);
 
   uint8_t endKey = 0;
   for (;;) {
     ScrollToCursor(field);
     Draw(field);
     PlaceCursor(field);
-    uint8_t code = console_.ReadKeyCode();
+    uint8_t code = keyboard_.ReadKeyCode();
     sounds_.StopSpeech();
     Modifiers mods = platform_.modifiers();
     field.shift = mods.shift;
     field.alt = mods.alt;
     bool ended = false;
     if (code == 0) {
-      uint8_t second = console_.ReadKeyCode();
+      uint8_t second = keyboard_.ReadKeyCode();
       if (IsAltGrPrefix(second)) {
-        code = console_.ReadKeyCode();
+        code = keyboard_.ReadKeyCode();
         ended = HandleOrdinaryKey(field, code);
       } else if (second == BrailleView::kRouteKeyCode) {
         // A routing key: the cursor goes to the cell's character.
-        const std::optional<int32_t> index = console_.TakeBrailleRoute();
+        const std::optional<int32_t> index = keyboard_.TakeBrailleRoute();
         if (const int32_t position = index ? braille.FieldPosition(*index) : 0; position > 0) {
           field.cursor = position;
           field.ClearSelection();
@@ -198,7 +204,7 @@ void LineEditor::ScrollToCursor(Field& field) {
 // The visible part, the selection on a grey background, then the rest of the
 // line cleared.
 void LineEditor::Draw(Field& field) {
-  console_.MoveCursor(field.column, field.row);
+  screen_.MoveCursor(field.column, field.row);
   int32_t first = field.firstVisible;
   int32_t end = std::min(first + field.visibleWidth, field.length + 1);  // excluded
   int32_t selectFrom = end, selectTo = end;
@@ -208,32 +214,32 @@ void LineEditor::Draw(Field& field) {
   }
   auto write = [&](int32_t from, int32_t to) {
     if (to > from) {
-      console_.WriteText(std::string_view(field.text).substr(static_cast<size_t>(from - 1),
-                                                             static_cast<size_t>(to - from)));
+      screen_.WriteText(std::string_view(field.text)
+                            .substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from)));
     }
   };
   write(first, selectFrom);
   if (selectTo > selectFrom) {
     const uint8_t selected =
-        static_cast<uint8_t>((console_.textAttr() & 0x0F) | (kSelectionBackground << 4));
-    console_.WriteTextInAttr(std::string_view(field.text).substr(
-                                 static_cast<size_t>(selectFrom - 1),
-                                 static_cast<size_t>(selectTo - selectFrom)),
-                             selected);
+        static_cast<uint8_t>((screen_.textAttr() & 0x0F) | (kSelectionBackground << 4));
+    screen_.WriteTextInAttr(std::string_view(field.text)
+                                .substr(static_cast<size_t>(selectFrom - 1),
+                                        static_cast<size_t>(selectTo - selectFrom)),
+                            selected);
   }
   write(selectTo, end);
-  console_.ClearToLineEnd();
+  screen_.ClearToLineEnd();
 }
 
 void LineEditor::PlaceCursor(const Field& field) {
-  console_.MoveCursor(field.column + field.cursor - field.firstVisible, field.row);
+  screen_.MoveCursor(field.column + field.cursor - field.firstVisible, field.row);
 }
 
 void LineEditor::FinishEditing(Field& field) {
   field.firstVisible = 1;
   field.ClearSelection();
   Draw(field);
-  console_.MoveCursor(field.column, field.row);
+  screen_.MoveCursor(field.column, field.row);
 }
 
 // --- Editing steps ---
@@ -258,8 +264,8 @@ void LineEditor::InsertAtCursor(Field& field, uint8_t code) {
   field.text.pop_back();
   int32_t screenColumn = field.column + field.cursor - field.firstVisible;
   if (field.cursor - field.firstVisible < field.visibleWidth) {
-    console_.MoveCursor(screenColumn, field.row);
-    console_.WriteChar(code);
+    screen_.MoveCursor(screenColumn, field.row);
+    screen_.WriteChar(code);
   }
   if (frontEnd_.echoTyped()) frontEnd_.SpeakCharSound(code);
   ++field.cursor;

@@ -11,7 +11,10 @@
 
 namespace zb {
 
-class Console;
+class ConsoleWindow;
+class EventPump;
+class Keyboard;
+class TextScreen;
 class SpeechFrontEnd;
 class SoundImages;
 class NumberSpeaker;
@@ -19,8 +22,9 @@ class Platform;
 
 class LineEditor {
  public:
-  LineEditor(Console& console, SpeechFrontEnd& frontEnd, SoundImages& sounds,
-             NumberSpeaker& numberSpeaker, Platform& platform);
+  LineEditor(TextScreen& screen, Keyboard& keyboard, ConsoleWindow& window, EventPump& pump,
+             SpeechFrontEnd& frontEnd, SoundImages& sounds, NumberSpeaker& numberSpeaker,
+             Platform& platform);
 
   // Empties `text`, edits it at the console cursor with 255 characters and
   // ends the line; Esc gives an empty text and blanks what was typed.
@@ -96,7 +100,10 @@ class LineEditor {
   void SpeakDate(Field& field);
   void Nothing(Field& field);
 
-  Console& console_;
+  TextScreen& screen_;
+  Keyboard& keyboard_;
+  ConsoleWindow& window_;  // its clipboard
+  EventPump& pump_;
   SpeechFrontEnd& frontEnd_;
   SoundImages& sounds_;
   NumberSpeaker& numberSpeaker_;

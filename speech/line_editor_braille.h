@@ -5,23 +5,27 @@
 #include <algorithm>
 
 #include "console/braille_view.h"
-#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "speech/line_editor_field.h"
 
 namespace zb {
 
 class EditorBrailleFocus final : public BrailleFocus {
  public:
-  EditorBrailleFocus(Console& console, const LineEditor::Field& field)
-      : console_(console), field_(field), previous_(console.SetBrailleFocus(this)) {}
-  ~EditorBrailleFocus() override { console_.SetBrailleFocus(previous_); }
+  EditorBrailleFocus(Keyboard& keyboard, const TextScreen& screen, const LineEditor::Field& field)
+      : keyboard_(keyboard),
+        screen_(screen),
+        field_(field),
+        previous_(keyboard.SetBrailleFocus(this)) {}
+  ~EditorBrailleFocus() override { keyboard_.SetBrailleFocus(previous_); }
   EditorBrailleFocus(const EditorBrailleFocus&) = delete;
   EditorBrailleFocus& operator=(const EditorBrailleFocus&) = delete;
 
   BrailleLine Line() const override {
     BrailleLine line;
     for (int32_t column = 1; column < field_.column; ++column)
-      line.text.push_back(static_cast<char>(console_.ScreenCharAt(field_.row, column)));
+      line.text.push_back(static_cast<char>(screen_.ScreenCharAt(field_.row, column)));
     line.text += field_.text;
     line.cursor = static_cast<int32_t>(line.text.size() - field_.text.size()) + field_.cursor - 1;
     return line;
@@ -36,7 +40,8 @@ class EditorBrailleFocus final : public BrailleFocus {
   }
 
  private:
-  Console& console_;
+  Keyboard& keyboard_;
+  const TextScreen& screen_;
   const LineEditor::Field& field_;
   BrailleFocus* previous_;
 };

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <string>
 
-#include "console/console.h"
+#include "console/console_window.h"
+#include "console/text_screen.h"
+#include "platform/event_pump.h"
 #include "platform/char_classes.h"
 #include "speech/front_end.h"
 #include "speech/line_editor.h"
@@ -35,17 +37,18 @@ std::string TrimLink(std::string_view word) {
 // end; with one, just the selected characters.
 void LineEditor::Copy(Field& field) {
   if (field.HasSelection()) {
-    console_.CopyToClipboard(std::string_view(field.text).substr(
-        static_cast<size_t>(field.Lower() - 1), static_cast<size_t>(field.Higher() - field.Lower())));
+    window_.CopyToClipboard(std::string_view(field.text)
+                                .substr(static_cast<size_t>(field.Lower() - 1),
+                                        static_cast<size_t>(field.Higher() - field.Lower())));
   } else {
-    console_.CopyToClipboard(field.text.substr(0, field.AfterLastNonBlank() - 1) + "\r\n");
+    window_.CopyToClipboard(field.text.substr(0, field.AfterLastNonBlank() - 1) + "\r\n");
   }
 }
 
 // The clipboard's first line replaces the selection (or goes in at the
 // cursor) and is left selected.
 void LineEditor::Paste(Field& field) {
-  std::string clip = console_.PasteFromClipboard(field.length + 1);
+  std::string clip = window_.PasteFromClipboard(field.length + 1);
   if (clip.size() > static_cast<size_t>(field.length)) clip.resize(static_cast<size_t>(field.length));
   size_t lineEnd = clip.find_first_of("\r\n");
   if (lineEnd != std::string::npos) clip.resize(lineEnd);
@@ -191,7 +194,7 @@ void LineEditor::ChangeSpeed(Field&) {
   uint8_t key = 0;
   do {
     key = frontEnd_.ReadKeySpoken();
-  } while (console_.KeyWaiting());
+  } while (pump_.KeyWaiting());
   if (key == kEsc || key == kEnter) return;
   std::string soundFolder = sounds_.soundFolder();
   frontEnd_.ShutDownSpeech();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/text_screen.h"
 #include "speech/front_end.h"
 #include "speech/sound_images/sound_images.h"
 #include "speech/spoken_pieces.h"
@@ -25,14 +25,14 @@ constexpr size_t kMaxWordRun = 999;
 }  // namespace
 
 void SpeechFrontEnd::WriteSpoken(std::string_view text) {
-  console_.out().write(text.data(), static_cast<std::streamsize>(text.size()));
-  console_.out().flush();
+  screen_.out().write(text.data(), static_cast<std::streamsize>(text.size()));
+  screen_.out().flush();
   SpeakText(text);
 }
 
 void SpeechFrontEnd::WriteLineSpoken(std::string_view text) {
   WriteSpoken(text);
-  console_.out() << "\r\n" << std::flush;
+  screen_.out() << "\r\n" << std::flush;
 }
 
 void SpeechFrontEnd::SpeakText(std::string_view text) {
@@ -58,7 +58,7 @@ void SpeechFrontEnd::SpeakUnrecorded(std::string_view text) {
 // straight away; one it loses later, when the next wait finds it idle.
 void SpeechFrontEnd::SpeakWithEngine(std::string_view text) {
   WaitWhileBusy();
-  if (console_.KeyWaiting() || sounds_.silenced()) return;
+  if (pump_.KeyWaiting() || sounds_.silenced()) return;
   engine_.speak(text);
   Log("engine", text);
   sounds_.MarkSpeechPending();
@@ -72,7 +72,7 @@ void SpeechFrontEnd::SpeakLostTexts() {
   if (lost.empty()) return;
   speakingLostTexts_ = true;
   for (const std::string& text : lost) {
-    if (console_.KeyWaiting()) break;
+    if (pump_.KeyWaiting()) break;
     Log("lost", text);
     SpeakWithBuiltInVoice(text);
   }
@@ -91,7 +91,7 @@ void SpeechFrontEnd::SpeakWithBuiltInVoice(std::string_view text) {
   for (const SpokenPiece& piece : pieces) {
     if (!afterZero) {
       if (sounds_.stopRequested()) return;
-      if (console_.KeyWaiting()) {
+      if (pump_.KeyWaiting()) {
         sounds_.StopSpeech();
         return;
       }
@@ -109,7 +109,7 @@ void SpeechFrontEnd::SayPiece(const SpokenPiece& piece) {
     case SpokenPieceKind::kSpelled: SpellText(piece.text); break;
     case SpokenPieceKind::kWords: SpeakWords(piece.text); break;
     case SpokenPieceKind::kCharacter:
-      if (!console_.KeyWaiting()) SpeakCharSound(code);
+      if (!pump_.KeyWaiting()) SpeakCharSound(code);
       break;
     case SpokenPieceKind::kHyphen: SpeakCharSound(code); break;
     case SpokenPieceKind::kMinus: PlaySoundName("_MENOS"); break;
@@ -134,7 +134,7 @@ void SpeechFrontEnd::SpeakWords(std::string_view run) {
 
 // The punctuation's own sound, then its pause.
 void SpeechFrontEnd::PunctuationPause(uint8_t code, SpokenPause pause) {
-  if (console_.KeyWaiting()) return;
+  if (pump_.KeyWaiting()) return;
   WaitWhileBusy();
   SpeakCharSound(code);
   switch (pause) {
@@ -149,7 +149,7 @@ void SpeechFrontEnd::SpellText(std::string_view text) {
   Speaking([&] {
     Log("spell", text);
     for (char c : text) {
-      if (console_.KeyWaiting() || sounds_.silenced()) return;
+      if (pump_.KeyWaiting() || sounds_.silenced()) return;
       SpeakCharSound(static_cast<uint8_t>(c));
     }
   });

@@ -76,7 +76,7 @@ double KeyToSilence(BenchPlatform& platform, Console& console, SoundImages& soun
   sounds.PlayWaveAndWait(longImage.data(), longImage.size());
   const auto silentAt = Clock::now();
   presser.join();
-  while (console.KeyWaiting()) console.ReadKeyCode();
+  while (console.KeyWaiting()) console.keyboard().ReadKeyCode();
   return Milliseconds(silentAt - keyAt);
 }
 
@@ -90,8 +90,8 @@ int main() {
   Paths paths;
   paths.systemDir = "/nonexistent";
   Console console(platform, paths);
-  WaveOut waveOut(platform, console);
-  SoundImages sounds(console, waveOut);
+  WaveOut waveOut(platform, console.events());
+  SoundImages sounds(platform, console.events(), waveOut, console.screen().out(), console.screen().in());
   const auto oneBuffer = Image(SdlBufferFrames(11025));
   const auto longImage = Image(11025 * 3);
   constexpr int kRounds = 20;

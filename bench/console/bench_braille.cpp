@@ -40,7 +40,7 @@ int main() {
     signal.last = Clock::now();
     signal.written.notify_all();
   });
-  console.SetBrailleDisplay(&display);
+  console.keyboard().SetBrailleDisplay(&display);
   // BRLTTY serves its API once its start-up message is gone.
   for (int i = 0; i < 100 && display.Poll() == 0; ++i) {
     if (i % 10 == 0) display.Connect();
@@ -49,7 +49,7 @@ int main() {
   }
   if (display.Poll() == 0) {
     std::printf("braille display: no BrlAPI server (BRLAPI_HOST); skipped\n");
-    console.SetBrailleDisplay(nullptr);
+    console.keyboard().SetBrailleDisplay(nullptr);
     return 0;
   }
   // A freshly started BRLTTY stalls its API once about a second after it
@@ -68,7 +68,7 @@ int main() {
       before = signal.count;
     }
     const auto start = Clock::now();
-    console.WriteText("\r\nlinha " + std::to_string(i));
+    console.screen().WriteText("\r\nlinha " + std::to_string(i));
     console.PumpMessages();
     std::unique_lock lock(signal.mutex);
     if (!signal.written.wait_for(lock, std::chrono::seconds(2), [&] { return signal.count > before; }))
@@ -76,7 +76,7 @@ int main() {
     if (i >= kWarmUp)
       samples.push_back(std::chrono::duration<double, std::micro>(signal.last - start).count());
   }
-  console.SetBrailleDisplay(nullptr);
+  console.keyboard().SetBrailleDisplay(nullptr);
   if (samples.empty()) {
     std::printf("braille display: no write came back\n");
     return 1;

@@ -125,9 +125,9 @@ void BenchWriteText() {
   zb::Console console(platform, paths);
   constexpr int kConsoleRounds = 20;
   start = Clock::now();
-  for (int round = 0; round < kConsoleRounds; ++round) console.WriteText(text);
+  for (int round = 0; round < kConsoleRounds; ++round) console.screen().WriteText(text);
   seconds = SecondsSince(start);
-  std::printf("Console::WriteText (null window, one repaint per write):%8.1f million chars/s\n",
+  std::printf("TextScreen::WriteText (null window, one repaint per write):%8.1f million chars/s\n",
               kConsoleRounds * text.size() / seconds / 1e6);
 }
 
@@ -151,22 +151,23 @@ void BenchRepaint() {
   // A full screen of text in two layouts: one colour per row, and a
   // different colour every cell (2000 runs, the worst case).
   const std::string line = SampleText(100).substr(0, 80);
-  for (int row = 0; row < 25; ++row) console.WriteText(line.substr(0, row == 24 ? 79 : 80));
+  for (int row = 0; row < 25; ++row)
+    console.screen().WriteText(line.substr(0, row == 24 ? 79 : 80));
   constexpr int kRepaints = 300;
   for (const bool perCell : {false, true}) {
     if (perCell) {
-      console.MoveCursor(1, 1);
+      console.screen().MoveCursor(1, 1);
       for (int cell = 0; cell < 80 * 25 - 1; ++cell) {
-        console.SetTextColour(static_cast<uint8_t>(cell % 15 + 1));
-        console.SetBackColour(static_cast<uint8_t>(cell / 80 % 8));
-        console.WriteChar(static_cast<uint8_t>('A' + cell % 26));
+        console.screen().SetTextColour(static_cast<uint8_t>(cell % 15 + 1));
+        console.screen().SetBackColour(static_cast<uint8_t>(cell / 80 % 8));
+        console.screen().WriteChar(static_cast<uint8_t>('A' + cell % 26));
       }
     }
     std::vector<double> times;
-    for (int i = 0; i < 20; ++i) console.RepaintWindow();  // glyph cache warm-up
+    for (int i = 0; i < 20; ++i) console.window().RepaintWindow();  // glyph cache warm-up
     for (int i = 0; i < kRepaints; ++i) {
       const Clock::time_point start = Clock::now();
-      console.RepaintWindow();
+      console.window().RepaintWindow();
       times.push_back(SecondsSince(start) * 1e3);
     }
     std::printf("full 80x25 repaint, %s: median %.3f ms, max %.3f ms\n",

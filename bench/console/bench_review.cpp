@@ -144,23 +144,23 @@ class StopTimingPlatform : public bench::RealTimePlatform, private AudioDevice {
 struct ReviewStack {
   explicit ReviewStack(Platform& platform) : stack(platform, ZB_DATA_ROOT) {
     for (int32_t row = 1; row <= 25; ++row) {
-      console.MoveCursor(1, row);
-      console.WriteText("Linha " + std::to_string(row) +
-                        ": a colheita rendeu tres almudes por alqueire, BRT e RPG.");
+      console.screen().MoveCursor(1, row);
+      console.screen().WriteText("Linha " + std::to_string(row) +
+                                 ": a colheita rendeu tres almudes por alqueire, BRT e RPG.");
     }
   }
 
   bench::SpeechStack stack;
   Console& console = stack.console;
   FrontEndReviewSpeech speech{stack.frontEnd, stack.sounds};
-  ScreenReviewMode review{console, speech};
+  ScreenReviewMode review{console.screen(), console.keyboard(), console.window(), console, speech};
 };
 
 void KeyToFirstSound(const char* name, uint32_t key, int rounds) {
   TimedHeadless platform(key);
   ReviewStack stack(platform);
   for (int i = 0; i < rounds; ++i) {
-    stack.console.MoveCursor(1, 12);
+    stack.console.screen().MoveCursor(1, 12);
     platform.ScriptKey(key);
     platform.ScriptKey(vk::Escape);
     stack.review.ScreenReview();

@@ -42,7 +42,7 @@ std::vector<double> EditorEchoLatency(zb::test::SpeechRig& rig, int rounds) {
   constexpr int kKeysPerRound = 200;
   std::vector<double> samples;
   for (int round = 0; round < rounds; ++round) {
-    rig.console.ClearScreen();
+    rig.console.screen().ClearScreen();
     std::string text;
     rig.platform.ScriptText(std::string(kKeysPerRound, 'e'));
     rig.platform.ScriptKey(zb::vk::Return);

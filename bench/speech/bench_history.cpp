@@ -68,7 +68,7 @@ void AtKeyWait(int rounds) {
   for (int i = 0; i < rounds; ++i) {
     platform.ScriptKey(vk::Up, AltHeld());
     platform.ScriptText("x");
-    stack.console.ReadKeyCode();
+    stack.console.keyboard().ReadKeyCode();
     platform.headlessAudio().ClearPieces();
   }
   platform.latencies.Print("Alt+Up at a key wait -> first piece");
@@ -91,7 +91,7 @@ void DuringSpeech(int rounds) {
     stack.frontEnd.SpeakText(kReport);
     platform.onQueued = {};
     platform.InjectText("x");  // leaves the history
-    stack.console.ReadKeyCode();
+    stack.console.keyboard().ReadKeyCode();
     audio.ClearPieces();
   }
   platform.latencies.Print("Alt+Up while speaking -> first piece");

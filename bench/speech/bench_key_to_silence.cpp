@@ -135,12 +135,12 @@ constexpr Key kKeys[] = {
 struct SpeechStack {
   SpeechStack(Platform& platform, const Paths& paths)
       : console(platform, paths),
-        waveOut(platform, console),
-        sounds(console, waveOut),
+        waveOut(platform, console.events()),
+        sounds(platform, console.events(), waveOut, console.screen().out(), console.screen().in()),
         voice(sounds, random, paths),
         numbers(sounds, voice.recordedSounds(), voice.voiceLettersFolder(), platform.clock()),
-        frontEnd(platform, console, waveOut, sounds, voice.letterRules(), voice, numbers, random,
-                 paths) {
+        frontEnd(platform, console.events(), console.screen(), console.keyboard(), console.window(),
+                 waveOut, sounds, voice.letterRules(), voice, numbers, random, paths) {
     frontEnd.StartSpeech(0, "");
   }
 
@@ -150,7 +150,7 @@ struct SpeechStack {
     int read = 0;
     for (int i = 0; i < 30; ++i) {
       while (console.KeyWaiting()) {
-        console.ReadKeyCode();
+        console.keyboard().ReadKeyCode();
         ++read;
       }
       if (read > 0 && i >= 10) break;

@@ -119,7 +119,7 @@ Gaps FindGaps(const std::vector<int16_t>& recording) {
 void Measure(const char* backend, Platform& platform, const Paths& paths,
              const std::vector<uint8_t>& speech, SinkMonitor& monitor) {
   Console console(platform, paths);
-  WaveOut waveOut(platform, console);
+  WaveOut waveOut(platform, console.events());
   monitor.StartRecording();
   const auto start = std::chrono::steady_clock::now();
   try {

@@ -45,14 +45,24 @@ struct SpeechStack {
   std::string folder = MakeFolder();
   Paths paths;
   Console console{platform, paths};
-  WaveOut waveOut{platform, console};
-  SoundImages sounds{console, waveOut};
+  WaveOut waveOut{platform, console.events()};
+  SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
   RandomGenerator random;
   DiphoneVoice voice{sounds, random, paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
                         platform.clock()};
-  SpeechFrontEnd frontEnd{platform, console, waveOut, sounds, voice.letterRules(),
-                          voice,    numbers, random,  paths};
+  SpeechFrontEnd frontEnd{platform,
+                          console.events(),
+                          console.screen(),
+                          console.keyboard(),
+                          console.window(),
+                          waveOut,
+                          sounds,
+                          voice.letterRules(),
+                          voice,
+                          numbers,
+                          random,
+                          paths};
 };
 
 }  // namespace zb::bench

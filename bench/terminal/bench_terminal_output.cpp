@@ -64,16 +64,13 @@ int main() {
     auto line = [](int i) {
       return "Ano " + std::to_string(i) + ": a popula\xe7\xe3o \xe9 de 100 e a colheita foi de 3.\r\n";
     };
-    console.ClearScreen();
-    Print("WriteText of one line (no scroll)", Measure(platform, 20, [&](int i) {
-            console.WriteText(line(i));
-          }));
-    Print("WriteText of one line at the bottom (scroll)", Measure(platform, 200, [&](int i) {
-            console.WriteText(line(100 + i));
-          }));
-    Print("one key echoed (WriteChar)", Measure(platform, 200, [&](int i) {
-            console.WriteChar(i % 2 ? '\b' : '5');
-          }));
+    console.screen().ClearScreen();
+    Print("WriteText of one line (no scroll)",
+          Measure(platform, 20, [&](int i) { console.screen().WriteText(line(i)); }));
+    Print("WriteText of one line at the bottom (scroll)",
+          Measure(platform, 200, [&](int i) { console.screen().WriteText(line(100 + i)); }));
+    Print("one key echoed (WriteChar)",
+          Measure(platform, 200, [&](int i) { console.screen().WriteChar(i % 2 ? '\b' : '5'); }));
     std::string screen;
     for (int row = 0; row < 25; ++row) {
       screen += std::string(80, static_cast<char>('a' + row % 26));
@@ -83,9 +80,9 @@ int main() {
     Figures clear, full;
     const int kScreens = 20;
     for (int i = 0; i < kScreens; ++i) {
-      console.SetTextColour(static_cast<uint8_t>(i % 15 + 1));
-      Figures c = Measure(platform, 1, [&](int) { console.ClearScreen(); });
-      Figures f = Measure(platform, 1, [&](int) { console.WriteText(screen); });
+      console.screen().SetTextColour(static_cast<uint8_t>(i % 15 + 1));
+      Figures c = Measure(platform, 1, [&](int) { console.screen().ClearScreen(); });
+      Figures f = Measure(platform, 1, [&](int) { console.screen().WriteText(screen); });
       clear.bytes += c.bytes / kScreens;
       clear.writes += c.writes / kScreens;
       clear.microseconds += c.microseconds / kScreens;

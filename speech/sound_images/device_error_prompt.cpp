@@ -4,8 +4,6 @@
 #include <ostream>
 #include <string>
 
-#include "console/console.h"
-
 namespace zb {
 
 namespace {
@@ -25,8 +23,8 @@ constexpr DeviceErrorText kDeviceErrorTexts[] = {
 
 }  // namespace
 
-DeviceErrorPrompt::DeviceErrorPrompt(Console& console, WaveOut& waveOut)
-    : console_(console), waveOut_(waveOut) {
+DeviceErrorPrompt::DeviceErrorPrompt(std::ostream& out, std::istream& in, WaveOut& waveOut)
+    : out_(out), in_(in), waveOut_(waveOut) {
   waveOut_.SetDeviceErrorListener(this);
 }
 
@@ -34,10 +32,10 @@ DeviceErrorPrompt::~DeviceErrorPrompt() { waveOut_.SetDeviceErrorListener(nullpt
 
 void DeviceErrorPrompt::DeviceError(int32_t code) {
   for (const DeviceErrorText& entry : kDeviceErrorTexts) {
-    if (entry.code == code) console_.out() << entry.text << std::flush;
+    if (entry.code == code) out_ << entry.text << std::flush;
   }
   std::string line;
-  std::getline(console_.in(), line);
+  std::getline(in_, line);
 }
 
 }  // namespace zb

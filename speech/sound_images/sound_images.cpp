@@ -1,7 +1,7 @@
 #include "speech/sound_images/sound_images.h"
 
 #include "audio/wave_out.h"
-#include "console/console.h"
+#include "platform/event_pump.h"
 #include "platform/error_lines.h"
 #include "platform/file_contents.h"
 #include "platform/paths.h"
@@ -9,8 +9,9 @@
 
 namespace zb {
 
-SoundImages::SoundImages(Console& console, WaveOut& waveOut)
-    : console_(console), waveOut_(waveOut), errorPrompt_(console, waveOut) {}
+SoundImages::SoundImages(Platform& platform, EventPump& pump, WaveOut& waveOut, std::ostream& out,
+                         std::istream& in)
+    : platform_(platform), pump_(pump), waveOut_(waveOut), errorPrompt_(out, in, waveOut) {}
 
 void SoundImages::SetSoundFolders(std::string lettersFolder, std::string soundFolder) {
   lettersFolder_ = std::move(lettersFolder);
@@ -58,7 +59,7 @@ void SoundImages::PlayRecording(const std::string& path) {
 // A key that arrives while a sound plays stops everything; the key stays
 // queued so that the caller reads it next. Silence ends the wait the same way.
 bool SoundImages::SpeechBusy() {
-  if (console_.KeyWaiting() || silenced_) {
+  if (pump_.KeyWaiting() || silenced_) {
     StopSpeech();
     return false;
   }
@@ -67,12 +68,12 @@ bool SoundImages::SpeechBusy() {
   return playing || engineSpeaking;
 }
 
-void SoundImages::WaitMessage() { console_.WaitMessage(); }
+void SoundImages::WaitMessage() { pump_.WaitMessage(); }
 
 // Every wait for silence: a busy test, then sleep until the next message (a
 // finished slot, a key) rather than spin.
 void SoundImages::WaitWhileBusy() {
-  while (SpeechBusy()) console_.WaitMessage();
+  while (SpeechBusy()) pump_.WaitMessage();
 }
 
 void SoundImages::StopSpeech() {
@@ -83,7 +84,7 @@ void SoundImages::StopSpeech() {
   Event wake;
   wake.type = EventType::Message;
   wake.message = kStopSpeechMessage;
-  console_.platform().PostEvent(wake);
+  platform_.PostEvent(wake);
 }
 
 void SoundImages::WaitPendingSpeech() {

@@ -5,6 +5,7 @@
 // shown to the player from here.
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,14 +17,18 @@
 
 namespace zb {
 
-class Console;
+class EventPump;
+class Platform;
 class WaveOut;
 
 constexpr uint32_t kStopSpeechMessage = 1123;  // WM_USER + 99
 
 class SoundImages : public SoundSink {
  public:
-  SoundImages(Console& console, WaveOut& waveOut);
+  // The sound device's errors are shown on `out` and acknowledged on `in`
+  // (the text streams bound to the screen).
+  SoundImages(Platform& platform, EventPump& pump, WaveOut& waveOut, std::ostream& out,
+              std::istream& in);
 
   void PlayWaveAndWait(const uint8_t* image, size_t size) override;
   void PlaySoundName(std::string_view name) override;
@@ -72,7 +77,8 @@ class SoundImages : public SoundSink {
   void SetEngineHooks(EngineHooks hooks) { engine_ = std::move(hooks); }
 
  private:
-  Console& console_;
+  Platform& platform_;
+  EventPump& pump_;
   WaveOut& waveOut_;
   DeviceErrorPrompt errorPrompt_;
   FileCache recordings_;

@@ -26,7 +26,7 @@ class SoundImagesTest : public test::WaveOutTest {
     return image;
   }
 
-  SoundImages sounds{console, waveOut};
+  SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
 };
 
 TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
@@ -50,7 +50,7 @@ TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
   ASSERT_TRUE(platform.PollEvent(posted));
   EXPECT_EQ(posted.type, EventType::Message);
   EXPECT_EQ(posted.message, kStopSpeechMessage);
-  EXPECT_EQ(console.QueuedKeyCount(), 1u) << "the key is read normally afterwards";
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 1u) << "the key is read normally afterwards";
 }
 
 TEST_F(SoundImagesTest, EngineSpeechCountsAsBusy) {
@@ -156,7 +156,8 @@ TEST_F(SoundImagesTest, ReturnOfAnUnknownSlotShowsTheErrorAndWaitsForEnter) {
   console.PumpMessages();
   EXPECT_EQ(platform.ScriptStepsLeft(), 0u);
   std::string row;
-  for (int32_t column = 1; column <= 35; ++column) row += static_cast<char>(console.ScreenCharAt(1, column));
+  for (int32_t column = 1; column <= 35; ++column)
+    row += static_cast<char>(console.screen().ScreenCharAt(1, column));
   EXPECT_EQ(row, "Specified device handle is invalid.");
 }
 

@@ -43,7 +43,7 @@ class WaveOutTest : public ::testing::Test {
   HeadlessPlatform platform;
   Paths paths = PathsIn(folder.path().string());
   Console console{platform, paths};
-  WaveOut waveOut{platform, console};
+  WaveOut waveOut{platform, console.events()};
 };
 
 }  // namespace zb::test

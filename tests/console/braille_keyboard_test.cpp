@@ -22,22 +22,23 @@ Paths FolderPaths(const std::string& folder) {
 
 template <typename PlatformType = HeadlessPlatform>
 struct BrailleRig {
-  BrailleRig() { console.SetBrailleKeys(&braille); }
-  ~BrailleRig() { console.SetBrailleKeys(nullptr); }
+  BrailleRig() { console.keyboard().SetBrailleKeys(&braille); }
+  ~BrailleRig() { console.keyboard().SetBrailleKeys(nullptr); }
 
   void Configure(const std::string& ini) {
-    console.SetConfigLookup([file = IniFile(ini)](std::string_view section, std::string_view key) {
-      return file.Find(section, key);
-    });
+    console.window().SetConfigLookup(
+        [file = IniFile(ini)](std::string_view section, std::string_view key) {
+          return file.Find(section, key);
+        });
   }
 
   std::vector<int> DrainKeys() {
     std::vector<int> codes;
-    while (console.KeyWaiting()) codes.push_back(console.ReadKeyCode());
+    while (console.KeyWaiting()) codes.push_back(console.keyboard().ReadKeyCode());
     return codes;
   }
 
-  void SetMode(int32_t mode) { console.StoreBrailleMode(mode); }
+  void SetMode(int32_t mode) { console.keyboard().StoreBrailleMode(mode); }
 
   std::string Type(std::string_view steps) {
     for (size_t at = 0; at + 1 < steps.size(); at += 2) {
@@ -65,7 +66,7 @@ struct BrailleRig {
   test::TempFolder folder;
   PlatformType platform;
   Console console{platform, FolderPaths(folder.path())};
-  BrailleKeyboard braille{console};
+  BrailleKeyboard braille{platform, console.keyboard(), console};
 };
 
 struct ChordCase {
@@ -126,11 +127,11 @@ TEST(BrailleMode, OrdinaryTypingOfLettersIsOff) {
 TEST(BrailleMode, FullQueueDropsTheChord) {
   BrailleRig<> rig;
   rig.SetMode(1);
-  for (int i = 0; i < 64; ++i) rig.console.QueueKeyCode('x');
+  for (int i = 0; i < 64; ++i) rig.console.keyboard().QueueKeyCode('x');
   rig.platform.InjectKeyEvent(Event{.type = EventType::KeyDown, .key = 'F'}, {});
   rig.platform.InjectKeyEvent(Event{.type = EventType::KeyUp, .key = 'F'}, {});
   rig.console.PumpMessages();
-  EXPECT_EQ(rig.console.QueuedKeyCount(), 64u);
+  EXPECT_EQ(rig.console.keyboard().QueuedKeyCount(), 64u);
 }
 
 // The frequencies of the looped tones, in order (0 for each stop).
@@ -179,7 +180,7 @@ TEST_P(BrailleModes, SwitchAndTones) {
   const uint64_t before = rig.platform.clock().Milliseconds();
   rig.platform.InjectKey(c.key, c.mods);
   rig.console.PumpMessages();
-  EXPECT_EQ(rig.console.brailleMode(), c.to);
+  EXPECT_EQ(rig.console.keyboard().brailleMode(), c.to);
   const std::vector<uint32_t> tones = ToneFrequencies(rig.platform);
   ASSERT_EQ(tones.size(), c.tones.size());
   for (size_t i = 0; i < tones.size(); ++i) EXPECT_NEAR(tones[i], c.tones[i], c.tones[i] / 20);
@@ -200,7 +201,7 @@ TEST(BrailleMode, QuickPressesAreEachCountedAndAnnounced) {
   for (int i = 0; i < 4; ++i) rig.platform.InjectKey(vk::F1 + 10, {.shift = true, .ctrl = true});
   rig.console.PumpMessages();
   EXPECT_EQ(modes, (std::vector<int32_t>{1, 2, 1, 2}));
-  EXPECT_EQ(rig.console.brailleMode(), 2);
+  EXPECT_EQ(rig.console.keyboard().brailleMode(), 2);
   const std::vector<uint32_t> expected = {800, 0, 1600, 0, 800, 0, 400, 0,
                                           800, 0, 1600, 0, 800, 0, 400, 0};
   const std::vector<uint32_t> tones = ToneFrequencies(rig.platform);
@@ -211,8 +212,8 @@ TEST(BrailleMode, QuickPressesAreEachCountedAndAnnounced) {
 TEST(BrailleMode, ConfiguredModeIsAnnouncedWhenTheWindowOpens) {
   BrailleRig<> rig;
   rig.Configure("[BRAILLE]\nMODO=2\n");
-  rig.console.OpenConsoleWindow();
-  EXPECT_EQ(rig.console.brailleMode(), 2);
+  rig.console.window().OpenConsoleWindow();
+  EXPECT_EQ(rig.console.keyboard().brailleMode(), 2);
   EXPECT_EQ(ToneFrequencies(rig.platform).size(), 4u);
 }
 
@@ -224,8 +225,8 @@ TEST(BrailleMode, RefusedWithoutKeyReleases) {
   BrailleRig<NoReleases> rig;
   std::string said;
   rig.braille.SetRefusalExplainer([&](std::string_view text) { said = text; });
-  rig.console.SetBrailleMode(1);
-  EXPECT_EQ(rig.console.brailleMode(), 0);
+  rig.console.keyboard().SetBrailleMode(1);
+  EXPECT_EQ(rig.console.keyboard().brailleMode(), 0);
   EXPECT_NE(said.find("braille"), std::string::npos);
   // It names the keys that reach the program on a Linux desktop.
   EXPECT_NE(said.find("Control mais Shift mais F11"), std::string::npos);

@@ -25,7 +25,7 @@ void DumpScreen(const zb::Console& console, const std::string& path) {
     for (int32_t row = 1; row <= 25; ++row) {
       std::string text;
       for (int32_t column = 1; column <= 80; ++column)
-        text += static_cast<char>(console.ScreenCharAt(row, column));
+        text += static_cast<char>(console.screen().ScreenCharAt(row, column));
       text.erase(text.find_last_not_of(' ') + 1);
       file << zb::Cp1252ToUtf8(text) << '\n';
     }
@@ -34,32 +34,32 @@ void DumpScreen(const zb::Console& console, const std::string& path) {
 }
 
 void ShowColours(zb::Console& console) {
-  console.SetTextColour(14);
-  console.WriteText(zb::Utf8ToCp1252("Linha amarela: olá, população\r\n"));
+  console.screen().SetTextColour(14);
+  console.screen().WriteText(zb::Utf8ToCp1252("Linha amarela: olá, população\r\n"));
   // Rows 2 to 4 blue from end to end, for the screenshot's colour check.
-  console.SetTextColour(10);
-  console.SetBackColour(1);
+  console.screen().SetTextColour(10);
+  console.screen().SetBackColour(1);
   for (const char* line : {"verde em azul", "", ""}) {
-    console.WriteText(line);
-    console.ClearToLineEnd();
-    console.WriteText("\r\n");
+    console.screen().WriteText(line);
+    console.screen().ClearToLineEnd();
+    console.screen().WriteText("\r\n");
   }
-  console.SetTextColour(15);
-  console.SetBackColour(0);
-  console.WriteText("Escreva (Esc termina):\r\n");
+  console.screen().SetTextColour(15);
+  console.screen().SetBackColour(0);
+  console.screen().WriteText("Escreva (Esc termina):\r\n");
 }
 
 void EchoKeys(zb::Console& console, const char* dumpPath) {
   for (;;) {
     if (dumpPath != nullptr) DumpScreen(console, dumpPath);  // the test polls it
-    const uint8_t key = console.ReadKeyCode();
+    const uint8_t key = console.keyboard().ReadKeyCode();
     if (key == kEsc) return;
     if (key == 0) {
-      console.WriteText("<0," + std::to_string(console.ReadKeyCode()) + ">");
+      console.screen().WriteText("<0," + std::to_string(console.keyboard().ReadKeyCode()) + ">");
     } else if (key == kCr) {
-      console.WriteText("\r\n");
+      console.screen().WriteText("\r\n");
     } else {
-      console.WriteChar(key);
+      console.screen().WriteChar(key);
     }
   }
 }
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   const zb::IniFile config(
       zb::ReadWholeFile(zb::JoinPath(paths.systemDir, "ZEMBRA.INI"), zb::kMaxConfigFileBytes)
           .value_or(""));
-  console.SetConfigLookup([&config](std::string_view section, std::string_view key) {
+  console.window().SetConfigLookup([&config](std::string_view section, std::string_view key) {
     return config.Find(section, key);
   });
   int code = 0;
@@ -92,6 +92,6 @@ int main(int argc, char** argv) {
     code = exit.code;
   }
   if (argc > 1) DumpScreen(console, argv[1]);
-  console.ShutDownStep();
+  console.window().ShutDownStep();
   return code;
 }

@@ -27,25 +27,26 @@ class ConsoleTest : public ::testing::Test {
 
   // Writes ZEMBRA.INI into the system folder; call before the console opens.
   void Configure(const std::string& ini) {
-    console.SetConfigLookup([file = IniFile(ini)](std::string_view section, std::string_view key) {
-      return file.Find(section, key);
-    });
+    console.window().SetConfigLookup(
+        [file = IniFile(ini)](std::string_view section, std::string_view key) {
+          return file.Find(section, key);
+        });
   }
 
-  void Write(std::string_view cp1252) { console.WriteText(cp1252); }
+  void Write(std::string_view cp1252) { console.screen().WriteText(cp1252); }
 
   // Row (1-based) as text, trailing blanks removed.
   std::string Row(int32_t row) const {
     std::string text;
     for (int32_t column = 1; column <= 80; ++column)
-      text += static_cast<char>(console.ScreenCharAt(row, column));
+      text += static_cast<char>(console.screen().ScreenCharAt(row, column));
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 
   // Every key code now in the queue.
   std::vector<int> DrainKeys() {
     std::vector<int> codes;
-    while (console.KeyWaiting()) codes.push_back(console.ReadKeyCode());
+    while (console.KeyWaiting()) codes.push_back(console.keyboard().ReadKeyCode());
     return codes;
   }
 

@@ -128,11 +128,11 @@ TEST_F(ConsoleTest, OpeningReadsTheConfiguredDisplaySettings) {
       "[VIDEO]\nCORLETRA=14\nCORFUNDO=1\nCANTOTELA=NAO\nLARGURALETRA=10\nALTURALETRA=20\n"
       "FONTE=Mono\nAMPLIF=3\nTABCORES=0,4\n[BRAILLE]\nMODO=1\n");
   Write("x");
-  EXPECT_EQ(console.textAttr(), 0x1E);
-  EXPECT_EQ(console.ScreenAttrAt(25, 80), 0x1E);  // the buffers are blanked in it
-  EXPECT_EQ(console.magnifyFactor(), 3);
-  EXPECT_EQ(console.brailleMode(), 1);
-  EXPECT_EQ(console.colourTable()[1], 4);
+  EXPECT_EQ(console.screen().textAttr(), 0x1E);
+  EXPECT_EQ(console.screen().ScreenAttrAt(25, 80), 0x1E);  // the buffers are blanked in it
+  EXPECT_EQ(console.window().magnifyFactor(), 3);
+  EXPECT_EQ(console.keyboard().brailleMode(), 1);
+  EXPECT_EQ(console.window().colourTable()[1], 4);
   const WindowRequest& request = platform.windowState().request;
   EXPECT_TRUE(request.maximized);
   EXPECT_EQ(request.charWidth, 10);
@@ -149,7 +149,7 @@ TEST_F(ConsoleTest, WithoutConfigurationTheFontComesFromTheWorkArea) {
   EXPECT_EQ(platform.windowState().request.charWidth, 1920 * 13 / 1024);
   EXPECT_EQ(platform.windowState().request.charHeight, 1040 * 28 / 734);
   EXPECT_FALSE(platform.windowState().request.maximized);
-  EXPECT_EQ(console.textAttr(), 0x0F);
+  EXPECT_EQ(console.screen().textAttr(), 0x0F);
 }
 
 }  // namespace

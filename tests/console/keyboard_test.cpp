@@ -108,21 +108,21 @@ TEST_F(KeyboardTest, CharactersWithCtrl) {
 TEST_F(KeyboardTest, AFullQueueDropsKeys) {
   platform.InjectText(std::string(70, 'x'));
   EXPECT_TRUE(console.KeyWaiting());
-  EXPECT_EQ(console.QueuedKeyCount(), 64u);
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 64u);
   platform.InjectKey(0x70, kNone);  // F1: no room at all
   console.KeyWaiting();
-  EXPECT_EQ(console.QueuedKeyCount(), 64u);
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 64u);
 
-  console.ReadKeyCode();
+  console.keyboard().ReadKeyCode();
   platform.InjectKey(0x70, kNone);  // one byte free is not enough for two
   platform.InjectKey(vk::KeyA, kCtrlAlt);
   console.KeyWaiting();
-  EXPECT_EQ(console.QueuedKeyCount(), 63u);
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 63u);
 
-  console.ReadKeyCode();
+  console.keyboard().ReadKeyCode();
   platform.InjectKey(0x70, kNone);  // two free bytes: queued
   console.KeyWaiting();
-  EXPECT_EQ(console.QueuedKeyCount(), 64u);
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 64u);
   std::vector<int> codes = DrainKeys();
   EXPECT_EQ(codes.size(), 64u);
   EXPECT_EQ(codes[62], 0);
@@ -164,7 +164,7 @@ TEST_F(KeyboardTest, TheCaretShowsOnlyWhileAKeyIsAwaited) {
   done.type = EventType::WaveDone;
   platform.ScriptEvent(done);
   platform.ScriptText("k");
-  EXPECT_EQ(console.ReadKeyCode(), 'k');
+  EXPECT_EQ(console.keyboard().ReadKeyCode(), 'k');
   EXPECT_TRUE(caretDuringWait);
   EXPECT_FALSE(platform.windowState().caretVisible);
   // Cells of 13 x 28 pixels from the 1024 x 734 work area; ascent 4/5 of 28.
@@ -181,7 +181,7 @@ TEST_F(KeyboardTest, QuitWhileWaitingRemovesTheCaret) {
   Event quit;
   quit.type = EventType::Quit;
   platform.ScriptEvent(quit);
-  EXPECT_THROW(console.ReadKeyCode(), ProgramExit);
+  EXPECT_THROW(console.keyboard().ReadKeyCode(), ProgramExit);
   EXPECT_FALSE(platform.windowState().caretVisible);
 }
 
@@ -214,8 +214,8 @@ TEST_F(KeyboardTest, PauseSleepsThenLetsKeysIn) {
   platform.InjectText("z");
   console.Pause(250);
   EXPECT_EQ(platform.clock().Milliseconds() - before, 250u);
-  EXPECT_EQ(console.QueuedKeyCount(), 1u);
-  EXPECT_FALSE(console.IsOpen());
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 1u);
+  EXPECT_FALSE(console.window().IsOpen());
 }
 
 struct LineCase {
@@ -244,13 +244,14 @@ TEST_F(KeyboardTest, ReadTextLine) {
     local.ScriptText(c.typed + "\r");
     char buffer[200];
     std::fill(std::begin(buffer), std::end(buffer), '#');
-    const int32_t count = lineConsole.ReadTextLine(buffer, c.capacity);
+    const int32_t count = lineConsole.screen().ReadTextLine(buffer, c.capacity);
     EXPECT_EQ(std::string(buffer, count), c.expected) << c.name;
     EXPECT_EQ(buffer[count], '#') << c.name;  // nothing written beyond
     std::string row;
-    for (int32_t column = 1; column <= 80; ++column) row += char(lineConsole.ScreenCharAt(1, column));
+    for (int32_t column = 1; column <= 80; ++column)
+      row += char(lineConsole.screen().ScreenCharAt(1, column));
     EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), c.row) << c.name;
-    EXPECT_EQ(lineConsole.CursorColumn(), 1) << c.name;  // the echoed CR LF
+    EXPECT_EQ(lineConsole.screen().CursorColumn(), 1) << c.name;  // the echoed CR LF
   }
 }
 
@@ -259,7 +260,7 @@ TEST_F(KeyboardTest, ReadTextLineTakesTheCodeAfterAnExtendedKeysZero) {
   platform.ScriptKey(0x70);  // F1: 0, 59 (';')
   platform.ScriptKey(vk::Return);
   char buffer[16];
-  const int32_t count = console.ReadTextLine(buffer, sizeof buffer);
+  const int32_t count = console.screen().ReadTextLine(buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer, count), "a;\r\n");
 }
 
@@ -277,7 +278,7 @@ class FakeBraille : public BrailleKeys {
   }
   void SetBrailleMode(int32_t mode) override {
     modes.push_back(mode);
-    console_.StoreBrailleMode(mode);
+    console_.keyboard().StoreBrailleMode(mode);
   }
   std::vector<uint8_t> downs, ups;
   std::vector<int32_t> modes;
@@ -288,7 +289,7 @@ class FakeBraille : public BrailleKeys {
 
 TEST_F(KeyboardTest, BrailleModeHandsKeysToTheBrailleHandlers) {
   FakeBraille braille(console);
-  console.SetBrailleKeys(&braille);
+  console.keyboard().SetBrailleKeys(&braille);
   Configure("[BRAILLE]\nMODO=1\n");
   Write("x");
   EXPECT_EQ(braille.modes, (std::vector<int32_t>{1}));  // announced when the window opens
@@ -312,11 +313,11 @@ TEST_F(KeyboardTest, BrailleModeHandsKeysToTheBrailleHandlers) {
 TEST_F(KeyboardTest, WithoutBrailleHandlersTheModeIsOnlyStored) {
   Configure("[BRAILLE]\nMODO=2\n");
   Write("x");
-  EXPECT_EQ(console.brailleMode(), 2);
+  EXPECT_EQ(console.keyboard().brailleMode(), 2);
   platform.InjectText("a ");
   EXPECT_EQ(DrainKeys(), (Codes{'a', ' '}));
   EXPECT_EQ(Press(0x7A, kCtrlAlt), Codes{});  // 3 becomes 1
-  EXPECT_EQ(console.brailleMode(), 1);
+  EXPECT_EQ(console.keyboard().brailleMode(), 1);
 }
 
 }  // namespace

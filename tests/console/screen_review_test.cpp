@@ -20,15 +20,15 @@ struct ReviewRig : SpeechRig {
   explicit ReviewRig(std::string_view extraIni = "", EngineHooks engine = {}) : SpeechRig(extraIni) {
     frontEnd.SetEngineHooks(std::move(engine));
     frontEnd.StartSpeech(3, "");
-    console.ClearScreen();
+    console.screen().ClearScreen();
   }
 
   // Rows of text by row number; `attr` colours the cells of the columns
   // listed in `coloured` (row, first, last).
   void Screen(std::initializer_list<std::pair<int32_t, std::string_view>> rows) {
     for (const auto& [row, text] : rows) {
-      console.MoveCursor(1, row);
-      console.WriteText(text);
+      console.screen().MoveCursor(1, row);
+      console.screen().WriteText(text);
     }
   }
 
@@ -72,13 +72,13 @@ struct ReviewRig : SpeechRig {
   // Runs review from (row, column) with the keys and a final Escape; returns
   // what was heard between the opening beep and the closing two beeps.
   Lines Review(int32_t row, int32_t column, std::string_view keys) {
-    console.MoveCursor(column, row);
+    console.screen().MoveCursor(column, row);
     Keys(keys);
     Keys("Esc");
     review.ScreenReview();
     EXPECT_EQ(platform.ScriptStepsLeft(), 0u);
-    EXPECT_EQ(console.CursorRow(), row);
-    EXPECT_EQ(console.CursorColumn(), column);
+    EXPECT_EQ(console.screen().CursorRow(), row);
+    EXPECT_EQ(console.screen().CursorColumn(), column);
     Lines heard = Heard();
     speech.heard.clear();
     EXPECT_GE(heard.size(), 3u);
@@ -127,7 +127,7 @@ struct ReviewRig : SpeechRig {
 
   FrontEndReviewSpeech frontEndSpeech{frontEnd, sounds};
   RecordingSpeech speech{frontEndSpeech};
-  ScreenReviewMode review{console, speech};
+  ScreenReviewMode review{console.screen(), console.keyboard(), console.window(), console, speech};
 };
 
 struct ReviewCase {
@@ -278,9 +278,9 @@ TEST(ScreenReview, SearchPromptTakesOnlyTypedCharacters) {
 TEST(ScreenReview, FieldsEndAtAColourChange) {
   ReviewRig rig;
   rig.Screen({{2, "abc"}});
-  rig.console.SetTextColour(0x0E);
-  rig.console.MoveCursor(5, 2);
-  rig.console.WriteText("def ghi");
+  rig.console.screen().SetTextColour(0x0E);
+  rig.console.screen().MoveCursor(5, 2);
+  rig.console.screen().WriteText("def ghi");
   EXPECT_EQ(rig.Review(2, 6, "^F1"), (Lines{"speak def", "speak ghi"}));
   EXPECT_EQ(rig.Review(2, 2, "^F1"), (Lines{"speak abc"}));
 }
@@ -304,9 +304,9 @@ TEST(ScreenReview, OddScreensNeverHang) {
   for (int fill : {1, 0xE7, 0x20, 0xFF, 0xB0}) {
     ReviewRig rig;
     for (int32_t row = 1; row <= 25; ++row) {
-      rig.console.MoveCursor(1, row);
+      rig.console.screen().MoveCursor(1, row);
       for (int32_t column = 1; column <= 80; ++column)
-        rig.console.WriteChar(static_cast<uint8_t>(fill == 1 ? 1 + (column % 7) : fill));
+        rig.console.screen().WriteChar(static_cast<uint8_t>(fill == 1 ? 1 + (column % 7) : fill));
     }
     rig.Review(13, 40, "t t i t f t t c ^F1 Tab ^Left ^Right ^PgUp ^PgDn F1 F1 End");
     EXPECT_GE(rig.review.row(), 1);

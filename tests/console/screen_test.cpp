@@ -23,8 +23,8 @@ TEST_P(WriteTextTest, RowsAndCursor) {
   const WriteCase& c = GetParam();
   Write(c.input);
   for (const auto& [row, text] : c.rows) EXPECT_EQ(Row(row), text) << "row " << row;
-  EXPECT_EQ(console.CursorColumn(), c.column);
-  EXPECT_EQ(console.CursorRow(), c.row);
+  EXPECT_EQ(console.screen().CursorColumn(), c.column);
+  EXPECT_EQ(console.screen().CursorRow(), c.row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,24 +55,24 @@ TEST_F(ConsoleTest, BelBeepsAndStoresNothing) {
 
 TEST_F(ConsoleTest, LfOnLastRowScrollsOneRowUp) {
   for (int row = 1; row <= 25; ++row) Write("L" + std::to_string(row) + (row < 25 ? "\r\n" : ""));
-  console.SetBackColour(1);
+  console.screen().SetBackColour(1);
   Write("\n");
   EXPECT_EQ(Row(1), "L2");
   EXPECT_EQ(Row(24), "L25");
   EXPECT_EQ(Row(25), "");
-  EXPECT_EQ(console.ScreenAttrAt(25, 1), 0x1F);
-  EXPECT_EQ(console.ScreenAttrAt(25, 80), 0x1F);
-  EXPECT_EQ(console.ScreenAttrAt(24, 1), 0x0F);
-  EXPECT_EQ(console.CursorColumn(), 1);
-  EXPECT_EQ(console.CursorRow(), 25);
+  EXPECT_EQ(console.screen().ScreenAttrAt(25, 1), 0x1F);
+  EXPECT_EQ(console.screen().ScreenAttrAt(25, 80), 0x1F);
+  EXPECT_EQ(console.screen().ScreenAttrAt(24, 1), 0x0F);
+  EXPECT_EQ(console.screen().CursorColumn(), 1);
+  EXPECT_EQ(console.screen().CursorRow(), 25);
 }
 
 TEST_F(ConsoleTest, WrapOnLastRowScrolls) {
-  console.MoveCursor(1, 25);
+  console.screen().MoveCursor(1, 25);
   Write(k80 + "z");
   EXPECT_EQ(Row(24), k80);
   EXPECT_EQ(Row(25), "z");
-  EXPECT_EQ(console.CursorRow(), 25);
+  EXPECT_EQ(console.screen().CursorRow(), 25);
 }
 
 TEST_F(ConsoleTest, WritingDrawsOneRunPerRowTouched) {
@@ -112,74 +112,74 @@ TEST_F(ConsoleTest, MoveCursorClampsToTheTextWindow) {
                             {INT_MIN, INT_MAX, 1, 25}, {80, 25, 80, 25}, {81, 1, 80, 1},
                             {12, 7, 12, 7}};
   for (const MoveCase& c : cases) {
-    console.MoveCursor(c.column, c.row);
-    EXPECT_EQ(console.CursorColumn(), c.expectColumn) << c.column << "," << c.row;
-    EXPECT_EQ(console.CursorRow(), c.expectRow) << c.column << "," << c.row;
+    console.screen().MoveCursor(c.column, c.row);
+    EXPECT_EQ(console.screen().CursorColumn(), c.expectColumn) << c.column << "," << c.row;
+    EXPECT_EQ(console.screen().CursorRow(), c.expectRow) << c.column << "," << c.row;
   }
-  EXPECT_FALSE(console.IsOpen());  // moving the cursor never opens the window
+  EXPECT_FALSE(console.window().IsOpen());  // moving the cursor never opens the window
 }
 
 TEST_F(ConsoleTest, ClearToLineEndFromTheCursor) {
   Write("abcdef");
-  console.SetBackColour(2);
-  console.MoveCursor(3, 1);
-  console.ClearToLineEnd();
+  console.screen().SetBackColour(2);
+  console.screen().MoveCursor(3, 1);
+  console.screen().ClearToLineEnd();
   EXPECT_EQ(Row(1), "ab");
-  EXPECT_EQ(console.ScreenAttrAt(1, 2), 0x0F);
-  EXPECT_EQ(console.ScreenAttrAt(1, 3), 0x2F);
-  EXPECT_EQ(console.ScreenAttrAt(1, 80), 0x2F);
-  EXPECT_EQ(console.CursorColumn(), 3);
+  EXPECT_EQ(console.screen().ScreenAttrAt(1, 2), 0x0F);
+  EXPECT_EQ(console.screen().ScreenAttrAt(1, 3), 0x2F);
+  EXPECT_EQ(console.screen().ScreenAttrAt(1, 80), 0x2F);
+  EXPECT_EQ(console.screen().CursorColumn(), 3);
 }
 
 TEST_F(ConsoleTest, ClearToLineEndAtPendingWrapClearsNothing) {
   Write(k80);
-  console.ClearToLineEnd();
+  console.screen().ClearToLineEnd();
   EXPECT_EQ(Row(1), k80);
-  EXPECT_EQ(console.CursorColumn(), 81);
+  EXPECT_EQ(console.screen().CursorColumn(), 81);
 }
 
 TEST_F(ConsoleTest, ClearScreenBlanksInTextAttrAndHomesTheCursor) {
   Write("abc\r\ndef");
-  console.SetBackColour(4);
-  console.ClearScreen();
+  console.screen().SetBackColour(4);
+  console.screen().ClearScreen();
   EXPECT_EQ(Row(1), "");
   EXPECT_EQ(Row(2), "");
-  EXPECT_EQ(console.ScreenAttrAt(1, 1), 0x4F);
-  EXPECT_EQ(console.ScreenAttrAt(25, 80), 0x4F);
-  EXPECT_EQ(console.CursorColumn(), 1);
-  EXPECT_EQ(console.CursorRow(), 1);
+  EXPECT_EQ(console.screen().ScreenAttrAt(1, 1), 0x4F);
+  EXPECT_EQ(console.screen().ScreenAttrAt(25, 80), 0x4F);
+  EXPECT_EQ(console.screen().CursorColumn(), 1);
+  EXPECT_EQ(console.screen().CursorRow(), 1);
 }
 
 TEST_F(ConsoleTest, ColourChangesUseOnlyTheirNibble) {
-  console.SetTextColour(0x1C);
-  EXPECT_EQ(console.textAttr(), 0x0C);
-  console.SetBackColour(0x13);
-  EXPECT_EQ(console.textAttr(), 0x3C);
+  console.screen().SetTextColour(0x1C);
+  EXPECT_EQ(console.screen().textAttr(), 0x0C);
+  console.screen().SetBackColour(0x13);
+  EXPECT_EQ(console.screen().textAttr(), 0x3C);
   Write("x");
-  EXPECT_EQ(console.ScreenAttrAt(1, 1), 0x3C);
+  EXPECT_EQ(console.screen().ScreenAttrAt(1, 1), 0x3C);
 }
 
 TEST_F(ConsoleTest, LockedColoursIgnoreChangesButStillWrite) {
   Configure("[VIDEO]\nCORESFIXAS=Sim\nCORLETRA=14\nCORFUNDO=1\n");
-  console.SetTextColour(2);
-  console.SetBackColour(3);
+  console.screen().SetTextColour(2);
+  console.screen().SetBackColour(3);
   Write("x");
-  EXPECT_TRUE(console.coloursLocked());
-  EXPECT_EQ(console.ScreenAttrAt(1, 1), 0x1E);
+  EXPECT_TRUE(console.screen().coloursLocked());
+  EXPECT_EQ(console.screen().ScreenAttrAt(1, 1), 0x1E);
 }
 
 TEST_F(ConsoleTest, CellQueriesOutsideTheScreen) {
-  EXPECT_EQ(console.ScreenCharAt(1, 1), ' ');  // before the window exists
-  EXPECT_EQ(console.ScreenAttrAt(1, 1), 0);
-  EXPECT_FALSE(console.IsOpen());
+  EXPECT_EQ(console.screen().ScreenCharAt(1, 1), ' ');  // before the window exists
+  EXPECT_EQ(console.screen().ScreenAttrAt(1, 1), 0);
+  EXPECT_FALSE(console.window().IsOpen());
   Write("abc");
   const std::pair<int32_t, int32_t> outside[] = {{0, 5}, {26, 5}, {3, 81}, {3, 0}, {-1, -1}};
   for (const auto& [row, column] : outside) {
-    EXPECT_EQ(console.ScreenCharAt(row, column), ' ') << row << "," << column;
-    EXPECT_EQ(console.ScreenAttrAt(row, column), 0) << row << "," << column;
+    EXPECT_EQ(console.screen().ScreenCharAt(row, column), ' ') << row << "," << column;
+    EXPECT_EQ(console.screen().ScreenAttrAt(row, column), 0) << row << "," << column;
   }
-  EXPECT_EQ(console.ScreenCharAt(1, 3), 'c');
-  EXPECT_EQ(console.ScreenAttrAt(1, 3), 0x0F);
+  EXPECT_EQ(console.screen().ScreenCharAt(1, 3), 'c');
+  EXPECT_EQ(console.screen().ScreenAttrAt(1, 3), 0x0F);
 }
 
 TEST_F(ConsoleTest, LongTextIsWrittenInPieces) {
@@ -187,7 +187,7 @@ TEST_F(ConsoleTest, LongTextIsWrittenInPieces) {
   Write(text);
   EXPECT_EQ(Row(25), "q");
   EXPECT_EQ(Row(24), std::string(80, 'q'));
-  EXPECT_EQ(console.CursorRow(), 25);
+  EXPECT_EQ(console.screen().CursorRow(), 25);
 }
 
 }  // namespace

@@ -9,29 +9,29 @@ namespace zb::testing {
 namespace {
 
 TEST_F(ConsoleTest, OutputStatementsAreShownAtOnce) {
-  console.out() << Utf8ToCp1252("A população é de ") << 100 << ".\r\n";
+  console.screen().out() << Utf8ToCp1252("A população é de ") << 100 << ".\r\n";
   EXPECT_EQ(Row(1), Utf8ToCp1252("A população é de 100."));
-  EXPECT_EQ(console.CursorRow(), 2);
-  console.out() << "sem fim de linha";
+  EXPECT_EQ(console.screen().CursorRow(), 2);
+  console.screen().out() << "sem fim de linha";
   EXPECT_EQ(Row(2), "sem fim de linha");
 }
 
 TEST_F(ConsoleTest, OutputLongerThanTheBufferIsWrittenWhole) {
   const std::string text(300, 'w');
-  console.out() << text;
+  console.screen().out() << text;
   EXPECT_EQ(Row(1), std::string(80, 'w'));
   EXPECT_EQ(Row(4), std::string(60, 'w'));
 }
 
 TEST_F(ConsoleTest, OutputFlushLetsTypedKeysIn) {
   platform.InjectText("k");
-  console.out() << "x";
-  EXPECT_EQ(console.QueuedKeyCount(), 1u);
+  console.screen().out() << "x";
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 1u);
 }
 
 TEST_F(ConsoleTest, AnExitDuringAnOutputFlushIsThrownByTheNextWait) {
   platform.InjectKey(vk::Cancel, Modifiers{false, true, false, false});
-  console.out() << "x";  // must not end the process from inside the stream
+  console.screen().out() << "x";  // must not end the process from inside the stream
   EXPECT_EQ(Row(1), "x");
   try {
     console.KeyWaiting();
@@ -44,25 +44,25 @@ TEST_F(ConsoleTest, AnExitDuringAnOutputFlushIsThrownByTheNextWait) {
 TEST_F(ConsoleTest, ClosingDuringAnOutputFlushDoesNotReopenTheWindow) {
   Event close;
   close.type = EventType::CloseRequest;
-  console.out() << "a";
+  console.screen().out() << "a";
   platform.PostEvent(close);
-  console.out() << "b";
-  console.out() << "c";
-  EXPECT_FALSE(console.IsOpen());
+  console.screen().out() << "b";
+  console.screen().out() << "c";
+  EXPECT_FALSE(console.window().IsOpen());
   EXPECT_EQ(platform.windowState().creates, 1);
-  EXPECT_THROW(console.ReadKeyCode(), ProgramExit);
+  EXPECT_THROW(console.keyboard().ReadKeyCode(), ProgramExit);
 }
 
 TEST_F(ConsoleTest, InputReadsTypedLines) {
   platform.ScriptText("42\r");
   platform.ScriptText("sim\r");
   int number = 0;
-  console.in() >> number;
+  console.screen().in() >> number;
   EXPECT_EQ(number, 42);
   std::string rest, answer;
-  std::getline(console.in(), rest);
+  std::getline(console.screen().in(), rest);
   EXPECT_EQ(rest, "\r");
-  std::getline(console.in(), answer);
+  std::getline(console.screen().in(), answer);
   EXPECT_EQ(answer, "sim\r");
   EXPECT_EQ(Row(1), "42");
   EXPECT_EQ(Row(2), "sim");
@@ -73,7 +73,7 @@ TEST_F(ConsoleTest, AnExitWhileReadingInputPropagates) {
   quit.type = EventType::Quit;
   platform.ScriptEvent(quit);
   int number = 0;
-  EXPECT_THROW(console.in() >> number, ProgramExit);
+  EXPECT_THROW(console.screen().in() >> number, ProgramExit);
 }
 
 }  // namespace

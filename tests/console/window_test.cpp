@@ -1,5 +1,6 @@
 // The window side: painting by runs, exposed areas, scrolling, the
 // magnifier, closing, the shut-down step, the clipboard and the clock.
+#include "console/clock_parts.h"
 #include "console_fixture.h"
 #include "platform/program_exit.h"
 
@@ -30,7 +31,7 @@ Event Mouse(EventType type, int32_t x, int32_t y) {
 
 TEST_F(ConsoleTest, OpeningShowsTheWholeScreenOnce) {
   Write("");
-  EXPECT_TRUE(console.IsOpen());
+  EXPECT_TRUE(console.window().IsOpen());
   EXPECT_EQ(platform.windowState().creates, 1);
   EXPECT_EQ(platform.title(), "/opt/valdorim/bin/valdorim");
   EXPECT_EQ(platform.drawnRuns().size(), 25u);  // one blank run per row
@@ -42,18 +43,18 @@ TEST_F(ConsoleTest, TheTitleIsCutTo79Bytes) {
   paths.programPath = "/" + std::string(100, 'p');
   HeadlessPlatform local;
   Console longTitle(local, paths);
-  longTitle.WriteText("x");
+  longTitle.screen().WriteText("x");
   EXPECT_EQ(local.title(), paths.programPath.substr(0, 79));
 }
 
 TEST_F(ConsoleTest, PaintingDrawsOneRunPerAttribute) {
   Configure("[VIDEO]\nTABCORES=0,1,2,3,14\n");
   Write("ab");
-  console.SetTextColour(4);  // shows as palette 14 (yellow)
-  console.SetBackColour(1);
+  console.screen().SetTextColour(4);  // shows as palette 14 (yellow)
+  console.screen().SetBackColour(1);
   Write("cd");
   platform.ClearDrawn();
-  console.RepaintWindow();
+  console.window().RepaintWindow();
   ASSERT_EQ(platform.drawnRuns().size(), 3u + 24u);
   const DrawnRun& white = platform.drawnRuns()[0];
   const DrawnRun& yellow = platform.drawnRuns()[1];
@@ -95,7 +96,7 @@ TEST_F(ConsoleTest, ExposeRepaintsOnlyTheCellsInTheRectangle) {
 }
 
 TEST_F(ConsoleTest, ScrollRepaintsTheWholeWindowWithoutPixelScroll) {
-  console.MoveCursor(1, 25);
+  console.screen().MoveCursor(1, 25);
   Write("x");
   platform.ClearDrawn();
   Write("\n");
@@ -104,7 +105,7 @@ TEST_F(ConsoleTest, ScrollRepaintsTheWholeWindowWithoutPixelScroll) {
 }
 
 TEST_F(ConsoleTest, AWriteThatScrollsManyTimesRepaintsAndPresentsOnce) {
-  console.MoveCursor(1, 25);
+  console.screen().MoveCursor(1, 25);
   Write("x");
   platform.ClearDrawn();
   const int presents = platform.windowState().presents;
@@ -119,7 +120,7 @@ TEST_F(ConsoleTest, AWriteThatScrollsManyTimesRepaintsAndPresentsOnce) {
 
 TEST_F(ConsoleTest, PixelScrollMovesPixelsWhenTheWindowAllows) {
   Configure("[VIDEO]\nLENTO=S\n");
-  console.MoveCursor(1, 25);
+  console.screen().MoveCursor(1, 25);
   Write("x");
   platform.ClearDrawn();
   Write("\n");
@@ -167,10 +168,10 @@ TEST_F(ConsoleTest, MagnifyFactorThreeAndOne) {
   for (const char* amplif : {"3", "12"}) {
     HeadlessPlatform local;
     Console magnified(local, paths);
-    magnified.SetConfigLookup([amplif](std::string_view section, std::string_view key) {
+    magnified.window().SetConfigLookup([amplif](std::string_view section, std::string_view key) {
       return IniFile(std::string("[VIDEO]\nAMPLIF=") + amplif + "\n").Find(section, key);
     });
-    magnified.WriteText("x");
+    magnified.screen().WriteText("x");
     local.PostEvent(Mouse(EventType::RightButtonDown, 300, 90));
     magnified.PumpMessages();
     const PixelRect source = local.windowState().magnifiedSource;
@@ -194,49 +195,49 @@ TEST_F(ConsoleTest, CloseRequestDiscardsKeysAndEndsWithCodeZero) {
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.code, 0);
   }
-  EXPECT_FALSE(console.IsOpen());
+  EXPECT_FALSE(console.window().IsOpen());
   EXPECT_FALSE(platform.windowState().open);
-  EXPECT_EQ(console.QueuedKeyCount(), 0u);
-  EXPECT_EQ(console.CursorColumn(), 1);
-  EXPECT_EQ(console.ScreenCharAt(1, 1), ' ');  // the buffers are gone
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 0u);
+  EXPECT_EQ(console.screen().CursorColumn(), 1);
+  EXPECT_EQ(console.screen().ScreenCharAt(1, 1), ' ');  // the buffers are gone
 }
 
 TEST_F(ConsoleTest, CloseConsoleWithoutAWindowStillEnds) {
-  EXPECT_THROW(console.CloseConsole(), ProgramExit);
+  EXPECT_THROW(console.window().CloseConsole(), ProgramExit);
   EXPECT_EQ(platform.windowState().creates, 0);
 }
 
 TEST_F(ConsoleTest, ShutDownStepRetitlesAndStopsHandlingKeys) {
-  console.ShutDownStep();  // nothing without a window
+  console.window().ShutDownStep();  // nothing without a window
   EXPECT_EQ(platform.title(), "");
   Write("x");
-  console.ShutDownStep();
+  console.window().ShutDownStep();
   EXPECT_EQ(platform.title(), "Programa terminado");
   platform.InjectKey(vk::Cancel, Modifiers{false, true, false, false});
   platform.InjectText("a");
   EXPECT_NO_THROW(console.PumpMessages());
-  EXPECT_EQ(console.QueuedKeyCount(), 0u);
+  EXPECT_EQ(console.keyboard().QueuedKeyCount(), 0u);
 }
 
 TEST_F(ConsoleTest, Clipboard) {
-  console.CopyToClipboard(std::string_view("abc\0def", 7));
+  console.window().CopyToClipboard(std::string_view("abc\0def", 7));
   EXPECT_EQ(platform.clipboardText(), "abc");
 
   platform.clipboardText() = "abcdefg";
   char buffer[16] = "##############";
-  console.PasteFromClipboard(buffer, 5);
+  console.window().PasteFromClipboard(buffer, 5);
   EXPECT_STREQ(buffer, "abcd");
-  EXPECT_EQ(console.PasteFromClipboard(8), "abcdefg");
-  EXPECT_EQ(console.PasteFromClipboard(100), "abcdefg");
-  EXPECT_EQ(console.PasteFromClipboard(1), "");
+  EXPECT_EQ(console.window().PasteFromClipboard(8), "abcdefg");
+  EXPECT_EQ(console.window().PasteFromClipboard(100), "abcdefg");
+  EXPECT_EQ(console.window().PasteFromClipboard(1), "");
 
   char untouched[4] = "###";
-  console.PasteFromClipboard(untouched, 0);
-  console.PasteFromClipboard(untouched, -3);
+  console.window().PasteFromClipboard(untouched, 0);
+  console.window().PasteFromClipboard(untouched, -3);
   EXPECT_STREQ(untouched, "###");
 
   platform.clipboardText().clear();
-  console.PasteFromClipboard(buffer, 5);
+  console.window().PasteFromClipboard(buffer, 5);
   EXPECT_STREQ(buffer, "");
 }
 
@@ -251,8 +252,8 @@ TEST_F(ConsoleTest, DateAndTimeParts) {
   sunday.millisecond = 987;
   platform.SetLocalTime(sunday);
   uint16_t year, month, day, weekday, hour, minute, second, hundredths;
-  console.GetDateParts(year, month, day, weekday);
-  console.GetTimeParts(hour, minute, second, hundredths);
+  GetDateParts(platform.clock(), year, month, day, weekday);
+  GetTimeParts(platform.clock(), hour, minute, second, hundredths);
   EXPECT_EQ(year, 2024);
   EXPECT_EQ(month, 3);
   EXPECT_EQ(day, 17);

@@ -98,7 +98,7 @@ TEST(Program, FirstYearFromSeedZeroThroughTheRealStartUp) {
   EXPECT_TRUE(run.ScreenShowed(test::Cp("Revolução! O povo faminto invade seu castelo.")));
   EXPECT_TRUE(run.ScreenShowed("Fim do Jogo"));
   // The window closed with the game and nothing opened it again.
-  EXPECT_FALSE(run.application->console().IsOpen());
+  EXPECT_FALSE(run.application->console().window().IsOpen());
 }
 
 // Keys typed one at a time, each after the program has spoken what came
@@ -189,9 +189,9 @@ TEST(Program, WindowTakesTheLayeredDisplaySettings) {
   });
   run.platform->InjectText("n0\r0\r2000\r1000\r0\r0\r0\r\r");
   EXPECT_EQ(run.application->Run(), 0);
-  EXPECT_EQ(run.application->console().colourTable()[0], 0);
-  EXPECT_EQ(run.application->console().colourTable()[4], 14);
-  EXPECT_EQ(run.application->console().magnifyFactor(), 4);
+  EXPECT_EQ(run.application->console().window().colourTable()[0], 0);
+  EXPECT_EQ(run.application->console().window().colourTable()[4], 14);
+  EXPECT_EQ(run.application->console().window().magnifyFactor(), 4);
 }
 
 // Each configuration file is opened once in a whole start-up and game: the
@@ -208,7 +208,7 @@ TEST(Program, EachConfigurationFileIsReadOncePerStart) {
   ASSERT_EQ(folders.count(-1), 0u);
   run.platform->InjectText("n0\r0\r2000\r1000\r0\r0\r0\r\r");
   EXPECT_EQ(run.application->Run(), 0);
-  EXPECT_EQ(run.application->console().magnifyFactor(), 3);
+  EXPECT_EQ(run.application->console().window().magnifyFactor(), 3);
 
   std::map<std::string, int> opens;
   alignas(inotify_event) char events[16384];

@@ -46,10 +46,10 @@ Event BrailleKey(BrailleCommand command, uintptr_t cell = 0) {
 
 struct BrailleRig : SpeechRig {
   BrailleRig() {
-    console.SetBrailleDisplay(&display);
+    console.keyboard().SetBrailleDisplay(&display);
     frontEnd.StartSpeech(3, "");
   }
-  ~BrailleRig() { console.SetBrailleDisplay(nullptr); }
+  ~BrailleRig() { console.keyboard().SetBrailleDisplay(nullptr); }
   RecordingDisplay display;
 };
 
@@ -58,13 +58,13 @@ const char* const kPrompt = "Quantos alqueires vossa mercê quer comprar? ";
 TEST(BrailleView, ShowsTheCursorRowAndFollowsItsChanges) {
   BrailleRig rig;
   EXPECT_EQ(rig.display.connects, 1);  // speech start takes the display
-  rig.console.WriteText(Cp("Olá, barão"));
+  rig.console.screen().WriteText(Cp("Olá, barão"));
   rig.console.PumpMessages();
   EXPECT_EQ(rig.display.Last(), (std::pair<std::string, int32_t>{Cp("Olá, barão"), 10}));
   const size_t shown = rig.display.shows.size();
   rig.console.PumpMessages();  // nothing changed: nothing sent
   EXPECT_EQ(rig.display.shows.size(), shown);
-  rig.console.WriteText("\r\nsegunda");
+  rig.console.screen().WriteText("\r\nsegunda");
   rig.console.PumpMessages();
   EXPECT_EQ(rig.display.Last(), (std::pair<std::string, int32_t>{"segunda", 7}));
 }
@@ -84,7 +84,7 @@ TEST_P(BrailleEditorPan, KeepsTheCursorInView) {
   const PanCase& c = GetParam();
   BrailleRig rig;
   rig.display.cells = c.cells;
-  rig.console.WriteText(Cp(kPrompt));
+  rig.console.screen().WriteText(Cp(kPrompt));
   rig.platform.ScriptText(c.typed);
   rig.platform.ScriptKey(vk::Return);
   rig.display.shows.clear();
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BrailleView, RoutingMovesTheEditorsCursor) {
   BrailleRig rig;
   rig.display.cells = 80;
-  rig.console.WriteText(Cp(kPrompt));
+  rig.console.screen().WriteText(Cp(kPrompt));
   rig.platform.ScriptText("1234");
   rig.platform.ScriptEvent(BrailleKey(BrailleCommand::kRoute, 45));  // over the "2"
   rig.platform.ScriptText("x");
@@ -136,8 +136,9 @@ TEST(BrailleView, RoutingMovesTheEditorsCursor) {
 TEST(BrailleView, ReviewRowFollowsTheLineKeysAndRouting) {
   BrailleRig rig;
   FrontEndReviewSpeech speech(rig.frontEnd, rig.sounds);
-  ScreenReviewMode review(rig.console, speech);
-  rig.console.WriteText("VALDORIM\r\n\r\nprimeira\r\nsegunda\r\n");
+  ScreenReviewMode review(rig.console.screen(), rig.console.keyboard(), rig.console.window(),
+                          rig.console, speech);
+  rig.console.screen().WriteText("VALDORIM\r\n\r\nprimeira\r\nsegunda\r\n");
   Modifiers ctrl;
   ctrl.ctrl = true;
   rig.platform.ScriptKey(vk::Prior, ctrl);  // to the first letter: the title
@@ -164,7 +165,7 @@ TEST(BrailleView, ReviewRowFollowsTheLineKeysAndRouting) {
 // display, change nothing; a display that comes back is shown again.
 TEST(BrailleView, StrayKeysAndADisplayThatComesBack) {
   BrailleRig rig;
-  rig.console.WriteText("linha");
+  rig.console.screen().WriteText("linha");
   rig.platform.PostEvent(BrailleKey(BrailleCommand::kRoute, 3));
   rig.platform.PostEvent(BrailleKey(BrailleCommand::kLineDown));
   rig.platform.PostEvent(BrailleKey(BrailleCommand::kRoute, 100000));

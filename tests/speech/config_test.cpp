@@ -334,7 +334,7 @@ TEST(StartSpeech, SetsTheSoundFolders) {
 TEST(StartSpeech, VoiceFailureShowsTwoLinesAndEnds) {
   SpeechRig rig("DIFONES3=NADA\r\n");
   rig.platform.ScriptKey(vk::Return);
-  rig.console.ClearScreen();
+  rig.console.screen().ClearScreen();
   testing::internal::CaptureStderr();
   int exitCode = 0;
   try {

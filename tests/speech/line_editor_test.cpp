@@ -17,7 +17,7 @@ constexpr Modifiers kAlt{.alt = true};
 struct EditorRig : SpeechRig {
   EditorRig() {
     frontEnd.StartSpeech(3, "");
-    console.ClearScreen();
+    console.screen().ClearScreen();
   }
   // Edits `text` in a field of `length` at column 5, row 3, 40 visible.
   uint8_t Edit(std::string& text, int32_t length = 255) {
@@ -38,21 +38,21 @@ struct EditorRig : SpeechRig {
 
 TEST(ReadLineSpoken, TypedDigitsAndEnter) {
   EditorRig rig;
-  rig.console.WriteText("Quanto? ");
+  rig.console.screen().WriteText("Quanto? ");
   rig.platform.ScriptText("123");
   rig.platform.ScriptKey(vk::Return);
   std::string text = "old";
   rig.editor.ReadLineSpoken(text);
   EXPECT_EQ(text, "123");
   EXPECT_EQ(rig.ScreenRow(1), "Quanto? 123");
-  EXPECT_EQ(rig.console.CursorRow(), 2);
+  EXPECT_EQ(rig.console.screen().CursorRow(), 2);
   EXPECT_EQ(rig.LogLines(), (Lines{"char 49 1", "char 50 2", "char 51 3"}));
   EXPECT_EQ(rig.Played(), (Lines{"[_49]", "[_50]", "[_51]"}));
 }
 
 TEST(ReadLineSpoken, EscBlanksWhatWasTyped) {
   EditorRig rig;
-  rig.console.WriteText("Quanto? ");
+  rig.console.screen().WriteText("Quanto? ");
   rig.platform.ScriptText("45");
   rig.platform.ScriptKey(vk::Escape);
   rig.platform.ScriptText("x");  // still queued afterwards
@@ -60,7 +60,7 @@ TEST(ReadLineSpoken, EscBlanksWhatWasTyped) {
   rig.editor.ReadLineSpoken(text);
   EXPECT_EQ(text, "");
   EXPECT_EQ(rig.ScreenRow(1), "Quanto?");
-  EXPECT_EQ(rig.console.CursorRow(), 2);
+  EXPECT_EQ(rig.console.screen().CursorRow(), 2);
 }
 
 TEST(EditField, FullFieldBeepsAndInsertionDropsTheLastCharacter) {
@@ -97,7 +97,7 @@ TEST(EditField, ShiftSelectsGreyAndShiftDelDeletesWithOneDel) {
   EXPECT_EQ(rig.Edit(text), 13);
   EXPECT_EQ(rig.platform.clipboardText(), "bcd");
 
-  rig.console.ClearScreen();
+  rig.console.screen().ClearScreen();
   rig.platform.headlessAudio().ClearPieces();
   text = "abcdef";
   rig.Keys({{vk::Right, {}}, {vk::Right, kShift}, {vk::Right, kShift}, {vk::Right, kShift},
@@ -115,12 +115,12 @@ TEST(EditField, SelectionIsDrawnOnGrey) {
   rig.editor.SetScreenReview([&] {
     for (int32_t column = 5; column <= 10; ++column) {
       bool selected = column >= 6 && column <= 8;
-      EXPECT_EQ(rig.console.ScreenAttrAt(3, column) >> 4, selected ? 8 : 0) << column;
+      EXPECT_EQ(rig.console.screen().ScreenAttrAt(3, column) >> 4, selected ? 8 : 0) << column;
     }
   });
   rig.Keys({{vk::F1 + 8, Modifiers{.ctrl = true, .alt = true}}, {vk::Return, {}}});
   rig.Edit(text);
-  EXPECT_EQ(rig.console.ScreenAttrAt(3, 6) >> 4, 0);  // cleared at the end
+  EXPECT_EQ(rig.console.screen().ScreenAttrAt(3, 6) >> 4, 0);  // cleared at the end
 }
 
 TEST(EditField, CopyWithoutSelectionEndsTheLine) {
@@ -294,7 +294,7 @@ TEST(EditField, UnassignedExtendedKeysEndTheEditing) {
     rig.platform.ScriptKey(key);
     EXPECT_EQ(rig.Edit(text), code);
     EXPECT_EQ(text, "42");
-    EXPECT_EQ(rig.console.CursorColumn(), 5);  // back at the field's start
+    EXPECT_EQ(rig.console.screen().CursorColumn(), 5);  // back at the field's start
   }
 }
 

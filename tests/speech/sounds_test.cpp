@@ -58,7 +58,7 @@ TEST(ReadKeySpoken, ReturnsTheKeyAndPlaysItsSound) {
   rig.platform.ScriptKey(vk::F1);
   EXPECT_EQ(rig.frontEnd.ReadKeySpoken(), 231);
   EXPECT_EQ(rig.frontEnd.ReadKeySpoken(), 0);  // an extended key's first code
-  EXPECT_EQ(rig.console.ReadKeyCode(), 59);     // its second code stays queued
+  EXPECT_EQ(rig.console.keyboard().ReadKeyCode(), 59);  // its second code stays queued
   // The queued second code keeps the "_0" sound from starting.
   EXPECT_EQ(rig.Played(), (Lines{"[_231]"}));
   EXPECT_EQ(rig.LogLines(), (Lines{"char 231 ç", "char 0"}));

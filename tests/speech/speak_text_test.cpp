@@ -108,7 +108,7 @@ TEST(SpeakText, KeyStopsTheRestOfTheText) {
   EXPECT_EQ(rig.LogLines(), (Lines{"speak primeira parte, 123 e mais texto. Fim",
                                    "voice primeira parte"}));
   EXPECT_TRUE(rig.console.KeyWaiting());
-  EXPECT_EQ(rig.console.ReadKeyCode(), 'x');
+  EXPECT_EQ(rig.console.keyboard().ReadKeyCode(), 'x');
   EXPECT_FALSE(rig.waveOut.SoundPlaying());
 }
 
@@ -130,12 +130,12 @@ TEST(SpeakText, WithAnEngineTheWholeTextGoesToIt) {
 TEST(WriteSpoken, WritesThenSpeaks) {
   SpeechRig rig;
   rig.frontEnd.StartSpeech(3, "");
-  rig.console.ClearScreen();
+  rig.console.screen().ClearScreen();
   rig.frontEnd.WriteSpoken("Ano 5");
   rig.frontEnd.WriteLineSpoken(" fim");
   EXPECT_EQ(rig.ScreenRow(1), "Ano 5 fim");
-  EXPECT_EQ(rig.console.CursorRow(), 2);
-  EXPECT_EQ(rig.console.CursorColumn(), 1);
+  EXPECT_EQ(rig.console.screen().CursorRow(), 2);
+  EXPECT_EQ(rig.console.screen().CursorColumn(), 1);
   EXPECT_EQ(rig.LogLines(), (Lines{"speak Ano 5", "voice Ano ", "number 5", "words cinco", "speak  fim",
                                    "voice  fim "}));
 }

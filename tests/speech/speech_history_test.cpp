@@ -110,7 +110,7 @@ TEST(SpeechHistoryKeys, StepThroughTheTextsAtAKeyWaitAndBeepPastTheEnds) {
   rig.AltKey(vk::Up);  // past the oldest
   rig.AltKey(vk::Down);
   rig.platform.ScriptKey(vk::Return);
-  EXPECT_EQ(rig.console.ReadKeyCode(), 13);  // the program sees only Enter
+  EXPECT_EQ(rig.console.keyboard().ReadKeyCode(), 13);  // the program sees only Enter
   EXPECT_EQ(rig.SaidAgain(), (Lines{"beep ", "history 1", "speak terceiro", "history 2",
                                     "speak segundo", "history 3", "speak primeiro", "beep ",
                                     "history 2", "speak segundo"}));
@@ -123,11 +123,11 @@ TEST(SpeechHistoryKeys, AnyOtherKeyLeavesTheHistory) {
   rig.AltKey(vk::Up);
   rig.AltKey(vk::Up);
   rig.platform.ScriptKey(vk::Left);
-  rig.console.ReadKeyCode();  // the extended key's two codes
-  rig.console.ReadKeyCode();
+  rig.console.keyboard().ReadKeyCode();  // the extended key's two codes
+  rig.console.keyboard().ReadKeyCode();
   rig.AltKey(vk::Up);
   rig.platform.ScriptText("x");
-  EXPECT_EQ(rig.console.ReadKeyCode(), 'x');
+  EXPECT_EQ(rig.console.keyboard().ReadKeyCode(), 'x');
   EXPECT_EQ(rig.SaidAgain(), (Lines{"history 1", "speak terceiro", "history 2", "speak segundo",
                                     "history 1", "speak terceiro"}));
 }
@@ -141,7 +141,7 @@ TEST(SpeechHistoryKeys, ModifierKeysAloneDoNotLeaveTheHistory) {
   rig.platform.ScriptEvent(altDown);
   rig.AltKey(vk::Up);
   rig.platform.ScriptText("x");
-  rig.console.ReadKeyCode();
+  rig.console.keyboard().ReadKeyCode();
   EXPECT_EQ(rig.SaidAgain(), (Lines{"history 1", "speak terceiro", "history 2", "speak segundo"}));
 }
 
@@ -149,13 +149,13 @@ TEST(SpeechHistoryKeys, AltInsertCopiesTheTextAtThePosition) {
   HistoryRig rig;
   rig.AltKey(vk::Insert);  // not browsing: the newest
   rig.platform.ScriptText("x");
-  rig.console.ReadKeyCode();
+  rig.console.keyboard().ReadKeyCode();
   EXPECT_EQ(rig.platform.clipboardText(), "terceiro");
   rig.AltKey(vk::Up);
   rig.AltKey(vk::Up);
   rig.AltKey(vk::Insert);
   rig.platform.ScriptText("x");
-  EXPECT_EQ(rig.console.ReadKeyCode(), 'x');
+  EXPECT_EQ(rig.console.keyboard().ReadKeyCode(), 'x');
   EXPECT_EQ(rig.platform.clipboardText(), "segundo");
 }
 
@@ -164,7 +164,7 @@ TEST(SpeechHistoryKeys, WithNothingSaidTheKeysBeep) {
   rig.frontEnd.StartSpeech(3, "");
   for (uint32_t key : {vk::Up, vk::Down, vk::Insert}) rig.platform.ScriptKey(key, AltHeld());
   rig.platform.ScriptText("x");
-  rig.console.ReadKeyCode();
+  rig.console.keyboard().ReadKeyCode();
   EXPECT_EQ(rig.LogLines(), (Lines{"beep ", "beep ", "beep "}));
   EXPECT_EQ(rig.platform.clipboardText(), "");
 }
@@ -188,7 +188,7 @@ TEST(SpeechHistoryKeys, ThePressedKeyStopsTheRepeatInProgress) {
   rig.AltKey(vk::Up);
   rig.AltKey(vk::Up);
   rig.platform.ScriptText("x");
-  rig.console.ReadKeyCode();
+  rig.console.keyboard().ReadKeyCode();
   const Lines lines = rig.NewLogLines();
   // The first repeat is cut by the second key: it never reaches "dez".
   const auto second = std::find(lines.begin(), lines.end(), "history 2");
@@ -201,7 +201,7 @@ TEST(SpeechHistoryKeys, TenThousandPressesEndAtTheOldestText) {
   HistoryRig rig;
   for (int i = 0; i < 10000; ++i) rig.AltKey(vk::Up);
   rig.platform.ScriptText("x");
-  EXPECT_EQ(rig.console.ReadKeyCode(), 'x');
+  EXPECT_EQ(rig.console.keyboard().ReadKeyCode(), 'x');
   const Lines said = rig.SaidAgain();
   EXPECT_EQ(said.back(), "beep ");
   EXPECT_EQ(std::count(said.begin(), said.end(), "beep "), 10000 - 3);
@@ -225,21 +225,21 @@ TEST(SpeechHistoryKeys, EngineModeRepeatsThroughTheEngine) {
   ASSERT_TRUE(rig.frontEnd.engineInUse());
   rig.AltKey(vk::Up);
   rig.platform.ScriptText("x");
-  rig.console.ReadKeyCode();
+  rig.console.keyboard().ReadKeyCode();
   EXPECT_EQ(handed, (std::vector<std::string>{"terceiro"}));
 }
 
 // In braille typing mode F D S J K L are chord keys; Alt+Up is not one.
 TEST(SpeechHistoryKeys, WorkInBrailleTypingMode) {
   HistoryRig rig;
-  BrailleKeyboard braille(rig.console);
-  rig.console.SetBrailleKeys(&braille);
-  rig.console.SetBrailleMode(1);
+  BrailleKeyboard braille(rig.platform, rig.console.keyboard(), rig.console);
+  rig.console.keyboard().SetBrailleKeys(&braille);
+  rig.console.keyboard().SetBrailleMode(1);
   rig.AltKey(vk::Up);
   rig.platform.ScriptKey(vk::Return);
-  EXPECT_EQ(rig.console.ReadKeyCode(), 13);
+  EXPECT_EQ(rig.console.keyboard().ReadKeyCode(), 13);
   EXPECT_EQ(rig.SaidAgain(), (Lines{"history 1", "speak terceiro"}));
-  rig.console.SetBrailleKeys(nullptr);
+  rig.console.keyboard().SetBrailleKeys(nullptr);
 }
 
 // Ctrl+F4 waits for its digit: history keys between them are answered and

@@ -141,7 +141,7 @@ std::vector<std::string> SpeechRig::LogLines() const {
 std::string SpeechRig::ScreenRow(int32_t row) const {
   std::string text;
   for (int32_t column = 1; column <= 80; ++column) {
-    text.push_back(static_cast<char>(console.ScreenCharAt(row, column)));
+    text.push_back(static_cast<char>(console.screen().ScreenCharAt(row, column)));
   }
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }

@@ -43,14 +43,24 @@ struct SpeechModules {
   SpeechData data;
   PlatformType platform;
   Console console{platform, data.paths};
-  WaveOut waveOut{platform, console};
-  SoundImages sounds{console, waveOut};
+  WaveOut waveOut{platform, console.events()};
+  SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
   RandomGenerator random;
   DiphoneVoice voice{sounds, random, data.paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
                         platform.clock()};
-  SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds, voice.letterRules(),
-                          voice,    numbers,   random,  data.paths};
+  SpeechFrontEnd frontEnd{platform,
+                          console.events(),
+                          console.screen(),
+                          console.keyboard(),
+                          console.window(),
+                          waveOut,
+                          sounds,
+                          voice.letterRules(),
+                          voice,
+                          numbers,
+                          random,
+                          data.paths};
 };
 
 struct SpeechRig : SpeechModules<HeadlessPlatform> {
@@ -64,7 +74,10 @@ struct SpeechRig : SpeechModules<HeadlessPlatform> {
   std::string ScreenRow(int32_t row) const;
   uint64_t ElapsedMs() { return platform.clock().Milliseconds(); }
 
-  LineEditor editor{console, frontEnd, sounds, numbers, platform};
+  LineEditor editor{console.screen(), console.keyboard(),
+                    console.window(), console.events(),
+                    frontEnd,         sounds,
+                    numbers,          platform};
 };
 
 }  // namespace zb::test

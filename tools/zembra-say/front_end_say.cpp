@@ -34,12 +34,12 @@ std::unique_ptr<Platform> MakePlatform(const SayRequest& request, OfflinePlatfor
 struct FrontEndRig {
   FrontEndRig(Platform& platform, const Paths& paths)
       : console(platform, paths),
-        waveOut(platform, console),
-        sounds(console, waveOut),
+        waveOut(platform, console.events()),
+        sounds(platform, console.events(), waveOut, console.screen().out(), console.screen().in()),
         voice(sounds, random, paths),
         numbers(sounds, voice.recordedSounds(), voice.voiceLettersFolder(), platform.clock()),
-        frontEnd(platform, console, waveOut, sounds, voice.letterRules(), voice, numbers, random,
-                 paths) {}
+        frontEnd(platform, console.events(), console.screen(), console.keyboard(), console.window(),
+                 waveOut, sounds, voice.letterRules(), voice, numbers, random, paths) {}
 
   Console console;
   WaveOut waveOut;
