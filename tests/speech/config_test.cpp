@@ -10,7 +10,7 @@
 #include "platform/file_contents.h"
 
 #include "platform/program_exit.h"
-#include "speech/config_value.h"
+#include "platform/config_value.h"
 #include "tests/speech/speech_rig.h"
 
 namespace zb::test {

@@ -23,8 +23,8 @@
 #include "quiva/mbrola_loader.h"
 #include "quiva/quiva_tts.h"
 #include "quiva/transcriber.h"
-#include "speech/config_files.h"
-#include "speech/config_value.h"
+#include "platform/config_files.h"
+#include "platform/config_value.h"
 #include "tradutor/text_file.h"
 
 namespace zb::quiva {
