@@ -9,6 +9,7 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
+#include "platform/configuration.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -44,6 +45,7 @@ struct SpeechStack {
   Platform& platform;
   std::string folder = MakeFolder();
   Paths paths;
+  Configuration configuration{paths};
   Console console{platform, paths};
   WaveOut waveOut{platform, console};
   SoundImages sounds{console, waveOut};
@@ -52,7 +54,7 @@ struct SpeechStack {
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
                         platform.clock()};
   SpeechFrontEnd frontEnd{platform, console, waveOut, sounds, voice.letterRules(),
-                          voice,    numbers, random,  paths};
+                          voice,    numbers, random,  configuration};
 };
 
 }  // namespace zb::bench

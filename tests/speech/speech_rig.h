@@ -11,6 +11,7 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
+#include "platform/configuration.h"
 #include "platform/headless/headless.h"
 #include "platform/paths.h"
 #include "platform/random.h"
@@ -42,6 +43,7 @@ template <typename PlatformType>
 struct SpeechModules {
   SpeechData data;
   PlatformType platform;
+  Configuration configuration{data.paths};
   Console console{platform, data.paths};
   WaveOut waveOut{platform, console};
   SoundImages sounds{console, waveOut};
@@ -49,8 +51,8 @@ struct SpeechModules {
   DiphoneVoice voice{sounds, random, data.paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
                         platform.clock()};
-  SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds, voice.letterRules(),
-                          voice,    numbers,   random,  data.paths};
+  SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds,       voice.letterRules(),
+                          voice,    numbers,   random,  configuration};
 };
 
 struct SpeechRig : SpeechModules<HeadlessPlatform> {
