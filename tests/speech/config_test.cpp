@@ -3,13 +3,9 @@
 // files and the value rules themselves are tested with the configuration.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "platform/file_contents.h"
-
 #include "platform/program_exit.h"
 #include "tests/speech/speech_rig.h"
 

@@ -51,7 +51,7 @@ struct SpeechModules {
   DiphoneVoice voice{sounds, random, data.paths};
   NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
                         platform.clock()};
-  SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds,       voice.letterRules(),
+  SpeechFrontEnd frontEnd{platform, console,   waveOut, sounds, voice.letterRules(),
                           voice,    numbers,   random,  configuration};
 };
 
