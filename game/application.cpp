@@ -41,36 +41,37 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
 
 // The order of construction is the start-up order: the front end draws its
 // click from the generator last, just before the game's own draws.
-Application::Application(std::unique_ptr<Platform> platform, Paths paths, const Layout& layout,
-                         std::vector<std::string> gameArguments, std::string logPath,
-                         const IoWrapper& wrapIo)
-    : platform_(std::move(platform)), paths_(std::move(paths)) {
-  console_ = std::make_unique<Console>(*platform_, paths_);
+Application::Application(std::unique_ptr<Platform> platform, Configuration configuration,
+                         const Layout& layout, std::vector<std::string> gameArguments,
+                         std::string logPath, const IoWrapper& wrapIo)
+    : platform_(std::move(platform)), configuration_(std::move(configuration)) {
+  const Paths& paths = configuration_.paths();
+  console_ = std::make_unique<Console>(*platform_, paths);
   brailleDisplay_ = CreateBrailleDisplay(*platform_);
   console_->keyboard().SetBrailleDisplay(brailleDisplay_.get());
   waveOut_ = std::make_unique<WaveOut>(*platform_, console_->events());
   sounds_ = std::make_unique<SoundImages>(*platform_, console_->events(), *waveOut_,
                                           console_->screen().out(), console_->screen().in());
-  voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths_);
+  voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths);
   numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->recordedSounds(),
                                              voice_->voiceLettersFolder(), platform_->clock());
   engines_ = std::make_unique<EngineDispatcher>(*platform_, *console_, *waveOut_,
-                                                layout.speechHelper);
+                                                configuration_.environment().speechHelper);
   frontEnd_ = std::make_unique<SpeechFrontEnd>(
       *platform_, console_->events(), console_->screen(), console_->keyboard(), console_->window(),
-      *waveOut_, *sounds_, voice_->letterRules(), *voice_, *numbers_, random_, paths_);
+      *waveOut_, *sounds_, voice_->letterRules(), *voice_, *numbers_, random_, configuration_);
   frontEnd_->SetEngineHooks(DispatcherHooks(*engines_));
   // The console reads its display settings from the same parsed files when
   // its window opens.
   console_->window().SetConfigLookup([this](std::string_view section, std::string_view key) {
-    return frontEnd_->FindConfigValue(section, key);
+    return configuration_.FindConfigValue(section, key);
   });
   quiva_ = std::make_unique<quiva::QuivaTts>(
       *console_, *waveOut_,
       [this](std::string_view section, std::string_view key) {
-        return frontEnd_->ReadConfigValue(section, key);
+        return configuration_.ReadConfigValue(section, key);
       },
-      paths_.systemDir, paths_.dataRoot, quiva::SystemMbrolaLoader(layout.mbrolaLibraryFolder),
+      paths.systemDir, paths.dataRoot, quiva::SystemMbrolaLoader(layout.mbrolaLibraryFolder),
       [this](std::string_view text) { ShowEngineMessage(text); });
   quivaEngine_ = std::make_unique<quiva::QuivaSpeechEngine>(*quiva_);
   engines_->SetQuivaEngine(quivaEngine_.get());
@@ -82,7 +83,7 @@ Application::Application(std::unique_ptr<Platform> platform, Paths paths, const 
       std::make_unique<ScreenReviewMode>(console_->screen(), console_->keyboard(),
                                          console_->window(), console_->events(), *reviewSpeech_);
   lineEditor_->SetScreenReview([this] { screenReview_->ScreenReview(); });
-  linkOpener_ = std::make_unique<LinkOpener>(*frontEnd_, *sounds_);
+  linkOpener_ = std::make_unique<LinkOpener>(*frontEnd_, *sounds_, configuration_);
   lineEditor_->SetLinkOpener([this](std::string_view link) { linkOpener_->OpenLink(link); });
   InstallBrailleKeyboard();
   io_ = std::make_unique<SpokenConsoleIo>(console_->screen(), console_->keyboard(),

@@ -1,6 +1,6 @@
 #pragma once
-// The program: creates every module in the start-up order (platform, paths,
-// generator, console and braille display, audio output, sound helpers,
+// The program: creates every module in the start-up order (platform,
+// configuration, generator, console and braille display, audio output, sound helpers,
 // built-in voice, recorded numbers, engine dispatcher, speech front end, the
 // Quiva engine's settings, line editor), runs the game and, when the program
 // ends, runs the shut-down steps.
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/game_io.h"
+#include "platform/configuration.h"
 #include "platform/layout.h"
-#include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 
@@ -53,9 +53,10 @@ class Application {
   using IoWrapper = std::function<std::unique_ptr<GameIo>(GameIo& spoken)>;
 
   // `logPath` is where the game keeps its yearly log (the working folder's
-  // "tarsimel.log" in the program). `layout` places the MBROLA libraries and
-  // the speech helper; the data comes from `paths`.
-  Application(std::unique_ptr<Platform> platform, Paths paths, const Layout& layout,
+  // "tarsimel.log" in the program). `layout` places the MBROLA libraries;
+  // the folders, the settings and the speech helper come from
+  // `configuration`, which every module is handed.
+  Application(std::unique_ptr<Platform> platform, Configuration configuration, const Layout& layout,
               std::vector<std::string> gameArguments, std::string logPath = "tarsimel.log",
               const IoWrapper& wrapIo = {});
   ~Application();
@@ -76,7 +77,7 @@ class Application {
   void InstallBrailleKeyboard();
 
   std::unique_ptr<Platform> platform_;
-  Paths paths_;
+  Configuration configuration_;
   RandomGenerator random_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<BrailleDisplay> brailleDisplay_;

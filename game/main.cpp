@@ -1,6 +1,7 @@
 // valdorim: the spoken land-management game. "R" or "r" as the first game
 // argument seeds the dice from the clock; "--terminal" draws in the terminal.
 #include "game/application.h"
+#include "platform/configuration.h"
 #include "platform/layout.h"
 #include "platform/termination_signals.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   if (!layout) return zb::kMissingFilesExitCode;
   zb::Application application(
       zb::CreateDefaultPlatform(commandLine.preferTerminal, layout->windowModule),
-      zb::Paths::FromEnvironment(*layout), *layout, commandLine.gameArguments);
+      zb::Configuration::FromEnvironment(*layout, zb::Paths::FromEnvironment(*layout)), *layout,
+      commandLine.gameArguments);
   return application.Run();
 }

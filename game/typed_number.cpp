@@ -1,6 +1,6 @@
 #include "game/typed_number.h"
 
-#include "speech/config_value.h"
+#include "platform/config_value.h"
 
 namespace zb {
 

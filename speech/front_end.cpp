@@ -10,16 +10,14 @@
 #include "console/console_window.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "platform/configuration.h"
 #include "platform/error_lines.h"
-#include "platform/file_names.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/program_exit.h"
 #include "platform/random.h"
 #include "platform/text_encoding.h"
-#include "speech/config_files.h"
-#include "speech/config_value.h"
 #include "speech/sound_images/sound_images.h"
 #include "speech/speech_log.h"
 #include "tradutor/diphone_voice.h"
@@ -30,8 +28,7 @@ namespace zb {
 
 namespace {
 
-// The profile functions' buffer: 255 bytes, so at most 254 characters.
-constexpr size_t kValueCapacity = 255;
+constexpr size_t kValueCapacity = Configuration::kValueCapacity;
 constexpr size_t kDatabaseNameMax = 8;
 constexpr int32_t kDefaultSpeed = 3;
 // Pauses read from the configuration are kept between 0 and 10 seconds: a
@@ -60,7 +57,7 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, EventPump& pump, TextScreen& 
                                Keyboard& keyboard, ConsoleWindow& window, WaveOut& waveOut,
                                SoundImages& sounds, LetterRules& letterRules,
                                DiphoneVoice& diphoneVoice, NumberSpeaker& numberSpeaker,
-                               RandomGenerator& random, const Paths& paths)
+                               RandomGenerator& random, Configuration& configuration)
     : platform_(platform),
       pump_(pump),
       screen_(screen),
@@ -72,9 +69,9 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, EventPump& pump, TextScreen& 
       diphoneVoice_(diphoneVoice),
       numberSpeaker_(numberSpeaker),
       random_(random),
-      paths_(paths),
-      config_(std::make_unique<ConfigFiles>()),
-      log_(SpeechLog::FromEnvironment()) {
+      configuration_(configuration),
+      paths_(configuration.paths()),
+      log_(SpeechLog::OpenIfNamed(configuration.environment().speechLog)) {
   echoTyped_ = true;
   sounds_.MarkSpeechPending();
   sounds_.SetEngineHooks({[this] { return EngineSpeaking(false); }, [this] { StopEngine(); }});
@@ -105,57 +102,30 @@ void SpeechFrontEnd::LogOther(std::string_view kind, int32_t value) {
 
 // --- Configuration ---
 
-std::string SpeechFrontEnd::ConfigFilePath() const {
-  for (const std::string& path : ConfigFiles::SearchOrder(paths_)) {
-    if (IsRegularFile(path)) return path;
-  }
-  return ConfigFiles::SearchOrder(paths_).back();
-}
-
-void SpeechFrontEnd::ReloadConfig() { config_->Load(paths_); }
-
-std::optional<std::string> SpeechFrontEnd::FindConfigValue(std::string_view section,
-                                                           std::string_view key) {
-  if (!config_->loaded()) config_->Load(paths_);
-  return config_->Find(section, key);
-}
-
-// The files are parsed when speech starts (and on first use before that),
-// not once per key.
 std::string SpeechFrontEnd::ReadConfigValue(std::string_view section, std::string_view key) {
-  if (!config_->loaded()) config_->Load(paths_);
-  if (section.empty()) section = "ZEMBRA";
-  std::string value = CutToCapacity(config_->Find(section, key).value_or(""), kValueCapacity);
-  // A program or library named with "@" lies under a root that only the
-  // player's own files may move.
-  std::optional<std::string> configuredRoot =
-      ConfigFiles::NamesCode(section, key) ? config_->FindInPlayersFiles("ZEMBRA", "PGMZEMBRA")
-                                           : config_->Find("ZEMBRA", "PGMZEMBRA");
-  std::string root = CutToCapacity(configuredRoot.value_or(""), kValueCapacity);
-  // Without a configured root, "@" names the program's own data folder.
-  if (root.empty() || root[0] == '@') root = WithoutTrailingSeparator(paths_.dataRoot);
-  return ReplaceRootMarker(value, root);
+  return configuration_.ReadConfigValue(section, key);
 }
 
 int32_t SpeechFrontEnd::ReadLeadingNumber(std::string_view section, std::string_view key) {
-  return LeadingNumber(ReadConfigValue(section, key));
+  return configuration_.ReadLeadingNumber(section, key);
 }
 
 int32_t SpeechFrontEnd::ReadNumberOrDefault(std::string_view section, std::string_view key,
                                             int32_t defaultValue) {
-  return NumberOrDefault(ReadConfigValue(section, key), defaultValue);
+  return configuration_.ReadNumberOrDefault(section, key, defaultValue);
 }
 
 bool SpeechFrontEnd::ReadConfigFlag(std::string_view section, std::string_view key) {
-  return ConfigFlag(ReadConfigValue(section, key));
+  return configuration_.ReadConfigFlag(section, key);
 }
 
 // DIRLETRAS is read from the system folder's file only, without the root
 // marker, as the built-in voice reads it; otherwise the installed letters.
-std::string SpeechFrontEnd::ReadLettersFolder() const {
+std::string SpeechFrontEnd::ReadLettersFolder() {
   std::string fallback = JoinPath(paths_.dataRoot, "som/letras/");
+  const IniFile& systemFile = configuration_.SystemFile();
   return WithTrailingSeparator(CutToCapacity(
-      config_->systemFile().Find("TRADUTOR", "DIRLETRAS").value_or(fallback), kValueCapacity));
+      systemFile.Find("TRADUTOR", "DIRLETRAS").value_or(fallback), kValueCapacity));
 }
 
 EngineSettings SpeechFrontEnd::ReadEngineSettings() {
@@ -203,7 +173,7 @@ void SpeechFrontEnd::StartSpeech(int32_t requestedSpeed, std::string_view soundF
 void SpeechFrontEnd::OpenVoices(int32_t requestedSpeed, std::string_view soundFolder) {
   // The program's start-up has read the files already (the engines' settings
   // come first); a later start, at a change of speed, reads them again.
-  if (speechStarted_ || !config_->loaded()) ReloadConfig();
+  if (speechStarted_ || !configuration_.loaded()) configuration_.Reload();
   speechStarted_ = true;
   int32_t voiceSpeed = requestedSpeed;
   if (voiceSpeed < 1) voiceSpeed = ReadLeadingNumber("TRADUTOR", "VELOCIDADE");
@@ -211,7 +181,7 @@ void SpeechFrontEnd::OpenVoices(int32_t requestedSpeed, std::string_view soundFo
   speed_ = voiceSpeed;
 
   LoadVoiceSettings(voiceSpeed);
-  int32_t code = diphoneVoice_.OpenDiphoneVoice(config_->systemFile());
+  int32_t code = diphoneVoice_.OpenDiphoneVoice(configuration_.SystemFile());
   if (code != 0) ReportVoiceFailure(code);
 
   sounds_.SetSoundFolders(ReadLettersFolder(), WithTrailingSeparator(std::string(soundFolder)));

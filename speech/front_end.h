@@ -30,11 +30,11 @@ class LetterRules;
 class DiphoneVoice;
 class NumberSpeaker;
 class RandomGenerator;
+class Configuration;
 struct Paths;
 struct SpokenPiece;
 enum class SpokenPause : uint8_t;
 class SpeechLog;
-class ConfigFiles;
 
 // The [TRADUTOR] SAPI flag and the [SERVFALA] keys, read when speech starts;
 // what an external engine is started with.
@@ -73,36 +73,28 @@ class SpeechFrontEnd final : public HistoryKeys {
   // Constructing the front end is its module start-up step: echo on, the
   // start folder recorded, and the click noise drawn from the generator
   // (65 draws). Build it after the console, the audio output and the voices.
+  // The speech settings come from `configuration`, read again at each start
+  // of speech; the speech log is the one it names.
   SpeechFrontEnd(Platform& platform, EventPump& pump, TextScreen& screen, Keyboard& keyboard,
                  ConsoleWindow& window, WaveOut& waveOut, SoundImages& sounds,
                  LetterRules& letterRules, DiphoneVoice& diphoneVoice, NumberSpeaker& numberSpeaker,
-                 RandomGenerator& random, const Paths& paths);
+                 RandomGenerator& random, Configuration& configuration);
   ~SpeechFrontEnd() override;
   SpeechFrontEnd(const SpeechFrontEnd&) = delete;
   SpeechFrontEnd& operator=(const SpeechFrontEnd&) = delete;
 
   // --- Configuration and start-up ---
-  // One value of ZEMBRA.INI with the program-root marker "@" replaced; empty
-  // when no file of the search order has the key. The key is taken from the
-  // first file holding it: the system folder's, the start folder's, then
-  // the default file in the data root. An empty section means "ZEMBRA".
-  // The files are read when speech starts (StartSpeech) or on first use.
+  // Configuration::ReadConfigValue, for the modules that are handed only
+  // the front end.
   std::string ReadConfigValue(std::string_view section, std::string_view key);
-  // The key's value as the files hold it (no marker replaced, not cut), for
-  // the modules below the front end that read the configuration: the
-  // console's display settings.
-  std::optional<std::string> FindConfigValue(std::string_view section, std::string_view key);
-  // Reads the files again (StartSpeech does so itself, except at the first
-  // start when the files were read earlier in the same start-up).
-  void ReloadConfig();
-  // The first file of the search order that exists (the user's own).
-  std::string ConfigFilePath() const;
   void LoadVoiceSettings(int32_t speed);
   void SetSpeechParameters(int32_t cut, int32_t minimumKept, int32_t wordPause,
                            bool cutPeriods, bool fastPlayback);
-  // Reads the configuration and opens the built-in voice. When the voice
-  // cannot be opened, shows two lines, reads a line and ends the program
-  // (ProgramExit through ConsoleWindow::CloseConsole).
+  // Reads the configuration (the files again, except at the first start
+  // when they were read earlier in the same start-up) and opens the
+  // built-in voice. When the voice cannot be opened, shows two lines,
+  // reads a line and ends the program (ProgramExit through
+  // ConsoleWindow::CloseConsole).
   void StartSpeech(int32_t speed, std::string_view soundFolder);
   void ShutDownSpeech();
   EngineSettings ReadEngineSettings();
@@ -133,7 +125,7 @@ class SpeechFrontEnd final : public HistoryKeys {
   void KeyWaitIdle() override;
   const SpeechHistory& history() const { return history_; }
 
-  // Sends the speech log to `path` instead of $ZEMBRA_SPEECHLOG.
+  // Sends the speech log to `path` instead of the configuration's.
   void OpenSpeechLog(const std::string& path);
   // Logs what another module did that a listener would notice: the braille
   // mode's tones ("tone 800") and its changes ("braille 1").
@@ -203,7 +195,7 @@ class SpeechFrontEnd final : public HistoryKeys {
   int32_t ReadLeadingNumber(std::string_view section, std::string_view key);
   int32_t ReadNumberOrDefault(std::string_view section, std::string_view key, int32_t defaultValue);
   bool ReadConfigFlag(std::string_view section, std::string_view key);
-  std::string ReadLettersFolder() const;
+  std::string ReadLettersFolder();
   [[noreturn]] void ReportVoiceFailure(int32_t code);
 
   Platform& platform_;
@@ -217,8 +209,8 @@ class SpeechFrontEnd final : public HistoryKeys {
   DiphoneVoice& diphoneVoice_;
   NumberSpeaker& numberSpeaker_;
   RandomGenerator& random_;
+  Configuration& configuration_;
   const Paths& paths_;
-  std::unique_ptr<ConfigFiles> config_;
   std::unique_ptr<SpeechLog> log_;
   std::string startDir_;
   int32_t pausePeriod_ = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/configuration.h"
 #include "platform/detached_process.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
@@ -73,9 +74,11 @@ LinkLaunch ChooseLinkProgram(std::string_view text, std::string_view currentDir,
   return {program.empty() ? kDesktopOpener : program, {AsFileArgument(link)}};
 }
 
-LinkOpener::LinkOpener(SpeechFrontEnd& frontEnd, SoundImages& sounds)
+LinkOpener::LinkOpener(SpeechFrontEnd& frontEnd, SoundImages& sounds,
+                       Configuration& configuration)
     : frontEnd_(frontEnd),
       sounds_(sounds),
+      configuration_(configuration),
       start_([](const LinkLaunch& launch) {
         return StartDetachedProgram(launch.program, launch.arguments) >= 0;
       }) {}
@@ -84,10 +87,10 @@ LinkOpener::LinkOpener(SpeechFrontEnd& frontEnd, SoundImages& sounds)
 // not be run, or a program that could not be started (missing, a folder, not
 // executable, a script without its "#!" line), is said with the error beep.
 void LinkOpener::OpenLink(std::string_view text) {
-  frontEnd_.ReloadConfig();
+  configuration_.Reload();
   const LinkLaunch launch = ChooseLinkProgram(
       text, CurrentDirectory(),
-      [this](std::string_view key) { return frontEnd_.ReadConfigValue("ZEMBRA", key); },
+      [this](std::string_view key) { return configuration_.ReadConfigValue("ZEMBRA", key); },
       IsExecutableFile);
   sounds_.WaitWhileBusy();
   const bool started = !launch.program.empty() && start_ && start_(launch);

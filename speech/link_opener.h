@@ -16,6 +16,7 @@ namespace zb {
 
 class SpeechFrontEnd;
 class SoundImages;
+class Configuration;
 
 // What to start for a text: a program and its arguments (none or one).
 struct LinkLaunch {
@@ -34,7 +35,8 @@ LinkLaunch ChooseLinkProgram(std::string_view text, std::string_view currentDir,
 
 class LinkOpener {
  public:
-  LinkOpener(SpeechFrontEnd& frontEnd, SoundImages& sounds);
+  // The programs are read from `configuration`'s [ZEMBRA] PROG.* keys.
+  LinkOpener(SpeechFrontEnd& frontEnd, SoundImages& sounds, Configuration& configuration);
 
   void OpenLink(std::string_view text);
 
@@ -45,6 +47,7 @@ class LinkOpener {
  private:
   SpeechFrontEnd& frontEnd_;
   SoundImages& sounds_;
+  Configuration& configuration_;
   std::function<bool(const LinkLaunch&)> start_;
 };
 

@@ -1,7 +1,5 @@
 #include "speech/speech_log.h"
 
-#include <cstdlib>
-
 #include "platform/text_encoding.h"
 
 namespace zb {
@@ -27,9 +25,8 @@ std::string EscapeControls(std::string_view cp1252Text) {
 
 }  // namespace
 
-std::unique_ptr<SpeechLog> SpeechLog::FromEnvironment() {
-  const char* path = std::getenv("ZEMBRA_SPEECHLOG");
-  if (path == nullptr || *path == '\0') return nullptr;
+std::unique_ptr<SpeechLog> SpeechLog::OpenIfNamed(const std::string& path) {
+  if (path.empty()) return nullptr;
   auto log = std::make_unique<SpeechLog>(path);
   if (!log->IsOpen()) return nullptr;
   return log;

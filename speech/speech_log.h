@@ -11,9 +11,9 @@ namespace zb {
 
 class SpeechLog {
  public:
-  // The log named by $ZEMBRA_SPEECHLOG, or nullptr when it is unset or
-  // cannot be opened.
-  static std::unique_ptr<SpeechLog> FromEnvironment();
+  // The log at `path` (the configuration's speech log), or nullptr when
+  // no path is given or the file cannot be opened.
+  static std::unique_ptr<SpeechLog> OpenIfNamed(const std::string& path);
   // Appends to `path`; IsOpen() tells whether that worked.
   explicit SpeechLog(const std::string& path);
   ~SpeechLog();

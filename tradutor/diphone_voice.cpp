@@ -94,12 +94,6 @@ DiphoneVoice::DiphoneVoice(SoundSink& sink, RandomGenerator& random, const Paths
 
 DiphoneVoice::~DiphoneVoice() { CloseDiphoneVoice(); }
 
-int32_t DiphoneVoice::OpenDiphoneVoice() {
-  const std::optional<std::string> contents =
-      ReadWholeFile(JoinPath(paths_.systemDir, "ZEMBRA.INI"), kMaxConfigFileBytes);
-  return OpenDiphoneVoice(IniFile(contents.value_or("")));
-}
-
 int32_t DiphoneVoice::OpenDiphoneVoice(const IniFile& systemIni) {
   CloseDiphoneVoice();
   int32_t code = OpenDatabase(systemIni);

@@ -61,9 +61,9 @@ class DiphoneVoice : public UnitTarget {
 
   // 0 on success; 1 when a folder or the database cannot be opened; 2 when
   // the rule file or the exceptions file cannot be opened. The folders are
-  // the [TRADUTOR] keys of the system folder's ZEMBRA.INI: `systemIni` is
-  // that file already parsed; without it the file is read here.
-  int32_t OpenDiphoneVoice();
+  // the [TRADUTOR] keys of the system folder's ZEMBRA.INI, handed over
+  // parsed as `systemIni` (the configuration's system file); the voice
+  // reads no configuration itself.
   int32_t OpenDiphoneVoice(const IniFile& systemIni);
   // Opens the voice on a database already in memory: an index file's and a
   // sample file's bytes, checked as the files are (entries that lie are

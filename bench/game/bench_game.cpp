@@ -60,8 +60,10 @@ int RunBenchmark() {
   HeadlessPlatform& platform = *owned;
   Game* game = nullptr;
   bench::TypingPlayerIo* player = nullptr;
+  const Layout layout = test::BuildTreeLayout();
   Application application(
-      std::move(owned), paths, test::BuildTreeLayout(), {}, (work / "tarsimel.log").string(),
+      std::move(owned), Configuration::FromEnvironment(layout, paths), layout, {},
+      (work / "tarsimel.log").string(),
       [&](GameIo& spoken) {
         auto typing = std::make_unique<bench::TypingPlayerIo>(
             spoken, platform, [&](std::string_view prompt) { return CarefulAnswer(game->state(), prompt); });

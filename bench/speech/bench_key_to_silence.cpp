@@ -51,6 +51,7 @@
 #include "bench/speech/x_keyboard.h"
 #include "bench/support/latency_samples.h"
 #include "console/console.h"
+#include "platform/configuration.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/sdl/sdl_platform.h"
@@ -134,13 +135,14 @@ constexpr Key kKeys[] = {
 // The speech path on one platform, as the program builds it.
 struct SpeechStack {
   SpeechStack(Platform& platform, const Paths& paths)
-      : console(platform, paths),
+      : configuration(paths),
+        console(platform, paths),
         waveOut(platform, console.events()),
         sounds(platform, console.events(), waveOut, console.screen().out(), console.screen().in()),
         voice(sounds, random, paths),
         numbers(sounds, voice.recordedSounds(), voice.voiceLettersFolder(), platform.clock()),
         frontEnd(platform, console.events(), console.screen(), console.keyboard(), console.window(),
-                 waveOut, sounds, voice.letterRules(), voice, numbers, random, paths) {
+                 waveOut, sounds, voice.letterRules(), voice, numbers, random, configuration) {
     frontEnd.StartSpeech(0, "");
   }
 
@@ -160,6 +162,7 @@ struct SpeechStack {
   }
 
   RandomGenerator random;
+  Configuration configuration;
   Console console;
   WaveOut waveOut;
   SoundImages sounds;

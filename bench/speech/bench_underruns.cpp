@@ -27,6 +27,7 @@
 #include "bench/speech/pty_terminal.h"
 #include "bench/speech/sink_monitor.h"
 #include "console/console.h"
+#include "platform/configuration.h"
 #include "platform/paths.h"
 #include "platform/program_exit.h"
 #include "platform/random.h"
@@ -70,7 +71,7 @@ std::vector<uint8_t> GaplessSpeech(const Paths& paths, int seconds) {
   CaptureSink sink;
   RandomGenerator random;
   DiphoneVoice voice(sink, random, paths);
-  if (voice.OpenDiphoneVoice() != 0) return {};
+  if (voice.OpenDiphoneVoice(Configuration(paths).SystemFile()) != 0) return {};
   const std::string text =
       "A colheita deste ano foi boa e o povo pede mais terra para semear e mais grao para comer";
   const std::string phonemes = voice.letterRules().TextToPhonemes(text);

@@ -9,6 +9,7 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
+#include "platform/configuration.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -44,6 +45,7 @@ struct SpeechStack {
   Platform& platform;
   std::string folder = MakeFolder();
   Paths paths;
+  Configuration configuration{paths};
   Console console{platform, paths};
   WaveOut waveOut{platform, console.events()};
   SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
@@ -62,7 +64,7 @@ struct SpeechStack {
                           voice,
                           numbers,
                           random,
-                          paths};
+                          configuration};
 };
 
 }  // namespace zb::bench

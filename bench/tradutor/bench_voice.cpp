@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "platform/configuration.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/text_encoding.h"
@@ -159,7 +160,7 @@ int main() {
   CountingSink sink;
   zb::RandomGenerator random;
   zb::DiphoneVoice voice(sink, random, paths);
-  if (int code = voice.OpenDiphoneVoice(); code != 0) {
+  if (int code = voice.OpenDiphoneVoice(zb::Configuration(paths).SystemFile()); code != 0) {
     std::printf("voice did not open (code %d)\n", code);
     return 1;
   }
@@ -201,7 +202,7 @@ int main() {
   std::vector<double> reopenings;
   for (int i = 0; i < 51; ++i) {
     auto start = Clock::now();
-    if (voice.OpenDiphoneVoice() != 0) break;
+    if (voice.OpenDiphoneVoice(zb::Configuration(paths).SystemFile()) != 0) break;
     reopenings.push_back(Seconds(Clock::now() - start) * 1000.0);
   }
   std::sort(reopenings.begin(), reopenings.end());

@@ -104,7 +104,7 @@ void MeasureCoverage(const std::string& root, const std::vector<std::string>& wo
     if (done[s.database]) continue;
     done[s.database] = true;
     Voice v(root, s);
-    if (v.voice.OpenDiphoneVoice() != 0) { std::printf("coverage %s: cannot open\n", s.database.c_str()); continue; }
+    if (v.voice.OpenDiphoneVoice(zb::IniFile()) != 0) { std::printf("coverage %s: cannot open\n", s.database.c_str()); continue; }
     bool failed = false;
     size_t direct = 0, fallback = 0, noise = 0, silent = 0, uncovered = 0;
     std::map<std::string, size_t> missing;
@@ -275,7 +275,7 @@ void MeasureSpeakingTime(const std::string& root) {
   const std::string sentence = "A terra está sendo comercializada a vinte almudes por alqueire.";
   for (int speed = 1; speed <= 5; ++speed) {
     Voice v(root, ReadSpeed(root + "ZEMBRA.INI", speed));
-    if (v.voice.OpenDiphoneVoice() != 0) continue;
+    if (v.voice.OpenDiphoneVoice(zb::IniFile()) != 0) continue;
     const auto start = std::chrono::steady_clock::now();
     v.voice.SynthesizeText(v.voice.letterRules().TextToPhonemes(zb::Utf8ToCp1252(sentence)));
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -286,7 +286,7 @@ void MeasureSpeakingTime(const std::string& root) {
 
 int WriteWave(const std::string& root, const std::string& path, int speed, const std::string& text) {
   Voice v(root, ReadSpeed(root + "ZEMBRA.INI", speed));
-  if (int rc = v.voice.OpenDiphoneVoice(); rc != 0) { std::fprintf(stderr, "cannot open the voice: %d\n", rc); return 1; }
+  if (int rc = v.voice.OpenDiphoneVoice(zb::IniFile()); rc != 0) { std::fprintf(stderr, "cannot open the voice: %d\n", rc); return 1; }
   v.voice.SynthesizeText(v.voice.letterRules().TextToPhonemes(zb::Utf8ToCp1252(text)));
   std::vector<uint8_t> header(44);
   const auto n = static_cast<uint32_t>(v.sink.samples.size());

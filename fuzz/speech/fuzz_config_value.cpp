@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "speech/config_value.h"
+#include "platform/config_value.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -34,9 +34,10 @@ struct ProgramRun {
     Paths paths = test::VoicePaths(folder);
     if (configure) configure(folder);
     if (beforeStart) beforeStart(*platform);
-    application = std::make_unique<Application>(std::move(owned), std::move(paths),
-                                                 test::BuildTreeLayout(), std::vector<std::string>{},
-                                                 folder.File("tarsimel.log"));
+    const Layout layout = test::BuildTreeLayout();
+    application = std::make_unique<Application>(
+        std::move(owned), Configuration::FromEnvironment(layout, std::move(paths)), layout,
+        std::vector<std::string>{}, folder.File("tarsimel.log"));
   }
 
   // The console's buffers go with its window at the end, so the last screen

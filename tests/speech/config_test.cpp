@@ -1,83 +1,17 @@
-// ZEMBRA.INI: where it is found, the root marker, the key rules, and what
-// speech start-up does with them.
+// What speech start-up does with ZEMBRA.INI: the files a user really has,
+// the speed, the voice's keys, the engine keys, the sound folders. The
+// files and the value rules themselves are tested with the configuration.
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/file_contents.h"
-
 #include "platform/program_exit.h"
-#include "speech/config_value.h"
+#include "platform/config_value.h"
 #include "tests/support/speech_rig.h"
 
 namespace zb::test {
 namespace {
-
-TEST(ConfigNumbers, LeadingNumberAndDefaultOnError) {
-  struct Case {
-    const char* text;
-    int32_t leading;
-    int32_t orDefault;  // with default 77
-  };
-  const Case cases[] = {
-      {"", 0, 77},          {"  42", 42, 42},     {"-7", -7, -7},
-      {"+8", 8, 8},         {"9abc", 9, 77},      {"-12x", 12, 77},
-      {"abc", 0, 77},       {"$10", 16, 16},      {"0x1F", 31, 31},
-      {"X1f", 31, 31},      {"$FFFFFFFF", -1, -1}, {"-$10", 0, 77},
-      {"2147483648", 2147483647, 77},             {"-2147483648", INT32_MIN, INT32_MIN},
-      {"0x", 0, 77},        {"$123456789", 2147483647, 77},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(LeadingNumber(c.text), c.leading);
-    EXPECT_EQ(NumberOrDefault(c.text, 77), c.orDefault);
-  }
-}
-
-TEST(ConfigFlags, OnUnlessEmptyOrStartingWithN) {
-  EXPECT_TRUE(ConfigFlag("sim"));
-  EXPECT_TRUE(ConfigFlag("1"));
-  EXPECT_FALSE(ConfigFlag(""));
-  EXPECT_FALSE(ConfigFlag("nao"));
-  EXPECT_FALSE(ConfigFlag("N"));
-}
-
-TEST(RootMarker, ReplacedAtTheStartAndBeforeSeparators) {
-  struct Case {
-    const char* value;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"@\\som\\letras", "c:/norvik/som/letras"},
-      {"@/som/letras", "c:/norvik/som/letras"},
-      {"x@\\y", "xc:/norvik/y"},
-      {"a@b", "a@b"},
-      {"@som", "c:/norviksom"},
-      {"@\\a@/b@", "c:/norvik/ac:/norvik/b@"},
-      {"@", "c:/norvik"},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReplaceRootMarker(c.value, "c:\\norvik"), c.expected) << c.value;
-  }
-}
-
-TEST(ReadConfigValue, ProgramRootIsPgmZembraOrTheDataFolder) {
-  SpeechRig rig("[ZEMBRA]\r\nPGMZEMBRA=/opt/zembra\r\nPROG.HTM=@\\nav.exe\r\n");
-  EXPECT_EQ(rig.frontEnd.ReadConfigValue("", "PROG.HTM"), "/opt/zembra/nav.exe");
-  EXPECT_EQ(rig.frontEnd.ReadConfigValue("zembra", "prog.htm"), "/opt/zembra/nav.exe");
-  EXPECT_EQ(rig.frontEnd.ReadConfigValue("ZEMBRA", "MISSING"), "");
-
-  const std::string dataRoot = rig.data.root + "data";
-  for (const char* root : {"", "PGMZEMBRA=@algures\r\n"}) {
-    rig.data.WriteSystemIni(std::string("[ZEMBRA]\r\n") + root + "PROG.HTM=@/nav.exe\r\n");
-    rig.frontEnd.ReloadConfig();
-    EXPECT_EQ(rig.frontEnd.ReadConfigValue("", "PROG.HTM"), dataRoot + "/nav.exe") << root;
-  }
-}
 
 // The configuration files a user really has: each layout opens the voice,
 // and every key comes from the first file of the search order holding it.
@@ -132,129 +66,6 @@ TEST(ReadConfigValue, UserFilesOverTheShippedDefaultKeyByKey) {
   }
 }
 
-TEST(ReadConfigValue, AFolderNamedLikeTheFileIsPassedOver) {
-  SpeechRig rig;
-  rig.data.WriteFile("start/ZEMBRA.INI", "[T]\r\nK=start\r\n");
-  std::filesystem::remove(rig.data.root + "sys/ZEMBRA.INI");
-  std::filesystem::create_directory(rig.data.root + "sys/ZEMBRA.INI");
-  rig.frontEnd.ReloadConfig();
-  EXPECT_EQ(rig.frontEnd.ReadConfigValue("T", "K"), "start");
-}
-
-// A FIFO would block the reader and a device would fill memory: both are
-// skipped with a line on standard error, and the next file is read.
-TEST(ReadConfigValue, SpecialAndHugeFilesAreSkippedWithAMessage) {
-  SpeechRig rig;
-  rig.data.WriteFile("start/ZEMBRA.INI", "[T]\r\nK=start\r\n");
-  const std::string user = rig.data.root + "sys/ZEMBRA.INI";
-  std::filesystem::remove(user);
-  ASSERT_EQ(mkfifo(user.c_str(), 0600), 0);
-  testing::internal::CaptureStderr();
-  rig.frontEnd.ReloadConfig();
-  EXPECT_EQ(rig.frontEnd.ReadConfigValue("T", "K"), "start");
-  EXPECT_NE(testing::internal::GetCapturedStderr().find(user + ": skipped, not a regular file"),
-            std::string::npos);
-
-  std::filesystem::remove(user);
-  rig.data.WriteFile("sys/ZEMBRA.INI", "[T]\r\nK=big\r\n;" + std::string(kMaxConfigFileBytes, 'x'));
-  testing::internal::CaptureStderr();
-  rig.frontEnd.ReloadConfig();
-  EXPECT_EQ(rig.frontEnd.ReadConfigValue("T", "K"), "start");
-  EXPECT_NE(testing::internal::GetCapturedStderr().find(user + ": skipped, larger than"),
-            std::string::npos);
-}
-
-// A start folder anybody may write to (or a file in it anybody may write)
-// may not name code: BIBLIOTECA and PROG.* are skipped with one line naming
-// the file, whatever the number of reads; its other keys count. The player's
-// own folder still names code, and the root of "@" in a code key comes only
-// from the player's files.
-TEST(ReadConfigValue, KeysNamingCodeOnlyFromFilesOnlyThePlayerCanChange) {
-  struct Case {
-    const char* name;
-    mode_t folderMode, fileMode;
-    uid_t owner;  // of the file; -1: the player
-    bool trusted;
-  };
-  const uid_t player = static_cast<uid_t>(-1);
-  std::vector<Case> cases = {
-      {"the player's folder", 0755, 0644, player, true},
-      {"a folder anybody writes to", 0777, 0644, player, false},
-      {"a folder the group writes to", 0775, 0644, player, false},
-      {"a file anybody writes to", 0755, 0666, player, false},
-  };
-  // Only root can hand a file to another user.
-  if (geteuid() == 0) cases.push_back({"a file of another user", 0755, 0644, 65534, false});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SpeechRig rig;
-    const std::string start = rig.data.root + "start";
-    const std::string file = start + "/ZEMBRA.INI";
-    rig.data.WriteFile("start/ZEMBRA.INI",
-                       "[QUIVATTS]\r\nBIBLIOTECA=./evil.so\r\nBASE=outra\r\n"
-                       "[ZEMBRA]\r\nprog.txt=./evil.sh\r\nPROG.HTM=@/evil\r\n"
-                       "PGMZEMBRA=/start/root\r\n");
-    rig.data.WriteSystemIni("[ZEMBRA]\r\nPROG.HTM=@/navegador\r\n");
-    ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
-    ASSERT_EQ(::chmod(start.c_str(), c.folderMode), 0);
-    if (c.owner != player) {
-      ASSERT_EQ(::chown(file.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
-    }
-    testing::internal::CaptureStderr();
-    rig.frontEnd.ReloadConfig();
-    const std::string library = rig.frontEnd.ReadConfigValue("QUIVATTS", "BIBLIOTECA");
-    const std::string program = rig.frontEnd.ReadConfigValue("ZEMBRA", "PROG.TXT");
-    const std::string browser = rig.frontEnd.ReadConfigValue("ZEMBRA", "PROG.HTM");
-    rig.frontEnd.ReloadConfig();
-    rig.frontEnd.ReadConfigValue("QUIVATTS", "BIBLIOTECA");
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(rig.frontEnd.ReadConfigValue("QUIVATTS", "BASE"), "outra");
-    if (c.trusted) {
-      EXPECT_EQ(library, "./evil.so");
-      EXPECT_EQ(program, "./evil.sh");
-      EXPECT_EQ(browser, "/start/root/navegador");
-      EXPECT_EQ(errors, "");
-    } else {
-      EXPECT_EQ(library, "");
-      EXPECT_EQ(program, "");
-      EXPECT_EQ(browser, rig.data.root + "data/navegador");
-      const std::string line = file + ": BIBLIOTECA and PROG.* skipped";
-      const size_t at = errors.find(line);
-      EXPECT_NE(at, std::string::npos) << errors;
-      EXPECT_EQ(errors.find(line, at + 1), std::string::npos) << errors;
-    }
-    ::chmod(start.c_str(), 0755);
-  }
-}
-
-// A ZEMBRA.INI saved as UTF-16, with or without its byte order mark, gives
-// no key read as bytes: it is skipped with a line on standard error (once),
-// and the next file is read.
-TEST(ReadConfigValue, AUtf16FileIsSkippedWithAMessage) {
-  using namespace std::string_literals;
-  const std::string utf16le = "[\0T\0]\0\r\0\n\0K\0=\0u\0\r\0\n\0"s;
-  const std::string utf16be = "\0[\0T\0]\0\r\0\n\0K\0=\0u\0\r\0\n"s;
-  for (const std::string& contents : {"\xFF\xFE"s + utf16le, utf16le, "\xFE\xFF"s + utf16be}) {
-    SpeechRig rig;
-    rig.data.WriteFile("start/ZEMBRA.INI", "[T]\r\nK=start\r\n");
-    const std::string user = rig.data.root + "sys/ZEMBRA.INI";
-    rig.data.WriteFile("sys/ZEMBRA.INI", contents);
-    testing::internal::CaptureStderr();
-    rig.frontEnd.ReloadConfig();
-    rig.frontEnd.ReloadConfig();
-    EXPECT_EQ(rig.frontEnd.ReadConfigValue("T", "K"), "start");
-    const std::string said = testing::internal::GetCapturedStderr();
-    const std::string line = user + ": skipped, UTF-16 text";
-    ASSERT_NE(said.find(line), std::string::npos) << said;
-    EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << "said twice: " << said;
-  }
-  // A plain file with NUL bytes in it is still read.
-  SpeechRig rig;
-  rig.data.WriteFile("sys/ZEMBRA.INI", "[T]\r\nK=plain\r\n;\0\0\0"s);
-  rig.frontEnd.ReloadConfig();
-  EXPECT_EQ(rig.frontEnd.ReadConfigValue("T", "K"), "plain");
-}
-
 struct SpeedCase {
   const char* ini;
   int32_t requested;
@@ -273,6 +84,23 @@ TEST(StartSpeech, ChoosesTheSpeed) {
     rig.frontEnd.StartSpeech(c.requested, "");
     EXPECT_EQ(rig.frontEnd.speed(), c.expected);
   }
+}
+
+// The first start of speech uses the files as the program's start-up read
+// them (once for every module); each later start, at a change of speed,
+// reads them again, so an edit made during a game counts there.
+TEST(StartSpeech, ReadsTheFilesAgainAtEachLaterStart) {
+  SpeechRig rig("[SINTETIZADOR]\r\nPAUSAVIRG3=77\r\n");
+  EXPECT_EQ(rig.configuration.ReadLeadingNumber("SINTETIZADOR", "PAUSAVIRG3"), 77);
+  rig.data.WriteSystemIni("[SINTETIZADOR]\r\nPAUSAVIRG3=66\r\n");
+  rig.frontEnd.StartSpeech(3, "");
+  EXPECT_EQ(rig.frontEnd.pauseComma(), 77);
+
+  rig.data.WriteSystemIni("[SINTETIZADOR]\r\nPAUSAVIRG3=55\r\n");
+  rig.frontEnd.ShutDownSpeech();
+  rig.frontEnd.StartSpeech(3, "");
+  EXPECT_EQ(rig.frontEnd.pauseComma(), 55);
+  EXPECT_EQ(rig.configuration.ReadLeadingNumber("SINTETIZADOR", "PAUSAVIRG3"), 55);
 }
 
 TEST(LoadVoiceSettings, ReadsTheKeysOfOneSpeed) {

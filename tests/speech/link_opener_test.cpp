@@ -94,7 +94,7 @@ exec sleep 60
 
 struct LinkRig : SpeechRig {
   explicit LinkRig(const std::string& ini) : SpeechRig(ini) { frontEnd.StartSpeech(3, ""); }
-  LinkOpener opener{frontEnd, sounds};
+  LinkOpener opener{frontEnd, sounds, configuration};
 };
 
 // Reads the reporter's lines once it has written them (at most 20 s).

@@ -11,6 +11,7 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
+#include "platform/configuration.h"
 #include "platform/headless/headless.h"
 #include "platform/paths.h"
 #include "platform/random.h"
@@ -42,6 +43,7 @@ template <typename PlatformType>
 struct SpeechModules {
   SpeechData data;
   PlatformType platform;
+  Configuration configuration{data.paths};
   Console console{platform, data.paths};
   WaveOut waveOut{platform, console.events()};
   SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
@@ -60,7 +62,7 @@ struct SpeechModules {
                           voice,
                           numbers,
                           random,
-                          data.paths};
+                          configuration};
 };
 
 struct SpeechRig : SpeechModules<HeadlessPlatform> {

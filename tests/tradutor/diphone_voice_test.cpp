@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/configuration.h"
 #include "tests/tradutor/test_support.h"
 
 namespace zb {
@@ -58,6 +59,10 @@ class VoiceFixture : public ::testing::Test {
     return Runs(AllSamples());
   }
 
+  // Opens the voice as speech start does: with the system folder's
+  // ZEMBRA.INI as it is now.
+  int32_t OpenVoice() { return voice.OpenDiphoneVoice(Configuration(paths).SystemFile()); }
+
   test::TempFolder dir;
   std::filesystem::path letters, diphones;
   Paths paths;
@@ -67,7 +72,7 @@ class VoiceFixture : public ::testing::Test {
 };
 
 TEST_F(VoiceFixture, OpensAndFindsEveryUnitByHalving) {
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   EXPECT_EQ(voice.voiceLettersFolder(), letters.string() + "/");
   EXPECT_EQ(voice.diphoneIndex().size(), 7u);
   for (const char* name : {"$A", "$ACIRC", "$K", "$KA", "$KACIRC", "$NN", "$SHORT"})
@@ -84,7 +89,7 @@ TEST_F(VoiceFixture, OpenFailureCodes) {
                {"difones/DIFONES2.IND", 1}, {"letras", 1}};
   for (const auto& c : cases) {
     std::filesystem::remove_all(dir.path() / c.removed);
-    EXPECT_EQ(voice.OpenDiphoneVoice(), c.code) << c.removed;
+    EXPECT_EQ(OpenVoice(), c.code) << c.removed;
     EXPECT_FALSE(voice.IsOpen());
     voice.CloseDiphoneVoice();
     voice.SynthesizeText("[ka]");
@@ -107,7 +112,7 @@ TEST_F(VoiceFixture, SpecialFilesAreRefusedWithAMessage) {
     std::filesystem::rename(path, kept);
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(voice.OpenDiphoneVoice(), c.code);
+    EXPECT_EQ(OpenVoice(), c.code);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(path.string() + ": skipped, not a regular file"),
               std::string::npos);
     std::filesystem::remove(path);
@@ -115,7 +120,7 @@ TEST_F(VoiceFixture, SpecialFilesAreRefusedWithAMessage) {
   }
   // A recorded letter sound: the letter takes its fallback instead.
   ASSERT_EQ(mkfifo((letters / "_33.wav").c_str(), 0600), 0);
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(voice.AppendLetterSound("_33"));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("_33.wav: skipped, not a regular file"),
@@ -133,7 +138,7 @@ TEST_F(VoiceFixture, UnopenableFilesAreSaidWithTheirReason) {
     std::filesystem::rename(path, kept);
     std::filesystem::create_symlink(path.filename(), path);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(voice.OpenDiphoneVoice(), 1);
+    EXPECT_EQ(OpenVoice(), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(path.string() + ": skipped, " +
                                                           std::strerror(ELOOP)),
               std::string::npos);
@@ -142,7 +147,7 @@ TEST_F(VoiceFixture, UnopenableFilesAreSaidWithTheirReason) {
     if (geteuid() == 0) continue;
     std::filesystem::permissions(path, std::filesystem::perms::none);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(voice.OpenDiphoneVoice(), 1);
+    EXPECT_EQ(OpenVoice(), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(path.string() + ": skipped, " +
                                                           std::strerror(EACCES)),
               std::string::npos);
@@ -160,10 +165,10 @@ TEST_F(VoiceFixture, DamagedDataIsSaidOnce) {
   test::WriteFile(diphones / "regras.rgr", "(A)=a|\n\nnot a rule\n(K)=k|\n)(\n");
   test::WriteFile(letters / "_44.wav", "RIFF....WAVEjunk");
   testing::internal::CaptureStderr();
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   EXPECT_FALSE(voice.AppendLetterSound("_44"));
   EXPECT_FALSE(voice.AppendLetterSound("_44"));
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   const std::string errors = testing::internal::GetCapturedStderr();
   for (const std::string& expected :
        {index.string() + ": damaged unit index: 101 bytes are not a whole number of 15-byte entries",
@@ -178,13 +183,13 @@ TEST_F(VoiceFixture, DamagedDataIsSaidOnce) {
 
 TEST_F(VoiceFixture, FoldersDefaultToTheDataRoot) {
   std::filesystem::remove(dir.path() / "ZEMBRA.INI");
-  EXPECT_EQ(voice.OpenDiphoneVoice(), 1);
+  EXPECT_EQ(OpenVoice(), 1);
   paths.dataRoot = dir.str();
   std::filesystem::rename(letters, dir.path() / "som-letras");
   std::filesystem::create_directories(dir.path() / "som");
   std::filesystem::rename(dir.path() / "som-letras", dir.path() / "som" / "letras");
   std::filesystem::rename(diphones, dir.path() / "som" / "difones");
-  EXPECT_EQ(voice.OpenDiphoneVoice(), 0);
+  EXPECT_EQ(OpenVoice(), 0);
   EXPECT_EQ(voice.diphoneFolder(), dir.str() + "som/difones/");
 }
 
@@ -200,7 +205,7 @@ TEST_F(VoiceFixture, CutRules) {
       {"$SHORT", 400, 0, 1, 1.0, ""},        {"$SHORT", 400, 500, 1, 1.0, "70x300"},
       {"$A", 400, 0, 1, 1.0, "20x300"},      {"$KA", -50, -9, 1, 1.0, "10x1000"},
   };
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   for (const auto& c : cases) {
     voice.SetDiphoneParameters(c.cut, c.minimum, 100);
     sink.images.clear();
@@ -213,7 +218,7 @@ TEST_F(VoiceFixture, CutRules) {
 TEST_F(VoiceFixture, FallbacksForMissingUnits) {
   WriteUnits({{"$KACIRC", 200, 30}, {"$NN", 500, 40}, {"$K", 100, 50}, {"$OCIRC", 150, 60},
               {"$A", 300, 20}});
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   std::vector<std::string> trace;
   voice.SetUnitTrace([&](const UnitLookup& l) {
     trace.push_back(std::string(l.depth, '>') + l.name + "=" +
@@ -235,7 +240,7 @@ TEST_F(VoiceFixture, FallbacksForMissingUnits) {
                                              ">>>>$a=0", ">>>$t=2", ">>$i=2", ">$l=2"}));
   // A consonant cluster at a word's end: its consonants; a digraph stays whole.
   WriteUnits({{"$T", 100, 50}, {"$R", 100, 60}, {"$NH", 100, 70}, {"$K", 100, 80}});
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   EXPECT_EQ(Speak("[tr]"), "50x90 60x100");
   trace.clear();
   voice.SpeakUnit("$knh", 2, 1.0);
@@ -243,7 +248,7 @@ TEST_F(VoiceFixture, FallbacksForMissingUnits) {
 }
 
 TEST_F(VoiceFixture, MissingSinglePhoneIsNoiseFromTheSharedGenerator) {
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   random.SetRandomSeed(1234);
   RandomGenerator replay;
   replay.SetRandomSeed(1234);
@@ -255,7 +260,7 @@ TEST_F(VoiceFixture, MissingSinglePhoneIsNoiseFromTheSharedGenerator) {
 }
 
 TEST_F(VoiceFixture, PausesAndRecordedSounds) {
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   voice.SetDiphoneParameters(0, 0, 250);
   EXPECT_EQ(Speak("[ /_,]"), "128x4000");
   EXPECT_EQ(Speak("[ /_,]", 1), "44x50");
@@ -266,7 +271,7 @@ TEST_F(VoiceFixture, PausesAndRecordedSounds) {
 }
 
 TEST_F(VoiceFixture, LongTextIsPlayedInPiecesThatCutNoUnit) {
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   voice.SetDiphoneParameters(0, 0, 0);
   std::string text;
   for (int i = 0; i < 150; ++i) text += "[ka]";
@@ -304,7 +309,7 @@ TEST_F(VoiceFixture, LyingIndexEntriesAreSkipped) {
   for (bool fromFiles : {true, false}) {
     SCOPED_TRACE(fromFiles ? "files" : "memory");
     if (fromFiles) {
-      ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+      ASSERT_EQ(OpenVoice(), 0);
     } else {
       voice.OpenDiphoneVoiceFromBytes(
           std::string_view(reinterpret_cast<const char*>(index.data()), index.size()),
@@ -321,7 +326,7 @@ TEST_F(VoiceFixture, LyingIndexEntriesAreSkipped) {
 // The samples are read at open: a sample file cut short or rewritten while
 // the voice speaks changes nothing it says.
 TEST_F(VoiceFixture, SampleFileChangedWhileOpenIsNotRead) {
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   const std::string before = Speak("[ka]");
   ASSERT_EQ(before, "10x600");  // $KA, its last 400 samples cut
   test::WriteBytes(diphones / "DIFONES2.DIF", std::vector<uint8_t>(10, 99));
@@ -333,16 +338,16 @@ TEST_F(VoiceFixture, SampleFileChangedWhileOpenIsNotRead) {
 // Spelling plays a recorded sound per letter: each is read once per open,
 // a changed file is read again at the next open.
 TEST_F(VoiceFixture, RecordedSoundsAreReadOncePerOpen) {
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   EXPECT_EQ(Speak("[ /_,]", 1), "44x50");
   test::WriteBytes(letters / "_44.wav", test::MakeWav(std::vector<uint8_t>(20, 46)));
   EXPECT_EQ(Speak("[ /_,]", 1), "44x50");
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   EXPECT_EQ(Speak("[ /_,]", 1), "46x20");
 }
 
 TEST_F(VoiceFixture, MalformedLetterSoundsAreSilent) {
-  ASSERT_EQ(voice.OpenDiphoneVoice(), 0);
+  ASSERT_EQ(OpenVoice(), 0);
   auto wav = test::MakeWav(std::vector<uint8_t>(50, 9));
   std::vector<uint8_t> noFmt = wav;
   std::memcpy(noFmt.data() + 12, "junk", 4);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/ini_file.h"
 #include "platform/text_encoding.h"
 #include "tradutor/diphone_voice.h"
 
@@ -27,7 +28,7 @@ TEST(GeneratedVoice, ServesEveryUnitOfTheGameTexts) {
     paths.dataRoot = ZB_VOICE_BUILT;
     DiphoneVoice voice(sink, random, paths);
     voice.SetDatabaseName(database);
-    ASSERT_EQ(voice.OpenDiphoneVoice(), 0) << database;
+    ASSERT_EQ(voice.OpenDiphoneVoice(IniFile()), 0) << database;
     voice.SetUnitTrace([&](const UnitLookup& u) {
       EXPECT_EQ(u.outcome, UnitOutcome::Found) << database << " " << u.name << " (depth " << u.depth << ")";
     });

@@ -15,6 +15,8 @@
 
 #include "audio/wave_out.h"
 #include "console/console.h"
+#include "platform/config_value.h"
+#include "platform/configuration.h"
 #include "platform/layout.h"
 #include "platform/offline/offline_platform.h"
 #include "platform/paths.h"
@@ -24,8 +26,6 @@
 #include "quiva/quiva_tts.h"
 #include "quiva/item.h"
 #include "quiva/stage_chain.h"
-#include "speech/config_files.h"
-#include "speech/config_value.h"
 #include "tradutor/text_file.h"
 
 namespace zb::quiva {
@@ -116,19 +116,11 @@ std::string FolderOf(const std::string& file) {
   return std::filesystem::path(file).parent_path().string();
 }
 
-// ZEMBRA.INI as the program reads it: each key from the first of the
-// user's, the start folder's and the shipped file that has it; "@" is the
-// program's data folder unless [ZEMBRA] PGMZEMBRA names another.
-ConfigReader ProgramConfig(const Paths& paths) {
-  auto files = std::make_shared<ConfigFiles>();
-  files->Load(paths);
-  return [paths, files](std::string_view section, std::string_view key) {
-    std::string root = files->Find("ZEMBRA", "PGMZEMBRA").value_or("");
-    if (root.empty() || root[0] == '@') {
-      root = paths.dataRoot;
-      if (!root.empty() && root.back() == '/') root.pop_back();
-    }
-    return ReplaceRootMarker(files->Find(section, key).value_or(""), root);
+// ZEMBRA.INI as the program reads it (the configuration's values, the
+// program root "@" and the trust rule for keys naming code included).
+ConfigReader ProgramConfig(Configuration& configuration) {
+  return [&configuration](std::string_view section, std::string_view key) {
+    return configuration.ReadConfigValue(section, key);
   };
 }
 
@@ -167,8 +159,10 @@ int Run(int argc, char** argv) {
   const std::optional<Layout> layout =
       LayoutForMain("zembra-quiva", options->languageFolder.empty(), false);
   if (!layout) return kMissingFilesExitCode;
-  const Paths paths = Paths::FromEnvironment(*layout);
-  const ConfigReader config = ProgramConfig(paths);
+  Configuration configuration =
+      Configuration::FromEnvironment(*layout, Paths::FromEnvironment(*layout));
+  const Paths& paths = configuration.paths();
+  const ConfigReader config = ProgramConfig(configuration);
   int speed = options->speed.value_or(ReadSetting(config, "VELOCIDADE"));
   if (speed > 10) speed = 0;
   const int pitch = options->pitch.value_or(ReadSetting(config, "TOM"));

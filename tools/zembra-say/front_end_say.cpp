@@ -32,14 +32,17 @@ std::unique_ptr<Platform> MakePlatform(const SayRequest& request, OfflinePlatfor
 
 // The front end and the modules under it, built as the program builds them.
 struct FrontEndRig {
-  FrontEndRig(Platform& platform, const Paths& paths)
-      : console(platform, paths),
+  FrontEndRig(Platform& platform, Configuration& configuration)
+      : configuration(configuration),
+        console(platform, configuration.paths()),
         waveOut(platform, console.events()),
         sounds(platform, console.events(), waveOut, console.screen().out(), console.screen().in()),
-        voice(sounds, random, paths),
+        voice(sounds, random, configuration.paths()),
         numbers(sounds, voice.recordedSounds(), voice.voiceLettersFolder(), platform.clock()),
         frontEnd(platform, console.events(), console.screen(), console.keyboard(), console.window(),
-                 waveOut, sounds, voice.letterRules(), voice, numbers, random, paths) {}
+                 waveOut, sounds, voice.letterRules(), voice, numbers, random, configuration) {}
+
+  Configuration& configuration;
 
   Console console;
   WaveOut waveOut;
@@ -55,9 +58,10 @@ struct FrontEndRig {
 bool OpenVoice(FrontEndRig& rig, int32_t speed) {
   int32_t voiceSpeed = speed;
   if (voiceSpeed < 1 || voiceSpeed > 5)
-    voiceSpeed = std::atoi(rig.frontEnd.ReadConfigValue("TRADUTOR", "VELOCIDADE").c_str());
+    voiceSpeed = std::atoi(rig.configuration.ReadConfigValue("TRADUTOR", "VELOCIDADE").c_str());
   rig.frontEnd.LoadVoiceSettings(voiceSpeed >= 1 && voiceSpeed <= 5 ? voiceSpeed : 3);
-  if (const int32_t code = rig.voice.OpenDiphoneVoice(); code != 0) {
+  if (const int32_t code = rig.voice.OpenDiphoneVoice(rig.configuration.SystemFile());
+      code != 0) {
     std::fprintf(stderr, "zembra-say: the built-in voice did not open (code %d: %s), database %s\n",
                  code, code == 1 ? "folders or database missing" : "rule or exceptions file missing",
                  rig.voice.databaseName().c_str());
@@ -68,7 +72,7 @@ bool OpenVoice(FrontEndRig& rig, int32_t speed) {
 
 }  // namespace
 
-int SayThroughFrontEnd(const Paths& paths, const SayRequest& request,
+int SayThroughFrontEnd(Configuration& configuration, const SayRequest& request,
                        const std::string& cp1252Text) {
   OfflinePlatform* offline = nullptr;
   std::unique_ptr<Platform> platform = MakePlatform(request, offline);
@@ -77,7 +81,7 @@ int SayThroughFrontEnd(const Paths& paths, const SayRequest& request,
     std::fprintf(stderr, "zembra-say: cannot create the WAV file %s\n", request.waveFile.c_str());
     return 1;
   }
-  FrontEndRig rig(*platform, paths);
+  FrontEndRig rig(*platform, configuration);
   if (!OpenVoice(rig, request.speed)) return 1;
   rig.frontEnd.StartSpeech(request.speed, "");
   if (request.replaceRules && !request.replaceRules(rig.voice.letterRules())) return 1;

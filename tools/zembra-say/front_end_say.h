@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/paths.h"
+#include "platform/configuration.h"
 
 namespace zb {
 class DiphoneVoice;
@@ -37,9 +37,9 @@ inline constexpr uint32_t kSayWaveRate = 22050;
 
 // Speaks `cp1252Text` the way the program does: through the speech front
 // end's SpeakText (numbers in recorded words, "www" spelled, punctuation
-// with its sound and pause, the speech log of $ZEMBRA_SPEECHLOG), at the
+// with its sound and pause, the speech log the configuration names), at the
 // requested or configured speed. Returns the exit code.
-int SayThroughFrontEnd(const Paths& paths, const SayRequest& request,
+int SayThroughFrontEnd(Configuration& configuration, const SayRequest& request,
                        const std::string& cp1252Text);
 
 }  // namespace zb::say

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/configuration.h"
 #include "platform/ini_file.h"
 #include "platform/layout.h"
 #include "platform/paths.h"
@@ -115,7 +116,8 @@ const char* OutcomeName(UnitOutcome outcome) {
   return "";
 }
 
-int PrintUnits(const VoiceSetup& setup, int speed, const std::string& text) {
+int PrintUnits(const VoiceSetup& setup, Configuration& configuration, int speed,
+               const std::string& text) {
   SayRequest request = setup.Request(SayOutput::Nowhere, speed);
   request.prepareVoice = [](DiphoneVoice& voice) {
     voice.SetUnitTrace([](const UnitLookup& lookup) {
@@ -123,13 +125,14 @@ int PrintUnits(const VoiceSetup& setup, int speed, const std::string& text) {
                   OutcomeName(lookup.outcome));
     });
   };
-  return SayThroughFrontEnd(setup.paths, request, text);
+  return SayThroughFrontEnd(configuration, request, text);
 }
 
-int WriteWave(const VoiceSetup& setup, int speed, const std::string& text, const std::string& path) {
+int WriteWave(const VoiceSetup& setup, Configuration& configuration, int speed,
+              const std::string& text, const std::string& path) {
   SayRequest request = setup.Request(SayOutput::WaveFile, speed);
   request.waveFile = path;
-  return SayThroughFrontEnd(setup.paths, request, text);
+  return SayThroughFrontEnd(configuration, request, text);
 }
 
 int Run(int argc, char** argv) {
@@ -154,6 +157,9 @@ int Run(int argc, char** argv) {
       LayoutForMain("zembra-say", options->diphoneFolder.empty(), false);
   if (!layout) return kMissingFilesExitCode;
   VoiceSetup setup(*options, *layout);
+  // Made from the setup's folders: with -d, the voice's private ZEMBRA.INI
+  // is the system folder's file.
+  Configuration configuration = Configuration::FromEnvironment(*layout, setup.paths);
   switch (options->mode) {
     case Mode::Phonemes: {
       LetterRules rules;
@@ -161,11 +167,12 @@ int Run(int argc, char** argv) {
       std::printf("%s\n", Cp1252ToUtf8(rules.TextToPhonemes(text)).c_str());
       return 0;
     }
-    case Mode::Units: return PrintUnits(setup, options->speed, text);
-    case Mode::WaveFile: return WriteWave(setup, options->speed, text, options->waveFile);
+    case Mode::Units: return PrintUnits(setup, configuration, options->speed, text);
+    case Mode::WaveFile:
+      return WriteWave(setup, configuration, options->speed, text, options->waveFile);
     case Mode::Speak:
-      return SayThroughFrontEnd(setup.paths, setup.Request(SayOutput::AudioDevice, options->speed),
-                                text);
+      return SayThroughFrontEnd(configuration,
+                                setup.Request(SayOutput::AudioDevice, options->speed), text);
   }
   return 0;
 }

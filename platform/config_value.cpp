@@ -1,4 +1,4 @@
-#include "speech/config_value.h"
+#include "platform/config_value.h"
 
 #include <limits>
 

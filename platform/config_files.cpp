@@ -1,4 +1,4 @@
-#include "speech/config_files.h"
+#include "platform/config_files.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 #pragma once
-// ZEMBRA.INI as the front end reads it, in layers: the user's file in the
+// ZEMBRA.INI as the program reads it, in layers: the user's file in the
 // system folder, then the one in the start folder, then the default file
 // shipped in the data folder. A key is taken from the first file that has
 // it, so a user's file of two lines changes those two keys and the rest
