@@ -10,3 +10,13 @@ extern "C" __attribute__((visibility("default"))) zb::Platform* zb_create_window
   if (platform) platform->sdlWindow().DeferCreationToFirstWait();
   return platform.release();
 }
+
+// The program's window on the X display it has checked (`workArea` its work
+// area), loaded while the program starts speaking: the sound is the
+// program's own, on ALSA; this backend's SDL audio only where ALSA has no PCM.
+extern "C" __attribute__((visibility("default"))) zb::Platform* zb_create_window_platform_on_x(
+    const zb::PixelRect* workArea) {
+  if (workArea == nullptr) return nullptr;
+  std::unique_ptr<zb::SdlPlatform> platform = zb::SdlPlatform::CreateOnCheckedXDisplay(*workArea);
+  return platform.release();
+}
