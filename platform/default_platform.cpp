@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/font_configuration_preload.h"
 #include "platform/loading_window_platform.h"
 #include "platform/platform.h"
+#include "platform/window_module_start.h"
 #include "platform/x_display.h"
 
 namespace zb {
@@ -56,14 +58,20 @@ std::unique_ptr<Platform> OpenWindowModule(const std::string& path) {
   return std::unique_ptr<Platform>(create());
 }
 
-// The backend on an X display already checked; runs on the loading thread.
+// The backend on an X display already checked; runs on the loading thread,
+// while fontconfig's lists are read on another (the window's first font
+// needs them; the module's creation takes them over).
 std::unique_ptr<Platform> OpenWindowModuleOnX(const std::string& path, const PixelRect& workArea) {
+  FontConfigurationPreload fonts;
   void* module = OpenModule(path);
   if (module == nullptr) return nullptr;
-  using Create = Platform* (*)(const PixelRect*);
+  using Create = Platform* (*)(const WindowModuleStart*);
   auto create = FindEntry<Create>(module, "zb_create_window_platform_on_x");
   if (create == nullptr) return nullptr;
-  return std::unique_ptr<Platform>(create(&workArea));
+  WindowModuleStart start;
+  start.workArea = workArea;
+  start.fontConfiguration = fonts.Take();
+  return std::unique_ptr<Platform>(create(&start));
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
       std::fprintf(stderr, "The window system could not start: %s\n", display.error.c_str());
       return nullptr;
     }
-    return CreateWithDeferredVideo(display.workArea, true);
+    return CreateWithDeferredVideo(display.workArea, true, nullptr);
   }
   if (!StartVideo()) {
     std::fprintf(stderr, "The window system could not start: %s\n", SDL_GetError());
@@ -110,16 +110,17 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
   return std::unique_ptr<SdlPlatform>(new SdlPlatform(postedType, true));
 }
 
-std::unique_ptr<SdlPlatform> SdlPlatform::CreateOnCheckedXDisplay(const PixelRect& workArea) {
+std::unique_ptr<SdlPlatform> SdlPlatform::CreateOnCheckedXDisplay(
+    const PixelRect& workArea, std::shared_ptr<FontConfiguration> fonts) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  return CreateWithDeferredVideo(workArea, false);
+  return CreateWithDeferredVideo(workArea, false, std::move(fonts));
 }
 
 // Nothing of SDL's video starts yet (its events would connect to the
 // session's message bus first, or launch one): what other threads post
 // meanwhile waits in `posted_`, taken at the first poll or wait.
-std::unique_ptr<SdlPlatform> SdlPlatform::CreateWithDeferredVideo(const PixelRect& workArea,
-                                                                  bool alsaSound) {
+std::unique_ptr<SdlPlatform> SdlPlatform::CreateWithDeferredVideo(
+    const PixelRect& workArea, bool alsaSound, std::shared_ptr<FontConfiguration> fonts) {
   Uint32 postedType = SDL_RegisterEvents(1);
   if (postedType == static_cast<Uint32>(-1)) {
     std::fprintf(stderr, "The window system could not start: %s\n", "no SDL event type is free");
@@ -129,7 +130,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::CreateWithDeferredVideo(const PixelRec
   std::unique_ptr<SdlPlatform> platform(new SdlPlatform(postedType, alsaSound));
   platform->videoDeferred_ = true;
   platform->window_.SetWorkAreaBeforeVideo(workArea);
-  platform->window_.DeferCreationToFirstWait();  // no window before the video
+  platform->window_.DeferCreationToFirstWait(std::move(fonts));  // no window before the video
   return platform;
 }
 

@@ -30,7 +30,9 @@ class SdlPlatform : public Platform {
   // program plays its sound on ALSA itself, so this backend opens no ALSA
   // device; audio() is SDL audio, made when first asked for (the program's
   // fallback where ALSA opens no PCM).
-  static std::unique_ptr<SdlPlatform> CreateOnCheckedXDisplay(const PixelRect& workArea);
+  // `fonts`: fontconfig's configuration read already (null: read here).
+  static std::unique_ptr<SdlPlatform> CreateOnCheckedXDisplay(
+      const PixelRect& workArea, std::shared_ptr<FontConfiguration> fonts);
   ~SdlPlatform() override;
 
   Window& window() override;
@@ -48,8 +50,8 @@ class SdlPlatform : public Platform {
 
  private:
   SdlPlatform(uint32_t postedEventType, bool alsaSound);
-  static std::unique_ptr<SdlPlatform> CreateWithDeferredVideo(const PixelRect& workArea,
-                                                              bool alsaSound);
+  static std::unique_ptr<SdlPlatform> CreateWithDeferredVideo(
+      const PixelRect& workArea, bool alsaSound, std::shared_ptr<FontConfiguration> fonts);
 
   // Translated events waiting to be taken; key events carry the modifier
   // state that becomes current when they are taken.
