@@ -4,27 +4,32 @@
 
 namespace zb {
 
-FontConfigurationPreload::FontConfigurationPreload()
-    : reading_(std::async(std::launch::async, &FontConfigurationPreload::ReadConfiguration)) {}
+FontConfigurationPreload::FontConfigurationPreload() {
+  const Library library = OpenLibrary();
+  if (library.load == nullptr || library.destroy == nullptr) return;
+  reading_ = std::async(std::launch::async, [library] {
+    Read read;
+    read.destroy = library.destroy;
+    read.config = library.load();
+    return read;
+  });
+}
 
 FontConfigurationPreload::~FontConfigurationPreload() {
   if (!reading_.valid()) return;
   const Read read = reading_.get();
-  if (read.config != nullptr && read.destroy != nullptr) read.destroy(read.config);
+  if (read.config != nullptr) read.destroy(read.config);
 }
 
 // The library stays open: the window backend links it, and what it read
 // lives in it.
-FontConfigurationPreload::Read FontConfigurationPreload::ReadConfiguration() {
-  Read read;
-  void* library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
-  if (library == nullptr) return read;
-  using Load = void* (*)();
-  auto load = reinterpret_cast<Load>(dlsym(library, "FcInitLoadConfigAndFonts"));
-  read.destroy = reinterpret_cast<void (*)(void*)>(dlsym(library, "FcConfigDestroy"));
-  if (load == nullptr || read.destroy == nullptr) return read;
-  read.config = load();
-  return read;
+FontConfigurationPreload::Library FontConfigurationPreload::OpenLibrary() {
+  Library library;
+  void* opened = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
+  if (opened == nullptr) return library;
+  library.load = reinterpret_cast<void* (*)()>(dlsym(opened, "FcInitLoadConfigAndFonts"));
+  library.destroy = reinterpret_cast<void (*)(void*)>(dlsym(opened, "FcConfigDestroy"));
+  return library;
 }
 
 void* FontConfigurationPreload::Take() {

@@ -11,7 +11,9 @@ namespace zb {
 
 class FontConfigurationPreload {
  public:
-  FontConfigurationPreload();  // starts reading
+  // Opens the library on the calling thread, ahead of the backend's (both
+  // cannot load at once), and starts reading on a thread of its own.
+  FontConfigurationPreload();
   ~FontConfigurationPreload();  // waits; frees a configuration nobody took
   FontConfigurationPreload(const FontConfigurationPreload&) = delete;
   FontConfigurationPreload& operator=(const FontConfigurationPreload&) = delete;
@@ -26,7 +28,11 @@ class FontConfigurationPreload {
     void* config = nullptr;
     void (*destroy)(void*) = nullptr;
   };
-  static Read ReadConfiguration();
+  struct Library {
+    void* (*load)() = nullptr;
+    void (*destroy)(void*) = nullptr;
+  };
+  static Library OpenLibrary();
 
   std::future<Read> reading_;
 };
