@@ -91,7 +91,7 @@ std::unique_ptr<Platform> CreateDefaultPlatform(bool preferTerminal, const std::
   }
   return std::make_unique<LoadingWindowPlatform>(
       [windowModule, workArea = display.workArea] { return OpenWindowModuleOnX(windowModule, workArea); },
-      [] { return CreateTerminalPlatform(); });
+      [] { return CreateTerminalPlatform(); }, "default", display.workArea);
 }
 
 }  // namespace zb

@@ -4,9 +4,11 @@
 
 namespace zb {
 
-LoadingWindowPlatform::LoadingWindowPlatform(Loader load, Loader fallback, std::string pcmName)
+LoadingWindowPlatform::LoadingWindowPlatform(Loader load, Loader fallback, std::string pcmName,
+                                             std::optional<PixelRect> workArea)
     : fallback_(std::move(fallback)),
       loading_(std::async(std::launch::async, std::move(load))),
+      window_(*this, workArea),
       sound_([this](const Event& event) { PostEvent(event); }, std::move(pcmName),
              [this]() -> AudioDevice& { return Backend().audio(); }) {}
 
@@ -36,7 +38,7 @@ Platform& LoadingWindowPlatform::Backend() const {
   return *backend_;
 }
 
-Window& LoadingWindowPlatform::window() { return Backend().window(); }
+Window& LoadingWindowPlatform::window() { return window_; }
 AudioDevice& LoadingWindowPlatform::audio() { return sound_; }
 Clipboard& LoadingWindowPlatform::clipboard() { return Backend().clipboard(); }
 Clock& LoadingWindowPlatform::clock() { return clock_; }
@@ -70,5 +72,44 @@ bool LoadingWindowPlatform::ShowMessageBox(std::string_view cp1252Title,
                                            std::string_view cp1252Text) {
   return Backend().ShowMessageBox(cp1252Title, cp1252Text);
 }
+
+PixelRect LoadingWindowPlatform::LoadingWindow::WorkArea() const {
+  if (owner_.backend_ || !workArea_) return Backend().WorkArea();
+  return *workArea_;
+}
+
+bool LoadingWindowPlatform::LoadingWindow::Create(const WindowRequest& request,
+                                                  CellMetrics& metrics) {
+  return Backend().Create(request, metrics);
+}
+void LoadingWindowPlatform::LoadingWindow::Destroy() { Backend().Destroy(); }
+bool LoadingWindowPlatform::LoadingWindow::IsOpen() const { return Backend().IsOpen(); }
+void LoadingWindowPlatform::LoadingWindow::SetTitle(std::string_view cp1252Title) {
+  Backend().SetTitle(cp1252Title);
+}
+void LoadingWindowPlatform::LoadingWindow::DrawRun(int32_t column, int32_t row,
+                                                   std::string_view cp1252Text, Rgb fg, Rgb bg,
+                                                   uint8_t fgIndex, uint8_t bgIndex) {
+  Backend().DrawRun(column, row, cp1252Text, fg, bg, fgIndex, bgIndex);
+}
+void LoadingWindowPlatform::LoadingWindow::ScrollUpOneRow(int32_t left, int32_t top,
+                                                          int32_t columns, int32_t rows,
+                                                          Rgb fill) {
+  Backend().ScrollUpOneRow(left, top, columns, rows, fill);
+}
+void LoadingWindowPlatform::LoadingWindow::Present() { Backend().Present(); }
+bool LoadingWindowPlatform::LoadingWindow::ActiveAndAboveBottom(int32_t margin) const {
+  return Backend().ActiveAndAboveBottom(margin);
+}
+void LoadingWindowPlatform::LoadingWindow::ShowCaret(int32_t x, int32_t y, int32_t width,
+                                                     int32_t height) {
+  Backend().ShowCaret(x, y, width, height);
+}
+void LoadingWindowPlatform::LoadingWindow::HideCaret() { Backend().HideCaret(); }
+void LoadingWindowPlatform::LoadingWindow::CaptureForMagnifier() { Backend().CaptureForMagnifier(); }
+void LoadingWindowPlatform::LoadingWindow::ShowMagnified(const PixelRect& source) {
+  Backend().ShowMagnified(source);
+}
+void LoadingWindowPlatform::LoadingWindow::EndMagnifier() { Backend().EndMagnifier(); }
 
 }  // namespace zb

@@ -15,6 +15,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/alsa/alsa_or_fallback_audio.h"
@@ -28,8 +29,11 @@ class LoadingWindowPlatform final : public Platform {
   // `load` runs on a thread of its own and may give null (the backend did
   // not load; it says why itself). `fallback` then runs on the thread that
   // first needs the backend. `pcmName` as for AlsaAudioDevice.
+  // `workArea`, when known (the display was checked), is what the window's
+  // WorkArea answers until the backend is in, without waiting for it.
   using Loader = std::function<std::unique_ptr<Platform>()>;
-  LoadingWindowPlatform(Loader load, Loader fallback, std::string pcmName = "default");
+  LoadingWindowPlatform(Loader load, Loader fallback, std::string pcmName = "default",
+                        std::optional<PixelRect> workArea = std::nullopt);
   ~LoadingWindowPlatform() override;
   LoadingWindowPlatform(const LoadingWindowPlatform&) = delete;
   LoadingWindowPlatform& operator=(const LoadingWindowPlatform&) = delete;
@@ -50,6 +54,34 @@ class LoadingWindowPlatform final : public Platform {
   bool BackendInUse() const;
 
  private:
+  // The backend's window, but for the work area while the backend loads.
+  class LoadingWindow final : public Window {
+   public:
+    LoadingWindow(const LoadingWindowPlatform& owner, std::optional<PixelRect> workArea)
+        : owner_(owner), workArea_(workArea) {}
+    bool Create(const WindowRequest& request, CellMetrics& metrics) override;
+    void Destroy() override;
+    bool IsOpen() const override;
+    PixelRect WorkArea() const override;
+    void SetTitle(std::string_view cp1252Title) override;
+    void DrawRun(int32_t column, int32_t row, std::string_view cp1252Text, Rgb fg, Rgb bg,
+                 uint8_t fgIndex, uint8_t bgIndex) override;
+    void ScrollUpOneRow(int32_t left, int32_t top, int32_t columns, int32_t rows,
+                        Rgb fill) override;
+    void Present() override;
+    bool ActiveAndAboveBottom(int32_t margin) const override;
+    void ShowCaret(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void HideCaret() override;
+    void CaptureForMagnifier() override;
+    void ShowMagnified(const PixelRect& source) override;
+    void EndMagnifier() override;
+
+   private:
+    Window& Backend() const { return owner_.Backend().window(); }
+    const LoadingWindowPlatform& owner_;
+    const std::optional<PixelRect> workArea_;
+  };
+
   Platform& Backend() const;
   void TakeLoaded() const;
 
@@ -60,6 +92,7 @@ class LoadingWindowPlatform final : public Platform {
   mutable std::mutex postedMutex_;
   mutable std::deque<Event> posted_;          // posted before the backend took over
   mutable Platform* postTarget_ = nullptr;    // the backend, once it takes posts
+  LoadingWindow window_;
   // Last: it posts from its own thread until it is gone.
   AlsaOrFallbackAudioDevice sound_;
 };

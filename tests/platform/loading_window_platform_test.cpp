@@ -64,7 +64,7 @@ LoadingWindowPlatform::Loader NoFallback() {
 // without waiting, and posts after the handover follow the earlier ones.
 TEST(LoadingWindowPlatform, PostsBeforeTheBackendKeepTheirOrder) {
   for (const bool byWait : {true, false}) {
-    SCOPED_TRACE(byWait ? "backend first needed by window()" : "backend found by polling");
+    SCOPED_TRACE(byWait ? "backend first needed by the window" : "backend found by polling");
     GatedBackend gated;
     LoadingWindowPlatform platform(gated.Loader(), NoFallback(), "null");
     std::thread poster([&] {
@@ -80,7 +80,7 @@ TEST(LoadingWindowPlatform, PostsBeforeTheBackendKeepTheirOrder) {
     gated.Open();
     std::vector<uintptr_t> rest;
     if (byWait) {
-      platform.window();
+      platform.window().IsOpen();
     } else {
       // Each poll takes the backend over once it is there, or finds 2 and 3
       // still waiting here.
@@ -111,7 +111,28 @@ TEST(LoadingWindowPlatform, AWaitBeforeTheLoadEndsWaitsForTheBackend) {
   EXPECT_TRUE(gated.loaded);
   EXPECT_TRUE(platform.BackendInUse());
   EXPECT_EQ(Drain(platform), (std::vector<uintptr_t>{7}));
-  EXPECT_EQ(&platform.window(), &gated.backend->window());
+  CellMetrics metrics;
+  EXPECT_TRUE(platform.window().Create(WindowRequest{}, metrics));
+  EXPECT_EQ(gated.backend->windowState().creates, 1);
+}
+
+// The checked display's work area is answered while the backend loads; once
+// it is in, the backend's own.
+TEST(LoadingWindowPlatform, TheWorkAreaNeedsNoBackend) {
+  GatedBackend gated;
+  LoadingWindowPlatform platform(gated.Loader(), NoFallback(), "null", PixelRect{0, 24, 1920, 1056});
+  // A work area that waited for the backend would come after this opening.
+  std::thread opener([&] {
+    std::this_thread::sleep_for(200ms);
+    gated.Open();
+  });
+  const PixelRect early = platform.window().WorkArea();
+  EXPECT_FALSE(gated.loaded);
+  EXPECT_EQ(early.y, 24);
+  EXPECT_EQ(early.height, 1056);
+  opener.join();
+  EXPECT_FALSE(platform.window().IsOpen());  // waits for the backend
+  EXPECT_EQ(platform.window().WorkArea().height, gated.backend->windowState().workArea.height);
 }
 
 // A backend that does not load is replaced by the fallback, which gets what
