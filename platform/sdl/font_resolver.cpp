@@ -43,6 +43,13 @@ std::shared_ptr<FontConfiguration> LoadFontConfiguration() {
   return loaded;
 }
 
+std::shared_ptr<FontConfiguration> AdoptFontConfiguration(void* fcConfig) {
+  if (fcConfig == nullptr) return nullptr;
+  auto adopted = std::make_shared<FontConfiguration>();
+  adopted->config.reset(static_cast<FcConfig*>(fcConfig));
+  return adopted;
+}
+
 std::string ResolveMonospaceFont(std::string_view family, const FontConfiguration* loaded) {
   std::shared_ptr<FontConfiguration> own;
   if (loaded == nullptr) {

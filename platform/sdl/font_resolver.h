@@ -12,6 +12,9 @@ namespace zb {
 // another thread; freed when the last owner lets it go.
 struct FontConfiguration;
 std::shared_ptr<FontConfiguration> LoadFontConfiguration();
+// A configuration fontconfig has already read (an FcConfig*, owned from now
+// on); null for null.
+std::shared_ptr<FontConfiguration> AdoptFontConfiguration(void* fcConfig);
 
 // The font file for the family (UTF-8), or of the system monospace when the
 // family is not installed as a monospace font; "" when fontconfig finds none.

@@ -11,7 +11,8 @@
 
 #include "platform/key_translation.h"
 #include "platform/sdl/window_audio.h"
-#include "platform/sdl/x_display.h"
+#include "platform/x_display.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/text_encoding.h"
 
@@ -88,17 +89,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
   // SDL's own handlers would turn a signal into a quit event only this
   // backend reads; the platform's watcher posts the close request instead.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  std::optional<XDisplayCheck> display;
   if (CanDeferVideo()) {
-    display = CheckXDisplay();
-    if (!display->reachable) {
-      std::fprintf(stderr, "The window system could not start: %s\n", display->error.c_str());
+    const XDisplayCheck display = CheckXDisplay();
+    if (!display.reachable) {
+      std::fprintf(stderr, "The window system could not start: %s\n", display.error.c_str());
       return nullptr;
     }
-    // Nothing of SDL starts yet (its events would connect to the session's
-    // message bus first, or launch one): what other threads post meanwhile
-    // waits in `posted_`, taken at the first poll or wait.
-  } else if (!StartVideo()) {
+    return CreateWithDeferredVideo(display.workArea, true, nullptr);
+  }
+  if (!StartVideo()) {
     std::fprintf(stderr, "The window system could not start: %s\n", SDL_GetError());
     return nullptr;
   }
@@ -108,12 +107,30 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
     return nullptr;
   }
   if (TTF_Init() != 0) std::fprintf(stderr, "Fonts are unavailable: %s\n", TTF_GetError());
-  std::unique_ptr<SdlPlatform> platform(new SdlPlatform(postedType));
-  if (display) {
-    platform->videoDeferred_ = true;
-    platform->window_.SetWorkAreaBeforeVideo(display->workArea);
-    platform->window_.DeferCreationToFirstWait();  // no window before the video
+  return std::unique_ptr<SdlPlatform>(new SdlPlatform(postedType, true));
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::CreateOnCheckedXDisplay(
+    const PixelRect& workArea, std::shared_ptr<FontConfiguration> fonts) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  return CreateWithDeferredVideo(workArea, false, std::move(fonts));
+}
+
+// Nothing of SDL's video starts yet (its events would connect to the
+// session's message bus first, or launch one): what other threads post
+// meanwhile waits in `posted_`, taken at the first poll or wait.
+std::unique_ptr<SdlPlatform> SdlPlatform::CreateWithDeferredVideo(
+    const PixelRect& workArea, bool alsaSound, std::shared_ptr<FontConfiguration> fonts) {
+  Uint32 postedType = SDL_RegisterEvents(1);
+  if (postedType == static_cast<Uint32>(-1)) {
+    std::fprintf(stderr, "The window system could not start: %s\n", "no SDL event type is free");
+    return nullptr;
   }
+  if (TTF_Init() != 0) std::fprintf(stderr, "Fonts are unavailable: %s\n", TTF_GetError());
+  std::unique_ptr<SdlPlatform> platform(new SdlPlatform(postedType, alsaSound));
+  platform->videoDeferred_ = true;
+  platform->window_.SetWorkAreaBeforeVideo(workArea);
+  platform->window_.DeferCreationToFirstWait(std::move(fonts));  // no window before the video
   return platform;
 }
 
@@ -132,10 +149,12 @@ void SdlPlatform::StartDeferredVideo() {
   TakePosted();
 }
 
-SdlPlatform::SdlPlatform(uint32_t postedEventType)
+SdlPlatform::SdlPlatform(uint32_t postedEventType, bool alsaSound)
     : postedEventType_(postedEventType),
       window_([this](const Event& event) { PostEvent(event); }),
-      audio_(std::make_unique<WindowAudioDevice>([this](const Event& event) { PostEvent(event); })),
+      audio_(alsaSound ? std::make_unique<WindowAudioDevice>(
+                             [this](const Event& event) { PostEvent(event); })
+                       : nullptr),
       signals_(std::make_unique<TerminationWatcher>([this] {
         Event close;
         close.type = EventType::CloseRequest;
@@ -151,7 +170,10 @@ SdlPlatform::~SdlPlatform() {
 }
 
 Window& SdlPlatform::window() { return window_; }
-AudioDevice& SdlPlatform::audio() { return *audio_; }
+AudioDevice& SdlPlatform::audio() {
+  if (!audio_) audio_ = CreateSdlAudioDevice([this](const Event& event) { PostEvent(event); });
+  return *audio_;
+}
 Clipboard& SdlPlatform::clipboard() { return clipboard_; }
 Clock& SdlPlatform::clock() { return clock_; }
 Modifiers SdlPlatform::modifiers() const { return modifiers_; }

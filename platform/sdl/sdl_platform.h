@@ -25,6 +25,14 @@ class SdlPlatform : public Platform {
   // only checked here (x_display.h), and SDL's video starts at the first wait
   // for an event, while the first words already play.
   static std::unique_ptr<SdlPlatform> Create();
+  // The program's window on an X display it has already checked (its work
+  // area given): SDL's video starts at the first wait for an event, and the
+  // program plays its sound on ALSA itself, so this backend opens no ALSA
+  // device; audio() is SDL audio, made when first asked for (the program's
+  // fallback where ALSA opens no PCM).
+  // `fonts`: fontconfig's configuration read already (null: read here).
+  static std::unique_ptr<SdlPlatform> CreateOnCheckedXDisplay(
+      const PixelRect& workArea, std::shared_ptr<FontConfiguration> fonts);
   ~SdlPlatform() override;
 
   Window& window() override;
@@ -41,7 +49,9 @@ class SdlPlatform : public Platform {
   SdlWindow& sdlWindow();
 
  private:
-  explicit SdlPlatform(uint32_t postedEventType);
+  SdlPlatform(uint32_t postedEventType, bool alsaSound);
+  static std::unique_ptr<SdlPlatform> CreateWithDeferredVideo(
+      const PixelRect& workArea, bool alsaSound, std::shared_ptr<FontConfiguration> fonts);
 
   // Translated events waiting to be taken; key events carry the modifier
   // state that becomes current when they are taken.
@@ -65,7 +75,7 @@ class SdlPlatform : public Platform {
   SystemClock clock_;
   SdlClipboard clipboard_;
   SdlWindow window_;
-  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<AudioDevice> audio_;  // null until asked for, without ALSA
   // A termination signal becomes one close request (its thread posts it).
   std::unique_ptr<TerminationWatcher> signals_;
   std::mutex postedMutex_;

@@ -80,8 +80,9 @@ SdlWindow::~SdlWindow() {
   Destroy();
 }
 
-void SdlWindow::DeferCreationToFirstWait() {
+void SdlWindow::DeferCreationToFirstWait(std::shared_ptr<FontConfiguration> fonts) {
   deferCreation_ = true;
+  if (fonts && !fontsLoading_.joinable()) fonts_ = std::move(fonts);
   if (!fontsLoading_.joinable() && !fonts_)
     fontsLoading_ = std::thread([this] { fonts_ = LoadFontConfiguration(); });
 }

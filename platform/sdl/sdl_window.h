@@ -48,8 +48,9 @@ class SdlWindow : public Window {
   // words are spoken before the window system's work is done. The Expose
   // that follows has the console paint it.
   // Fontconfig's configuration is read meanwhile on a thread of its own,
-  // which the font's loading in Create waits for.
-  void DeferCreationToFirstWait();
+  // which the font's loading in Create waits for, unless `fonts` gives one
+  // read already.
+  void DeferCreationToFirstWait(std::shared_ptr<FontConfiguration> fonts = nullptr);
   // Makes the window a deferred Create asked for; nothing when none waits.
   void CreatePending();
   // The window waiting to be made never will be (the window system failed).

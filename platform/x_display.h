@@ -2,8 +2,10 @@
 // The X display named by DISPLAY, checked before SDL's video starts: a
 // connection made (authorisation included) and closed again, and the work
 // area the desktop announces on it. This costs well under a millisecond, so
-// the program can choose the window and start speaking while SDL's video
-// (the window system's libraries, the input method) starts later.
+// the program can choose the window and start speaking while the window
+// backend and SDL's video (the window system's libraries, the input method)
+// load later. The X connection library is opened only by this check, so a
+// program that never asks (the terminal backend) loads nothing of X.
 #include <optional>
 #include <string>
 
