@@ -2,7 +2,7 @@
 // Plugs the engine dispatcher into the speech front end's engine mode. The
 // front end always speaks aloud: its engine start passes no output file.
 #include "speech/front_end.h"
-#include "tradutor/engine/engine_dispatcher.h"
+#include "engines/engine_dispatcher.h"
 
 namespace zb {
 

@@ -17,7 +17,7 @@
 #include "quiva/prosody.h"
 #include "quiva/registry.h"
 #include "quiva/text_normalizer.h"
-#include "tradutor/engine/failure_window.h"
+#include "engines/failure_window.h"
 
 namespace zb::quiva {
 

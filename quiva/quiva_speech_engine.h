@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "quiva/quiva_tts.h"
-#include "tradutor/engine/speech_engine.h"
+#include "engines/speech_engine.h"
 
 namespace zb::quiva {
 

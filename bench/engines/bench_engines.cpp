@@ -43,8 +43,8 @@
 #include "tests/engines/engine_rig.h"
 #include "tests/engines/private_speechd.h"
 #include "tools/speech-helper/speechd_notices.h"
-#include "tradutor/engine/sapi4_adapter.h"
-#include "tradutor/engine/sapi5_adapter.h"
+#include "engines/sapi4_adapter.h"
+#include "engines/sapi5_adapter.h"
 
 namespace zb::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "tests/engines/engine_rig.h"
-#include "tradutor/engine/engine_text.h"
-#include "tradutor/engine/espeak_voices.h"
-#include "tradutor/engine/helper_protocol.h"
+#include "engines/engine_text.h"
+#include "engines/espeak_voices.h"
+#include "engines/helper_protocol.h"
 
 namespace zb::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/system_clock.h"
 #include "tests/speech/speech_rig.h"
 #include "tests/support/build_tree_layout.h"
-#include "tradutor/engine/engine_dispatcher.h"
+#include "engines/engine_dispatcher.h"
 
 namespace zb::test {
 

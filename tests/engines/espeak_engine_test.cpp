@@ -15,7 +15,7 @@
 
 #include "tests/engines/engine_rig.h"
 #include "platform/text_encoding.h"
-#include "tradutor/engine/sapi4_adapter.h"
+#include "engines/sapi4_adapter.h"
 
 namespace zb::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/engines/engine_rig.h"
-#include "tradutor/engine/sapi4_adapter.h"
+#include "engines/sapi4_adapter.h"
 
 namespace zb::test {
 namespace {

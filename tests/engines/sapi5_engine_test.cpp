@@ -8,7 +8,7 @@
 
 #include "tests/engines/engine_rig.h"
 #include "tests/engines/private_speechd.h"
-#include "tradutor/engine/sapi5_adapter.h"
+#include "engines/sapi5_adapter.h"
 
 namespace zb::test {
 namespace {

@@ -4,8 +4,8 @@
 // and its failure handed on to the dispatcher.
 #include <string>
 
-#include "tradutor/engine/helper_voice.h"
-#include "tradutor/engine/speech_engine.h"
+#include "engines/helper_voice.h"
+#include "engines/speech_engine.h"
 
 namespace zb {
 

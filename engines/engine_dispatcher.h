@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/event_pump.h"
-#include "tradutor/engine/speech_engine.h"
+#include "engines/speech_engine.h"
 
 namespace zb {
 

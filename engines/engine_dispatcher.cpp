@@ -1,8 +1,8 @@
-#include "tradutor/engine/engine_dispatcher.h"
+#include "engines/engine_dispatcher.h"
 
 #include "console/console.h"
-#include "tradutor/engine/sapi4_adapter.h"
-#include "tradutor/engine/sapi5_adapter.h"
+#include "engines/sapi4_adapter.h"
+#include "engines/sapi5_adapter.h"
 
 namespace zb {
 

@@ -1,9 +1,9 @@
-#include "tradutor/engine/sapi4_adapter.h"
+#include "engines/sapi4_adapter.h"
 
 #include "audio/wave_out.h"
 #include "console/console.h"
-#include "tradutor/engine/engine_text.h"
-#include "tradutor/engine/espeak_voices.h"
+#include "engines/engine_text.h"
+#include "engines/espeak_voices.h"
 
 namespace zb {
 

@@ -1,12 +1,12 @@
-#include "tradutor/engine/sapi5_adapter.h"
+#include "engines/sapi5_adapter.h"
 
 #include <algorithm>
 
 #include "console/console.h"
 #include "platform/platform.h"
-#include "tradutor/engine/engine_messages.h"
-#include "tradutor/engine/engine_text.h"
-#include "tradutor/engine/espeak_voices.h"
+#include "engines/engine_messages.h"
+#include "engines/engine_text.h"
+#include "engines/espeak_voices.h"
 
 namespace zb {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tradutor/engine/helper_voice_adapter.h"
+#include "engines/helper_voice_adapter.h"
 
 namespace zb {
 
