@@ -1,8 +1,8 @@
 #include "engines/engine_dispatcher.h"
 
 #include "console/console.h"
-#include "engines/sapi4_adapter.h"
-#include "engines/sapi5_adapter.h"
+#include "engines/espeak_adapter.h"
+#include "engines/speech_dispatcher_adapter.h"
 
 namespace zb {
 
@@ -16,11 +16,11 @@ EngineDispatcher::EngineDispatcher(Platform& platform, Console& console, WaveOut
                                    const std::string& speechHelper)
     : platform_(platform),
       console_(console),
-      sapi4_(std::make_unique<Sapi4Adapter>(platform, console, waveOut, speechHelper)),
-      sapi5_(std::make_unique<Sapi5Adapter>(platform, console, waveOut,
-                                            Sapi5Library::SpeechDispatcher, speechHelper)),
-      sapi54_(std::make_unique<Sapi5Adapter>(platform, console, waveOut, Sapi5Library::Espeak,
-                                             speechHelper)) {
+      espeak_(std::make_unique<EspeakAdapter>(platform, console, waveOut, speechHelper)),
+      speechDispatcher_(std::make_unique<SpeechDispatcherAdapter>(
+          platform, console, waveOut, VoiceLibrary::SpeechDispatcher, speechHelper)),
+      espeakKind54_(std::make_unique<SpeechDispatcherAdapter>(
+          platform, console, waveOut, VoiceLibrary::Espeak, speechHelper)) {
   // The engines' notifications are handled as messages are processed, on
   // the main thread, whichever wait is pumping.
   platform_.SetMessageListener(this);
@@ -43,9 +43,9 @@ SpeechEngine* EngineDispatcher::EngineFor(int32_t kind) {
   if (overrideEngine_ && kind == overrideKind_) return overrideEngine_;
   switch (kind) {
     case kQuivaKind: return quiva_;
-    case kSapi5Kind: return sapi5_.get();
-    case kSapi54Kind: return sapi54_.get();
-    default: return sapi4_.get();
+    case kSpeechDispatcherKind: return speechDispatcher_.get();
+    case kEspeakKind54: return espeakKind54_.get();
+    default: return espeak_.get();
   }
 }
 

@@ -15,14 +15,16 @@
 namespace zb {
 
 class Console;
+class EspeakAdapter;
 class Platform;
+class SpeechDispatcherAdapter;
 class WaveOut;
 
 class EngineDispatcher final : private MessageListener {
  public:
   static constexpr int32_t kQuivaKind = 3;
-  static constexpr int32_t kSapi5Kind = 5;
-  static constexpr int32_t kSapi54Kind = 54;
+  static constexpr int32_t kSpeechDispatcherKind = 5;
+  static constexpr int32_t kEspeakKind54 = 54;
 
   // `speechHelper`: the helper program the adapters start (the layout's).
   EngineDispatcher(Platform& platform, Console& console, WaveOut& waveOut,
@@ -53,9 +55,9 @@ class EngineDispatcher final : private MessageListener {
 
   int32_t activeEngineKind() const { return activeEngineKind_; }
 
-  SpeechEngine& sapi4() { return *sapi4_; }
-  SpeechEngine& sapi5() { return *sapi5_; }
-  SpeechEngine& sapi54() { return *sapi54_; }
+  EspeakAdapter& espeak() { return *espeak_; }
+  SpeechDispatcherAdapter& speechDispatcher() { return *speechDispatcher_; }
+  SpeechDispatcherAdapter& espeakKind54() { return *espeakKind54_; }
 
  private:
   SpeechEngine* EngineFor(int32_t kind);
@@ -64,9 +66,9 @@ class EngineDispatcher final : private MessageListener {
 
   Platform& platform_;
   Console& console_;
-  std::unique_ptr<SpeechEngine> sapi4_;
-  std::unique_ptr<SpeechEngine> sapi5_;
-  std::unique_ptr<SpeechEngine> sapi54_;
+  std::unique_ptr<EspeakAdapter> espeak_;
+  std::unique_ptr<SpeechDispatcherAdapter> speechDispatcher_;
+  std::unique_ptr<SpeechDispatcherAdapter> espeakKind54_;
   SpeechEngine* quiva_ = nullptr;
   SpeechEngine* overrideEngine_ = nullptr;
   int32_t overrideKind_ = 0;

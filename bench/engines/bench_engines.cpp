@@ -43,8 +43,8 @@
 #include "tests/engines/engine_rig.h"
 #include "tests/engines/private_speechd.h"
 #include "tools/speech-helper/speechd_notices.h"
-#include "engines/sapi4_adapter.h"
-#include "engines/sapi5_adapter.h"
+#include "engines/espeak_adapter.h"
+#include "engines/speech_dispatcher_adapter.h"
 
 namespace zb::test {
 namespace {
@@ -176,7 +176,7 @@ void KeyToSilenceDaemon() {
       std::printf("kind 5: the engine did not start\n");
       return;
     }
-    auto& adapter = static_cast<Sapi5Adapter&>(rig.engines.sapi5());
+    auto& adapter = rig.engines.speechDispatcher();
     rig.frontEnd.SpeakText(LongText());
     const auto deadline = Clock::now() + milliseconds(5000);
     while (adapter.voice().TextsNotBegun() && Clock::now() < deadline) {
@@ -239,7 +239,7 @@ void FirstSampleHelperVersusLibrary() {
     std::printf("kind 4: the engine did not start\n");
     return;
   }
-  auto& adapter = static_cast<Sapi4Adapter&>(rig.engines.sapi4());
+  auto& adapter = rig.engines.espeak();
   if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, 0) <= 0) {
     std::printf("espeak-ng could not be initialised in this process\n");
     return;

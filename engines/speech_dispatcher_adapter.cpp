@@ -1,4 +1,4 @@
-#include "engines/sapi5_adapter.h"
+#include "engines/speech_dispatcher_adapter.h"
 
 #include <algorithm>
 
@@ -19,16 +19,17 @@ constexpr int32_t kDaemonRatePerStep = 10;
 
 }  // namespace
 
-Sapi5Adapter::Sapi5Adapter(Platform& platform, Console& console, WaveOut& waveOut,
-                           Sapi5Library library, std::string helper)
+SpeechDispatcherAdapter::SpeechDispatcherAdapter(Platform& platform, Console& console,
+                                                 WaveOut& waveOut, VoiceLibrary library,
+                                                 std::string helper)
     : HelperVoiceAdapter(platform, console, waveOut,
-                         library == Sapi5Library::Espeak ? "espeak" : "speechd", std::move(helper)),
+                         library == VoiceLibrary::Espeak ? "espeak" : "speechd", std::move(helper)),
       platform_(platform),
       library_(library) {}
 
-bool Sapi5Adapter::Start(int32_t voice, int32_t speed, int32_t /*pitch*/,
-                         const std::string& outputFile) {
-  const bool daemon = library_ == Sapi5Library::SpeechDispatcher;
+bool SpeechDispatcherAdapter::Start(int32_t voice, int32_t speed, int32_t /*pitch*/,
+                                    const std::string& outputFile) {
+  const bool daemon = library_ == VoiceLibrary::SpeechDispatcher;
   if (daemon && !outputFile.empty()) return false;
   if (!voice_.Start(outputFile)) return false;
   std::vector<helper::VoiceEntry> voices = voice_.voices();
@@ -55,7 +56,7 @@ bool Sapi5Adapter::Start(int32_t voice, int32_t speed, int32_t /*pitch*/,
   return true;
 }
 
-void Sapi5Adapter::Shutdown() {
+void SpeechDispatcherAdapter::Shutdown() {
   if (!voice_.started()) return;
   while (Busy(false)) console_.Pause(kShutdownPauseMs);
   voice_.Shutdown();
@@ -63,19 +64,19 @@ void Sapi5Adapter::Shutdown() {
 
 // An empty text is spoken as a blank; a text the voice cannot take is kept
 // as lost, for the voice that takes over.
-void Sapi5Adapter::Speak(std::string_view text) {
+void SpeechDispatcherAdapter::Speak(std::string_view text) {
   std::string utf8 = text.empty() ? std::string(" ") : EngineUtf8(CutToEngineBuffer(text));
   voice_.Speak(utf8, text);
 }
 
-bool Sapi5Adapter::Complete() {
+bool SpeechDispatcherAdapter::Complete() {
   voice_.Process();
   return !voice_.TextsInFlight() && !voice_.audioActive();
 }
 
 // Waits a little for the end; while speech goes on, a posted message wakes
 // whoever waits for the next message so that it tests again.
-bool Sapi5Adapter::Busy(bool /*textOnly*/) {
+bool SpeechDispatcherAdapter::Busy(bool /*textOnly*/) {
   if (Complete()) return false;
   voice_.WaitForNews(kCompletionWait);
   if (Complete()) return false;
@@ -83,7 +84,7 @@ bool Sapi5Adapter::Busy(bool /*textOnly*/) {
   return true;
 }
 
-void Sapi5Adapter::Stop() {
+void SpeechDispatcherAdapter::Stop() {
   voice_.Cancel();
   console_.Pause(kStopPauseMs);
 }

@@ -1,4 +1,4 @@
-#include "engines/sapi4_adapter.h"
+#include "engines/espeak_adapter.h"
 
 #include "audio/wave_out.h"
 #include "console/console.h"
@@ -13,7 +13,7 @@ constexpr uint16_t kPendingTextPauseMs = 20;
 
 }  // namespace
 
-Sapi4Adapter::Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOut,
+EspeakAdapter::EspeakAdapter(Platform& platform, Console& console, WaveOut& waveOut,
                            std::string helper)
     : HelperVoiceAdapter(platform, console, waveOut, "espeak", std::move(helper)),
       waveOut_(waveOut) {
@@ -28,12 +28,12 @@ Sapi4Adapter::Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOu
   });
 }
 
-void Sapi4Adapter::Reset() {
+void EspeakAdapter::Reset() {
   pendingText_ = 0;
   audioActive_ = false;
 }
 
-bool Sapi4Adapter::Start(int32_t voice, int32_t speed, int32_t pitch,
+bool EspeakAdapter::Start(int32_t voice, int32_t speed, int32_t pitch,
                          const std::string& outputFile) {
   Reset();
   if (!voice_.Start(outputFile)) return false;
@@ -51,12 +51,12 @@ bool Sapi4Adapter::Start(int32_t voice, int32_t speed, int32_t pitch,
   return true;
 }
 
-void Sapi4Adapter::Shutdown() {
+void EspeakAdapter::Shutdown() {
   voice_.Shutdown();
   Reset();
 }
 
-void Sapi4Adapter::Speak(std::string_view text) {
+void EspeakAdapter::Speak(std::string_view text) {
   std::string_view trimmed = TrimBlanksAndControls(text);
   if (trimmed.empty()) return;
   std::string utf8;
@@ -73,7 +73,7 @@ void Sapi4Adapter::Speak(std::string_view text) {
 
 // Texts handed over but not yet begun count as in progress too: a key that
 // arrives before the engine's begin must still stop them.
-bool Sapi4Adapter::Busy(bool textOnly) {
+bool EspeakAdapter::Busy(bool textOnly) {
   voice_.Process();
   const bool text = pendingText_ > 0 || voice_.TextsNotBegun();
   return textOnly ? text : text || audioActive_;
@@ -81,7 +81,7 @@ bool Sapi4Adapter::Busy(bool textOnly) {
 
 // Our audio output is silenced by the caller; the engine drops its queue
 // at once, so no settling pauses are needed around the reset.
-void Sapi4Adapter::Stop() {
+void EspeakAdapter::Stop() {
   if (audioActive_ || voice_.TextsInFlight()) voice_.Cancel();
   Reset();
 }

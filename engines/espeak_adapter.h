@@ -13,9 +13,9 @@
 
 namespace zb {
 
-class Sapi4Adapter : public HelperVoiceAdapter {
+class EspeakAdapter : public HelperVoiceAdapter {
  public:
-  Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOut, std::string helper);
+  EspeakAdapter(Platform& platform, Console& console, WaveOut& waveOut, std::string helper);
 
   bool Start(int32_t voice, int32_t speed, int32_t pitch, const std::string& outputFile) override;
   void Shutdown() override;

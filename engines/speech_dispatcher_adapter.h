@@ -19,12 +19,14 @@
 
 namespace zb {
 
-enum class Sapi5Library { SpeechDispatcher, Espeak };
+// What runs behind the adapter in the helper: Speech Dispatcher (kind 5) or
+// espeak-ng (kind 54).
+enum class VoiceLibrary { SpeechDispatcher, Espeak };
 
-class Sapi5Adapter : public HelperVoiceAdapter {
+class SpeechDispatcherAdapter : public HelperVoiceAdapter {
  public:
-  Sapi5Adapter(Platform& platform, Console& console, WaveOut& waveOut, Sapi5Library library,
-               std::string helper);
+  SpeechDispatcherAdapter(Platform& platform, Console& console, WaveOut& waveOut,
+                          VoiceLibrary library, std::string helper);
 
   bool Start(int32_t voice, int32_t speed, int32_t pitch, const std::string& outputFile) override;
   void Shutdown() override;
@@ -40,7 +42,7 @@ class Sapi5Adapter : public HelperVoiceAdapter {
   bool Complete();
 
   Platform& platform_;
-  Sapi5Library library_;
+  VoiceLibrary library_;
   std::string voiceName_;
   int32_t rate_ = 0;
 };
