@@ -1,7 +1,6 @@
 #include "engines/espeak_adapter.h"
 
 #include "audio/wave_out.h"
-#include "console/console.h"
 #include "engines/engine_text.h"
 #include "engines/espeak_voices.h"
 
@@ -13,9 +12,9 @@ constexpr uint16_t kPendingTextPauseMs = 20;
 
 }  // namespace
 
-EspeakAdapter::EspeakAdapter(Platform& platform, Console& console, WaveOut& waveOut,
-                           std::string helper)
-    : HelperVoiceAdapter(platform, console, waveOut, "espeak", std::move(helper)),
+EspeakAdapter::EspeakAdapter(Platform& platform, EventPump& pump, WaveOut& waveOut,
+                             std::string helper)
+    : HelperVoiceAdapter(platform, pump, waveOut, "espeak", std::move(helper)),
       waveOut_(waveOut) {
   voice_.SetNotices({
       .textStarted = [this] { ++pendingText_; },
@@ -33,8 +32,8 @@ void EspeakAdapter::Reset() {
   audioActive_ = false;
 }
 
-bool EspeakAdapter::Start(int32_t voice, int32_t speed, int32_t pitch,
-                         const std::string& outputFile) {
+bool EspeakAdapter::EngineStart(int32_t voice, int32_t speed, int32_t pitch, int32_t /*kind*/,
+                                const std::string& outputFile) {
   Reset();
   if (!voice_.Start(outputFile)) return false;
   const std::vector<helper::VoiceEntry> modes = OrderEspeakVoices(voice_.voices());
@@ -51,12 +50,12 @@ bool EspeakAdapter::Start(int32_t voice, int32_t speed, int32_t pitch,
   return true;
 }
 
-void EspeakAdapter::Shutdown() {
+void EspeakAdapter::EngineShutdown() {
   voice_.Shutdown();
   Reset();
 }
 
-void EspeakAdapter::Speak(std::string_view text) {
+void EspeakAdapter::EngineSpeak(std::string_view text) {
   std::string_view trimmed = TrimBlanksAndControls(text);
   if (trimmed.empty()) return;
   std::string utf8;
@@ -66,14 +65,14 @@ void EspeakAdapter::Speak(std::string_view text) {
     utf8 = EngineUtf8(CutToEngineBuffer(trimmed));
   }
   if (!voice_.started()) return;
-  if (waveOut_.settings().stopOnKey && console_.KeyWaiting()) return;
-  if (pendingText_ > 0) console_.Pause(kPendingTextPauseMs);
-  if (!voice_.Speak(utf8, text)) Stop();
+  if (waveOut_.settings().stopOnKey && pump_.KeyWaiting()) return;
+  if (pendingText_ > 0) pump_.Pause(kPendingTextPauseMs);
+  if (!voice_.Speak(utf8, text)) EngineStop();
 }
 
 // Texts handed over but not yet begun count as in progress too: a key that
 // arrives before the engine's begin must still stop them.
-bool EspeakAdapter::Busy(bool textOnly) {
+bool EspeakAdapter::EngineBusy(bool textOnly) {
   voice_.Process();
   const bool text = pendingText_ > 0 || voice_.TextsNotBegun();
   return textOnly ? text : text || audioActive_;
@@ -81,7 +80,7 @@ bool EspeakAdapter::Busy(bool textOnly) {
 
 // Our audio output is silenced by the caller; the engine drops its queue
 // at once, so no settling pauses are needed around the reset.
-void EspeakAdapter::Stop() {
+void EspeakAdapter::EngineStop() {
   if (audioActive_ || voice_.TextsInFlight()) voice_.Cancel();
   Reset();
 }

@@ -10,7 +10,7 @@
 #include "audio/wave_out.h"
 #include "platform/platform.h"
 #include "engines/engine_messages.h"
-#include "tradutor/wave_image.h"
+#include "audio/riff.h"
 
 namespace zb {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/console.h"
 #include "platform/platform.h"
 #include "engines/engine_messages.h"
 #include "engines/engine_text.h"
@@ -19,16 +18,16 @@ constexpr int32_t kDaemonRatePerStep = 10;
 
 }  // namespace
 
-SpeechDispatcherAdapter::SpeechDispatcherAdapter(Platform& platform, Console& console,
+SpeechDispatcherAdapter::SpeechDispatcherAdapter(Platform& platform, EventPump& pump,
                                                  WaveOut& waveOut, VoiceLibrary library,
                                                  std::string helper)
-    : HelperVoiceAdapter(platform, console, waveOut,
+    : HelperVoiceAdapter(platform, pump, waveOut,
                          library == VoiceLibrary::Espeak ? "espeak" : "speechd", std::move(helper)),
       platform_(platform),
       library_(library) {}
 
-bool SpeechDispatcherAdapter::Start(int32_t voice, int32_t speed, int32_t /*pitch*/,
-                                    const std::string& outputFile) {
+bool SpeechDispatcherAdapter::EngineStart(int32_t voice, int32_t speed, int32_t /*pitch*/,
+                                          int32_t /*kind*/, const std::string& outputFile) {
   const bool daemon = library_ == VoiceLibrary::SpeechDispatcher;
   if (daemon && !outputFile.empty()) return false;
   if (!voice_.Start(outputFile)) return false;
@@ -56,15 +55,15 @@ bool SpeechDispatcherAdapter::Start(int32_t voice, int32_t speed, int32_t /*pitc
   return true;
 }
 
-void SpeechDispatcherAdapter::Shutdown() {
+void SpeechDispatcherAdapter::EngineShutdown() {
   if (!voice_.started()) return;
-  while (Busy(false)) console_.Pause(kShutdownPauseMs);
+  while (EngineBusy(false)) pump_.Pause(kShutdownPauseMs);
   voice_.Shutdown();
 }
 
 // An empty text is spoken as a blank; a text the voice cannot take is kept
 // as lost, for the voice that takes over.
-void SpeechDispatcherAdapter::Speak(std::string_view text) {
+void SpeechDispatcherAdapter::EngineSpeak(std::string_view text) {
   std::string utf8 = text.empty() ? std::string(" ") : EngineUtf8(CutToEngineBuffer(text));
   voice_.Speak(utf8, text);
 }
@@ -76,7 +75,7 @@ bool SpeechDispatcherAdapter::Complete() {
 
 // Waits a little for the end; while speech goes on, a posted message wakes
 // whoever waits for the next message so that it tests again.
-bool SpeechDispatcherAdapter::Busy(bool /*textOnly*/) {
+bool SpeechDispatcherAdapter::EngineBusy(bool /*textOnly*/) {
   if (Complete()) return false;
   voice_.WaitForNews(kCompletionWait);
   if (Complete()) return false;
@@ -84,9 +83,9 @@ bool SpeechDispatcherAdapter::Busy(bool /*textOnly*/) {
   return true;
 }
 
-void SpeechDispatcherAdapter::Stop() {
+void SpeechDispatcherAdapter::EngineStop() {
   voice_.Cancel();
-  console_.Pause(kStopPauseMs);
+  pump_.Pause(kStopPauseMs);
 }
 
 }  // namespace zb

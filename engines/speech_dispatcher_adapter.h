@@ -25,14 +25,15 @@ enum class VoiceLibrary { SpeechDispatcher, Espeak };
 
 class SpeechDispatcherAdapter : public HelperVoiceAdapter {
  public:
-  SpeechDispatcherAdapter(Platform& platform, Console& console, WaveOut& waveOut,
+  SpeechDispatcherAdapter(Platform& platform, EventPump& pump, WaveOut& waveOut,
                           VoiceLibrary library, std::string helper);
 
-  bool Start(int32_t voice, int32_t speed, int32_t pitch, const std::string& outputFile) override;
-  void Shutdown() override;
-  void Speak(std::string_view text) override;
-  bool Busy(bool textOnly) override;
-  void Stop() override;
+  bool EngineStart(int32_t voice, int32_t speed, int32_t pitch, int32_t kind,
+                   const std::string& outputFile) override;
+  void EngineShutdown() override;
+  void EngineSpeak(std::string_view text) override;
+  bool EngineBusy(bool textOnly) override;
+  void EngineStop() override;
 
   // The voice and rate the last start chose.
   const std::string& voiceName() const { return voiceName_; }

@@ -38,7 +38,6 @@
 #include "platform/text_encoding.h"
 #include "quiva/mbrola_loader.h"
 #include "tests/support/build_tree_layout.h"
-#include "quiva/quiva_speech_engine.h"
 #include "quiva/quiva_tts.h"
 #include "tests/engines/engine_rig.h"
 #include "tests/engines/private_speechd.h"
@@ -81,9 +80,10 @@ std::string EngineIni(int32_t kind) {
 
 // A rig whose kind 3 is the real Quiva engine over the build's data.
 struct QuivaRig {
-  explicit QuivaRig(std::string_view ini = "") : rig(ini) { rig.engines.SetQuivaEngine(&engine); }
+  explicit QuivaRig(std::string_view ini = "") : rig(ini) { rig.engines.SetQuivaEngine(&tts); }
   EngineRig rig;
   quiva::QuivaTts tts{rig.console,
+                      rig.platform,
                       rig.waveOut,
                       [](std::string_view, std::string_view) { return std::string(); },
                       rig.data.paths.systemDir,
@@ -93,7 +93,6 @@ struct QuivaRig {
                         std::fprintf(stderr, "Quiva: %.*s\n", static_cast<int>(text.size()),
                                      text.data());
                       }};
-  quiva::QuivaSpeechEngine engine{tts};
 };
 
 bool WaitForPieces(EngineRig& rig, size_t count, milliseconds limit) {
@@ -314,6 +313,7 @@ void FailingLibraryToBuiltInVoice(const char* mode) {
   for (int run = 0; run < kRuns / 4; ++run) {
     EngineRig rig(ini);
     quiva::QuivaTts tts{rig.console,
+                        rig.platform,
                         rig.waveOut,
                         [&rig](std::string_view section, std::string_view key) {
                           return rig.frontEnd.ReadConfigValue(section, key);
@@ -322,8 +322,7 @@ void FailingLibraryToBuiltInVoice(const char* mode) {
                         std::string(ZB_DATA_ROOT) + "/",
                         quiva::SystemMbrolaLoader(test::BuildTreeLayout().mbrolaLibraryFolder),
                         [](std::string_view) {}};
-    quiva::QuivaSpeechEngine engine{tts};
-    rig.engines.SetQuivaEngine(&engine);
+    rig.engines.SetQuivaEngine(&tts);
     rig.frontEnd.StartSpeech(0, "");
     if (!rig.frontEnd.engineInUse()) {
       std::printf("the Quiva engine did not start with the stub library\n");

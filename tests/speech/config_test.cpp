@@ -11,6 +11,7 @@
 
 #include "platform/program_exit.h"
 #include "speech/config_value.h"
+#include "tests/speech/fake_speech_engine.h"
 #include "tests/speech/speech_rig.h"
 
 namespace zb::test {
@@ -356,15 +357,12 @@ TEST(StartSpeech, VoiceFailureShowsTwoLinesAndEnds) {
 
 TEST(ShutDownSpeech, ClosesTheVoiceAndTheEngine) {
   SpeechRig rig("[TRADUTOR]\r\nSAPI=s\r\n[SERVFALA]\r\nTIPOSAPI=3\r\n");
-  int shutdowns = 0;
-  EngineHooks engine;
-  engine.start = [](const EngineSettings&) { return true; };
-  engine.shutdown = [&] { ++shutdowns; };
-  rig.frontEnd.SetEngineHooks(engine);
+  FakeSpeechEngine engine;
+  rig.frontEnd.SetEngine(&engine);
   rig.frontEnd.StartSpeech(0, "");
   EXPECT_EQ(rig.frontEnd.engineKind(), 3);
   rig.frontEnd.ShutDownSpeech();
-  EXPECT_EQ(shutdowns, 1);
+  EXPECT_EQ(engine.shutdowns, 1);
   EXPECT_FALSE(rig.frontEnd.engineInUse());
   EXPECT_FALSE(rig.voice.IsOpen());
 }
