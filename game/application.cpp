@@ -6,7 +6,7 @@
 #include "console/braille_keyboard.h"
 #include "console/console.h"
 #include "console/screen_review.h"
-#include "game/engine_hooks.h"
+#include "engines/engine_dispatcher.h"
 #include "game/game.h"
 #include "game/spoken_console_io.h"
 #include "platform/braille_display.h"
@@ -14,7 +14,6 @@
 #include "platform/program_exit.h"
 #include "platform/text_encoding.h"
 #include "quiva/mbrola_loader.h"
-#include "quiva/quiva_speech_engine.h"
 #include "quiva/quiva_tts.h"
 #include "speech/front_end.h"
 #include "speech/line_editor.h"
@@ -60,21 +59,20 @@ Application::Application(std::unique_ptr<Platform> platform, Configuration confi
   frontEnd_ = std::make_unique<SpeechFrontEnd>(
       *platform_, console_->events(), console_->screen(), console_->keyboard(), console_->window(),
       *waveOut_, *sounds_, voice_->letterRules(), *voice_, *numbers_, random_, configuration_);
-  frontEnd_->SetEngineHooks(DispatcherHooks(*engines_));
+  frontEnd_->SetEngine(engines_.get());
   // The console reads its display settings from the same parsed files when
   // its window opens.
   console_->window().SetConfigLookup([this](std::string_view section, std::string_view key) {
     return configuration_.FindConfigValue(section, key);
   });
   quiva_ = std::make_unique<quiva::QuivaTts>(
-      *console_, *waveOut_,
+      *console_, *platform_, *waveOut_,
       [this](std::string_view section, std::string_view key) {
         return configuration_.ReadConfigValue(section, key);
       },
       paths.systemDir, paths.dataRoot, quiva::SystemMbrolaLoader(layout.mbrolaLibraryFolder),
       [this](std::string_view text) { ShowEngineMessage(text); });
-  quivaEngine_ = std::make_unique<quiva::QuivaSpeechEngine>(*quiva_);
-  engines_->SetQuivaEngine(quivaEngine_.get());
+  engines_->SetQuivaEngine(quiva_.get());
   lineEditor_ =
       std::make_unique<LineEditor>(console_->screen(), console_->keyboard(), console_->window(),
                                    console_->events(), *frontEnd_, *sounds_, *numbers_, *platform_);

@@ -24,7 +24,6 @@ class SoundImages;
 class DiphoneVoice;
 class NumberSpeaker;
 class EngineDispatcher;
-class SpeechEngine;
 class SpeechFrontEnd;
 class LineEditor;
 class ReviewSpeech;
@@ -87,8 +86,7 @@ class Application {
   std::unique_ptr<NumberSpeaker> numbers_;
   std::unique_ptr<EngineDispatcher> engines_;
   std::unique_ptr<SpeechFrontEnd> frontEnd_;
-  std::unique_ptr<quiva::QuivaTts> quiva_;
-  std::unique_ptr<SpeechEngine> quivaEngine_;  // engine kind 3 of the dispatcher
+  std::unique_ptr<quiva::QuivaTts> quiva_;  // engine kind 3 of the dispatcher
   std::unique_ptr<LineEditor> lineEditor_;
   std::unique_ptr<ReviewSpeech> reviewSpeech_;
   std::unique_ptr<ScreenReviewMode> screenReview_;

@@ -19,7 +19,7 @@
 #include "quiva/stage_chain.h"
 #include "quiva/stress_words.h"
 #include "quiva/text_normalizer.h"
-#include "tradutor/engine/failure_window.h"
+#include "engines/failure_window.h"
 
 namespace zb::quiva {
 

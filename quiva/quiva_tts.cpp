@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/wave_out.h"
-#include "console/console.h"
+#include "platform/event_pump.h"
 #include "platform/platform.h"
 
 namespace zb::quiva {
@@ -25,10 +25,11 @@ double DurationRatioOf(int32_t speed) {
   return 0.8 - std::clamp(speed, kSlowestSpeed, kFastestSpeed) / 15.0;
 }
 
-QuivaTts::QuivaTts(Console& console, WaveOut& waveOut, const ConfigReader& readConfig,
-                   const std::string& systemDir, const std::string& dataRoot,
-                   MbrolaLoader loader, MessageBoxHook showMessage)
-    : console_(console),
+QuivaTts::QuivaTts(EventPump& pump, Platform& platform, WaveOut& waveOut,
+                   const ConfigReader& readConfig, const std::string& systemDir,
+                   const std::string& dataRoot, MbrolaLoader loader, MessageBoxHook showMessage)
+    : pump_(pump),
+      platform_(platform),
       registry_(systemDir),
       settings_(LoadQuivaSettings(readConfig, registry_, dataRoot)),
       audio_(waveOut),
@@ -46,7 +47,7 @@ bool QuivaTts::QuivaStart(int32_t, int32_t speed, int32_t pitch, std::string out
 }
 
 void QuivaTts::QuivaShutdown() {
-  while (QuivaBusy()) console_.Pause(500);
+  while (QuivaBusy()) pump_.Pause(500);
   QuivaStop();
   engine_.QuivaClose();
 }
@@ -58,7 +59,7 @@ void QuivaTts::QuivaSpeak(std::string_view text) {
 
 bool QuivaTts::QuivaBusy() {
   bool playing = engine_.QuivaPlaying();
-  if (console_.KeyWaiting()) {
+  if (pump_.KeyWaiting()) {
     QuivaStop();
     playing = false;
   }
@@ -75,7 +76,7 @@ void QuivaTts::PostWakeMessage() {
   Event event;
   event.type = EventType::Message;
   event.message = kSpeechWakeMessage;
-  console_.platform().PostEvent(event);
+  platform_.PostEvent(event);
 }
 
 }  // namespace zb::quiva

@@ -1,18 +1,20 @@
 #pragma once
-// The Quiva engine as the engine dispatcher reaches it: start with the
-// settings read at start-up, speak a text, report and stop the audio, shut
-// down. Every call but start posts window message 2980, which wakes a loop
-// waiting for the end of speech.
+// The Quiva engine as the engine dispatcher reaches it, as engine kind 3:
+// start with the settings read at start-up, speak a text, report and stop
+// the audio, shut down. Every call but start posts window message 2980,
+// which wakes a loop waiting for the end of speech.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engines/speech_engine.h"
 #include "quiva/quiva_engine.h"
 #include "quiva/quiva_settings.h"
 
 namespace zb {
-class Console;
+class EventPump;
+class Platform;
 class WaveOut;
 }  // namespace zb
 
@@ -33,11 +35,11 @@ class WaveOutAudio : public QuivaAudio {
   WaveOut& waveOut_;
 };
 
-class QuivaTts {
+class QuivaTts final : public SpeechEngine {
  public:
   // Constructing it is the start-up step LoadQuivaSettings: [QUIVATTS] is
   // read whether or not the engine is ever started.
-  QuivaTts(Console& console, WaveOut& waveOut, const ConfigReader& readConfig,
+  QuivaTts(EventPump& pump, Platform& platform, WaveOut& waveOut, const ConfigReader& readConfig,
            const std::string& systemDir, const std::string& dataRoot, MbrolaLoader loader,
            MessageBoxHook showMessage);
 
@@ -47,13 +49,27 @@ class QuivaTts {
   bool QuivaBusy();
   void QuivaStop();
 
+  // The engine's operations are the ones above. The engine tells no text
+  // from its audio, so the busy test ignores textOnly.
+  bool EngineStart(int32_t voice, int32_t speed, int32_t pitch, int32_t /*kind*/,
+                   const std::string& outputFile) override {
+    return QuivaStart(voice, speed, pitch, outputFile);
+  }
+  void EngineShutdown() override { QuivaShutdown(); }
+  void EngineSpeak(std::string_view text) override { QuivaSpeak(text); }
+  bool EngineBusy(bool /*textOnly*/) override { return QuivaBusy(); }
+  void EngineStop() override { QuivaStop(); }
+  bool EngineFailed() const override { return engine_.Failed(); }
+  std::vector<std::string> EngineTakeLostTexts() override { return engine_.TakeLostTexts(); }
+
   const QuivaSettings& settings() const { return settings_; }
   QuivaEngine& engine() { return engine_; }
 
  private:
   void PostWakeMessage();
 
-  Console& console_;
+  EventPump& pump_;
+  Platform& platform_;
   RegistryStore registry_;
   QuivaSettings settings_;
   WaveOutAudio audio_;

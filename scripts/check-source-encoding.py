@@ -12,7 +12,7 @@ import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-FOLDERS = ["platform", "audio", "console", "tradutor", "speech", "quiva", "game",
+FOLDERS = ["platform", "audio", "console", "tradutor", "engines", "speech", "quiva", "game",
            "tools", "tests", "bench", "fuzz", "scripts", "cmake", "packaging"]
 SUFFIXES = {".h", ".hpp", ".c", ".cc", ".cpp", ".py", ".sh", ".cmake"}
 

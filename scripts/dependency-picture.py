@@ -26,28 +26,26 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 # A module is a folder, or a folder inside one that counts on its own (the
 # sound helpers sit inside speech/ but below the console). A file belongs to
 # the longest module path it is inside. A module whose folder does not exist
-# (engines/ before it is made) is shown as absent, never an error.
-MODULES = ["platform", "audio", "console", "tradutor", "tradutor/engine", "engines",
+# is shown as absent, never an error.
+MODULES = ["platform", "audio", "console", "tradutor", "engines",
            "speech/sound_images", "speech", "quiva", "game", "tools", "tests", "bench", "fuzz"]
 # What each module may use; tools sit on top and may use all. Tests,
 # benchmarks and fuzz targets share code through tests/support, so tests and
 # fuzz targets never include benchmark code. Audio, the built-in voice, the
 # engines and the sound helpers wait on the platform's EventPump, never on
-# the console. tradutor/engine is the engines' old place, kept to its old
-# rules until it moves to engines/.
+# the console.
 ON_TOP = set(MODULES) - {"bench", "fuzz"}
 ALLOWED = {
     "platform": set(),
     "audio": {"platform"},
     "console": {"platform"},
     "tradutor": {"platform", "audio"},
-    "tradutor/engine": {"platform", "audio", "console", "tradutor"},
-    "engines": {"platform", "audio", "tradutor"},
+    "engines": {"platform", "audio"},
     "speech/sound_images": {"platform", "audio", "tradutor"},
-    "speech": {"platform", "audio", "console", "tradutor", "speech/sound_images"},
-    "quiva": {"platform", "audio", "console", "tradutor", "tradutor/engine", "engines",
+    "speech": {"platform", "audio", "console", "tradutor", "engines", "speech/sound_images"},
+    "quiva": {"platform", "audio", "console", "tradutor", "engines",
               "speech/sound_images"},
-    "game": {"platform", "audio", "console", "tradutor", "tradutor/engine", "engines",
+    "game": {"platform", "audio", "console", "tradutor", "engines",
              "speech/sound_images", "speech", "quiva"},
     "tests": ON_TOP - {"tests"},
     "fuzz": ON_TOP - {"fuzz"},
@@ -55,7 +53,7 @@ ALLOWED = {
 # The modules of which the picture says whether they include console headers.
 BELOW_CONSOLE = ["audio", "tradutor", "speech/sound_images", "engines"]
 # Modules that build without SDL; the backend's own folder is the exception.
-WITHOUT_SDL = {"platform", "audio", "console", "tradutor", "tradutor/engine", "engines",
+WITHOUT_SDL = {"platform", "audio", "console", "tradutor", "engines",
                "speech/sound_images", "speech", "quiva", "fuzz"}
 SDL_BACKEND = "platform/sdl"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+(?:/[a-z_]+)*)/[^"/]+"', re.M)

@@ -11,6 +11,7 @@
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "platform/configuration.h"
+#include "engines/speech_engine.h"
 #include "platform/error_lines.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
@@ -74,7 +75,7 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, EventPump& pump, TextScreen& 
       log_(SpeechLog::OpenIfNamed(configuration.environment().speechLog)) {
   echoTyped_ = true;
   sounds_.MarkSpeechPending();
-  sounds_.SetEngineHooks({[this] { return EngineSpeaking(false); }, [this] { StopEngine(); }});
+  sounds_.SetEngineSlot(this);
   MakeClick();
   startDir_ = WithoutTrailingSeparator(paths_.startDir);
   // Numbers, the time and the date are recorded words: the log names them.
@@ -85,7 +86,7 @@ SpeechFrontEnd::SpeechFrontEnd(Platform& platform, EventPump& pump, TextScreen& 
 SpeechFrontEnd::~SpeechFrontEnd() {
   keyboard_.SetHistoryKeys(nullptr);
   sounds_.SetSilenced(false);
-  sounds_.SetEngineHooks({});
+  sounds_.SetEngineSlot(nullptr);
 }
 
 void SpeechFrontEnd::OpenSpeechLog(const std::string& path) {
@@ -215,20 +216,23 @@ void SpeechFrontEnd::ReportVoiceFailure(int32_t code) {
   throw ProgramExit{kStartFailureExitCode};
 }
 
-// The engine dispatcher plugs in through `engine`; without it, or when the
-// engine does not start, the built-in voice speaks.
+// Without an engine, or when it does not start, the built-in voice speaks.
+// The front end always speaks aloud: its start passes no output file.
 void SpeechFrontEnd::StartEngineMode() {
   engineInUse_ = false;
   EngineSettings settings = ReadEngineSettings();
   if (!settings.useEngine) return;
   engineKind_ = settings.kind;
-  if (engine_.start) engineInUse_ = engine_.start(settings);
+  if (engine_) {
+    engineInUse_ = engine_->EngineStart(settings.voice, settings.rate, settings.pitch,
+                                        settings.kind, "");
+  }
 }
 
 // In engine mode the engine's own speech counts in every busy test.
 // An idle engine may have lost texts: the built-in voice says them now.
-bool SpeechFrontEnd::EngineSpeaking(bool textOnly) {
-  if (engineInUse_ && engine_.busy && engine_.busy(textOnly)) return true;
+bool SpeechFrontEnd::EngineSpeaking() {
+  if (engineInUse_ && engine_ && engine_->EngineBusy(false)) return true;
   SpeakLostTexts();
   return false;
 }
@@ -236,8 +240,8 @@ bool SpeechFrontEnd::EngineSpeaking(bool textOnly) {
 // The Quiva engine (kind 3) is always told to stop; the others only while
 // they speak.
 void SpeechFrontEnd::StopEngine() {
-  if (!engineInUse_ || !engine_.stop) return;
-  if (EngineSpeaking(false) || engineKind_ == 3) engine_.stop();
+  if (!engineInUse_ || !engine_) return;
+  if (EngineSpeaking() || engineKind_ == 3) engine_->EngineStop();
 }
 
 void SpeechFrontEnd::ShutDownSpeech() {
@@ -246,7 +250,7 @@ void SpeechFrontEnd::ShutDownSpeech() {
   WaitWhileBusy();
   sounds_.StopSpeech();
   if (engineInUse_) {
-    if (engine_.shutdown) engine_.shutdown();
+    if (engine_) engine_->EngineShutdown();
     engineInUse_ = false;
   }
   diphoneVoice_.CloseDiphoneVoice();

@@ -16,6 +16,7 @@
 
 #include "console/history_keys.h"
 #include "platform/event_pump.h"
+#include "speech/sound_images/engine_slot.h"
 #include "speech/speech_history.h"
 
 namespace zb {
@@ -35,6 +36,7 @@ struct Paths;
 struct SpokenPiece;
 enum class SpokenPause : uint8_t;
 class SpeechLog;
+class SpeechEngine;
 
 // The [TRADUTOR] SAPI flag and the [SERVFALA] keys, read when speech starts;
 // what an external engine is started with.
@@ -46,29 +48,11 @@ struct EngineSettings {
   int32_t kind = 0;        // [SERVFALA] TIPOSAPI
 };
 
-// The external engine as the front end sees it. Unset members mean "no
-// engine": the built-in voice speaks everything.
-struct EngineHooks {
-  // Starts the engine; true when it runs.
-  std::function<bool(const EngineSettings&)> start;
-  std::function<void()> shutdown;
-  // Hands a whole text to the engine (asynchronous).
-  std::function<void(std::string_view)> speak;
-  // True while the engine has text in progress (textOnly) or, with false,
-  // also while its audio plays.
-  std::function<bool(bool textOnly)> busy;
-  std::function<void()> stop;
-  // True once the engine has given up; the built-in voice takes over.
-  std::function<bool()> failed;
-  // The texts the engine was given and lost (code page 1252, oldest first),
-  // each once: the built-in voice speaks them.
-  std::function<std::vector<std::string>()> takeLost;
-};
-
 // It also keeps the speech history (the texts SpeakText was given) and
 // answers its keys, Alt+Up, Alt+Down and Alt+Insert, which the console takes
-// before its key queue.
-class SpeechFrontEnd final : public HistoryKeys {
+// before its key queue. It is the sound helpers' engine slot: their waits
+// and stops reach the external engine through it.
+class SpeechFrontEnd final : public HistoryKeys, private EngineSlot {
  public:
   // Constructing the front end is its module start-up step: echo on, the
   // start folder recorded, and the click noise drawn from the generator
@@ -144,9 +128,9 @@ class SpeechFrontEnd final : public HistoryKeys {
   // TIPOSAPI when it was last started).
   bool engineInUse() const { return engineInUse_; }
   int32_t engineKind() const { return engineKind_; }
-  // The engine dispatcher plugs in here, before StartSpeech.
-  void SetEngineHooks(EngineHooks hooks) { engine_ = std::move(hooks); }
-  const EngineHooks& engineHooks() const { return engine_; }
+  // The external engine (the engine dispatcher) plugs in here, before
+  // StartSpeech; without one the built-in voice speaks everything.
+  void SetEngine(SpeechEngine* engine) { engine_ = engine; }
 
   // 44-byte header + 256 samples: 64 noise samples, then silence.
   static constexpr size_t kClickImageSize = 44 + 256;
@@ -179,8 +163,8 @@ class SpeechFrontEnd final : public HistoryKeys {
   void PlayDialToneSequence(std::string_view text);
   void MakeClick();
   void StartEngineMode();
-  bool EngineSpeaking(bool textOnly);
-  void StopEngine();
+  bool EngineSpeaking() override;
+  void StopEngine() override;
   void SpeakWithEngine(std::string_view text);
   // Speaks what the engine lost with the built-in voice (not again from
   // within that speech).
@@ -222,7 +206,7 @@ class SpeechFrontEnd final : public HistoryKeys {
   bool engineInUse_ = false;
   bool speakingLostTexts_ = false;
   int32_t engineKind_ = 4;
-  EngineHooks engine_;
+  SpeechEngine* engine_ = nullptr;
   std::array<uint8_t, kClickImageSize> clickImage_{};
   std::string phonemeBuffer_;
   SpeechHistory history_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/text_screen.h"
+#include "engines/speech_engine.h"
 #include "speech/front_end.h"
 #include "speech/sound_images/sound_images.h"
 #include "speech/spoken_pieces.h"
@@ -45,8 +46,8 @@ void SpeechFrontEnd::SpeakText(std::string_view text) {
 void SpeechFrontEnd::SpeakUnrecorded(std::string_view text) {
   Log("speak", text);
   // An engine that gave up hands speech back to the built-in voice.
-  if (engineInUse_ && engine_.failed && engine_.failed()) engineInUse_ = false;
-  if (engineInUse_ && engine_.speak) {
+  if (engineInUse_ && engine_ && engine_->EngineFailed()) engineInUse_ = false;
+  if (engineInUse_ && engine_) {
     SpeakWithEngine(text);
   } else {
     SpeakLostTexts();
@@ -59,7 +60,7 @@ void SpeechFrontEnd::SpeakUnrecorded(std::string_view text) {
 void SpeechFrontEnd::SpeakWithEngine(std::string_view text) {
   WaitWhileBusy();
   if (pump_.KeyWaiting() || sounds_.silenced()) return;
-  engine_.speak(text);
+  engine_->EngineSpeak(text);
   Log("engine", text);
   sounds_.MarkSpeechPending();
   SpeakLostTexts();
@@ -67,8 +68,8 @@ void SpeechFrontEnd::SpeakWithEngine(std::string_view text) {
 
 // A key waiting drops them, as it would have cut them short.
 void SpeechFrontEnd::SpeakLostTexts() {
-  if (speakingLostTexts_ || !engine_.takeLost) return;
-  std::vector<std::string> lost = engine_.takeLost();
+  if (speakingLostTexts_ || !engine_) return;
+  std::vector<std::string> lost = engine_->EngineTakeLostTexts();
   if (lost.empty()) return;
   speakingLostTexts_ = true;
   for (const std::string& text : lost) {

@@ -38,13 +38,12 @@
 #include "platform/text_encoding.h"
 #include "quiva/mbrola_loader.h"
 #include "tests/support/build_tree_layout.h"
-#include "quiva/quiva_speech_engine.h"
 #include "quiva/quiva_tts.h"
 #include "tests/support/engine_rig.h"
 #include "tests/support/private_speechd.h"
 #include "tools/speech-helper/speechd_notices.h"
-#include "tradutor/engine/sapi4_adapter.h"
-#include "tradutor/engine/sapi5_adapter.h"
+#include "engines/espeak_adapter.h"
+#include "engines/speech_dispatcher_adapter.h"
 
 namespace zb::test {
 namespace {
@@ -81,9 +80,10 @@ std::string EngineIni(int32_t kind) {
 
 // A rig whose kind 3 is the real Quiva engine over the build's data.
 struct QuivaRig {
-  explicit QuivaRig(std::string_view ini = "") : rig(ini) { rig.engines.SetQuivaEngine(&engine); }
+  explicit QuivaRig(std::string_view ini = "") : rig(ini) { rig.engines.SetQuivaEngine(&tts); }
   EngineRig rig;
   quiva::QuivaTts tts{rig.console,
+                      rig.platform,
                       rig.waveOut,
                       [](std::string_view, std::string_view) { return std::string(); },
                       rig.data.paths.systemDir,
@@ -93,7 +93,6 @@ struct QuivaRig {
                         std::fprintf(stderr, "Quiva: %.*s\n", static_cast<int>(text.size()),
                                      text.data());
                       }};
-  quiva::QuivaSpeechEngine engine{tts};
 };
 
 bool WaitForPieces(EngineRig& rig, size_t count, milliseconds limit) {
@@ -176,7 +175,7 @@ void KeyToSilenceDaemon() {
       std::printf("kind 5: the engine did not start\n");
       return;
     }
-    auto& adapter = static_cast<Sapi5Adapter&>(rig.engines.sapi5());
+    auto& adapter = rig.engines.speechDispatcher();
     rig.frontEnd.SpeakText(LongText());
     const auto deadline = Clock::now() + milliseconds(5000);
     while (adapter.voice().TextsNotBegun() && Clock::now() < deadline) {
@@ -239,7 +238,7 @@ void FirstSampleHelperVersusLibrary() {
     std::printf("kind 4: the engine did not start\n");
     return;
   }
-  auto& adapter = static_cast<Sapi4Adapter&>(rig.engines.sapi4());
+  auto& adapter = rig.engines.espeak();
   if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, 0) <= 0) {
     std::printf("espeak-ng could not be initialised in this process\n");
     return;
@@ -314,6 +313,7 @@ void FailingLibraryToBuiltInVoice(const char* mode) {
   for (int run = 0; run < kRuns / 4; ++run) {
     EngineRig rig(ini);
     quiva::QuivaTts tts{rig.console,
+                        rig.platform,
                         rig.waveOut,
                         [&rig](std::string_view section, std::string_view key) {
                           return rig.frontEnd.ReadConfigValue(section, key);
@@ -322,8 +322,7 @@ void FailingLibraryToBuiltInVoice(const char* mode) {
                         std::string(ZB_DATA_ROOT) + "/",
                         quiva::SystemMbrolaLoader(test::BuildTreeLayout().mbrolaLibraryFolder),
                         [](std::string_view) {}};
-    quiva::QuivaSpeechEngine engine{tts};
-    rig.engines.SetQuivaEngine(&engine);
+    rig.engines.SetQuivaEngine(&tts);
     rig.frontEnd.StartSpeech(0, "");
     if (!rig.frontEnd.engineInUse()) {
       std::printf("the Quiva engine did not start with the stub library\n");

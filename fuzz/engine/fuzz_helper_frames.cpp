@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tradutor/engine/helper_protocol.h"
+#include "engines/helper_protocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zb::helper;

@@ -64,7 +64,7 @@ bool SoundImages::SpeechBusy() {
     return false;
   }
   const bool playing = waveOut_.SoundPlaying();
-  const bool engineSpeaking = engine_.busy && engine_.busy();
+  const bool engineSpeaking = engine_ && engine_->EngineSpeaking();
   return playing || engineSpeaking;
 }
 
@@ -79,7 +79,7 @@ void SoundImages::WaitWhileBusy() {
 void SoundImages::StopSpeech() {
   waveOut_.StopSound();
   stopRequested_ = true;
-  if (engine_.stop) engine_.stop();
+  if (engine_) engine_->StopEngine();
   // No handler gives this message a meaning: it wakes a loop that waits.
   Event wake;
   wake.type = EventType::Message;

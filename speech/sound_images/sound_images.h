@@ -12,6 +12,7 @@
 
 #include "platform/file_cache.h"
 #include "speech/sound_images/device_error_prompt.h"
+#include "speech/sound_images/engine_slot.h"
 #include "tradutor/sound_sink.h"
 #include "tradutor/wave_image.h"  // MakeWaveHeader
 
@@ -68,13 +69,9 @@ class SoundImages : public SoundSink {
   void SetSilenced(bool silenced) { silenced_ = silenced; }
   bool silenced() const { return silenced_; }
 
-  // Engine mode plugs in here (the engine dispatcher): its own busy test and
-  // stop. Unset members mean no external engine is in use.
-  struct EngineHooks {
-    std::function<bool()> busy;
-    std::function<void()> stop;
-  };
-  void SetEngineHooks(EngineHooks hooks) { engine_ = std::move(hooks); }
+  // Engine mode plugs in here (the speech front end, which holds the
+  // engine): its busy test counts in every wait, and every stop stops it.
+  void SetEngineSlot(EngineSlot* slot) { engine_ = slot; }
 
  private:
   Platform& platform_;
@@ -87,7 +84,7 @@ class SoundImages : public SoundSink {
   bool pendingEngineSpeech_ = true;
   bool stopRequested_ = false;
   bool silenced_ = false;
-  EngineHooks engine_;
+  EngineSlot* engine_ = nullptr;
 };
 
 }  // namespace zb

@@ -29,11 +29,17 @@ class SoundImagesTest : public test::WaveOutTest {
   SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
 };
 
+// The front end's side of engine mode, as the sound helpers reach it.
+struct RecordingEngineSlot : EngineSlot {
+  bool EngineSpeaking() override { return speaking; }
+  void StopEngine() override { ++stops; }
+  bool speaking = false;
+  int stops = 0;
+};
+
 TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
-  int engineStops = 0;
-  SoundImages::EngineHooks engine;
-  engine.stop = [&] { ++engineStops; };
-  sounds.SetEngineHooks(engine);
+  RecordingEngineSlot engine;
+  sounds.SetEngineSlot(&engine);
   device().HoldSlots(true);
   const auto image = Image(300, 1);
   waveOut.PlayWaveImage(image.data(), image.size());
@@ -44,7 +50,7 @@ TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
   EXPECT_EQ(device().resets(), 1);
   EXPECT_FALSE(waveOut.deviceOpen());
   EXPECT_TRUE(sounds.stopRequested());
-  EXPECT_EQ(engineStops, 1);
+  EXPECT_EQ(engine.stops, 1);
   // The wake-up message is in the platform's queue, ahead of anything else.
   Event posted;
   ASSERT_TRUE(platform.PollEvent(posted));
@@ -54,12 +60,11 @@ TEST_F(SoundImagesTest, KeyWaitingStopsEverythingAndStaysQueued) {
 }
 
 TEST_F(SoundImagesTest, EngineSpeechCountsAsBusy) {
-  bool engineSpeaking = true;
-  SoundImages::EngineHooks engine;
-  engine.busy = [&] { return engineSpeaking; };
-  sounds.SetEngineHooks(engine);
+  RecordingEngineSlot engine;
+  engine.speaking = true;
+  sounds.SetEngineSlot(&engine);
   EXPECT_TRUE(sounds.SpeechBusy());
-  engineSpeaking = false;
+  engine.speaking = false;
   EXPECT_FALSE(sounds.SpeechBusy());
 }
 

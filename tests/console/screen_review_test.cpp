@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "speech/screen_review_speech.h"
+#include "tests/support/fake_speech_engine.h"
 #include "tests/support/speech_rig.h"
 
 namespace zb::test {
@@ -17,8 +18,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct ReviewRig : SpeechRig {
-  explicit ReviewRig(std::string_view extraIni = "", EngineHooks engine = {}) : SpeechRig(extraIni) {
-    frontEnd.SetEngineHooks(std::move(engine));
+  explicit ReviewRig(std::string_view extraIni = "", SpeechEngine* engine = nullptr)
+      : SpeechRig(extraIni) {
+    frontEnd.SetEngine(engine);
     frontEnd.StartSpeech(3, "");
     console.screen().ClearScreen();
   }
@@ -287,16 +289,13 @@ TEST(ScreenReview, FieldsEndAtAColourChange) {
 
 // In engine mode each row goes to the engine whole, in one text.
 TEST(ScreenReview, EngineReadsWholeRows) {
-  std::vector<std::string> spoken;
-  EngineHooks engine;
-  engine.start = [](const EngineSettings&) { return true; };
-  engine.speak = [&](std::string_view text) { spoken.emplace_back(text); };
-  ReviewRig rig("[TRADUTOR]\r\nSAPI=sim\r\n", engine);
+  FakeSpeechEngine engine;
+  ReviewRig rig("[TRADUTOR]\r\nSAPI=sim\r\n", &engine);
   ASSERT_TRUE(rig.frontEnd.engineInUse());
   rig.Screen({{1, "um  dois"}});
   rig.Review(1, 1, "t l");
-  rig.frontEnd.SetEngineHooks({});
-  EXPECT_EQ(spoken, (std::vector<std::string>{"um  dois" + std::string(72, ' ')}));
+  rig.frontEnd.SetEngine(nullptr);
+  EXPECT_EQ(engine.spoken, (std::vector<std::string>{"um  dois" + std::string(72, ' ')}));
 }
 
 // Control bytes, code page 1252 letters and blanks: every key still ends.

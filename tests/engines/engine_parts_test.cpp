@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "tests/support/engine_rig.h"
-#include "tradutor/engine/engine_text.h"
-#include "tradutor/engine/espeak_voices.h"
-#include "tradutor/engine/helper_protocol.h"
+#include "engines/engine_text.h"
+#include "engines/espeak_voices.h"
+#include "engines/helper_protocol.h"
 
 namespace zb::test {
 namespace {
@@ -119,15 +119,17 @@ TEST(HelperFrames, AnOversizedLengthBreaksTheStream) {
 // An engine that reports text in progress for a few tests after its start.
 class SlowStartEngine : public SpeechEngine {
  public:
-  bool Start(int32_t, int32_t, int32_t, const std::string&) override { return startResult; }
-  void Shutdown() override {}
-  void Speak(std::string_view) override {}
-  bool Busy(bool textOnly) override {
+  bool EngineStart(int32_t, int32_t, int32_t, int32_t, const std::string&) override {
+    return startResult;
+  }
+  void EngineShutdown() override {}
+  void EngineSpeak(std::string_view) override {}
+  bool EngineBusy(bool textOnly) override {
     textOnlyAsked = textOnly;
     ++busyCalls;
     return busyCalls <= 3;
   }
-  void Stop() override {}
+  void EngineStop() override {}
   bool startResult = true;
   bool textOnlyAsked = false;
   int busyCalls = 0;

@@ -15,7 +15,7 @@
 
 #include "tests/support/engine_rig.h"
 #include "platform/text_encoding.h"
-#include "tradutor/engine/sapi4_adapter.h"
+#include "engines/espeak_adapter.h"
 
 namespace zb::test {
 namespace {
@@ -27,7 +27,7 @@ std::string EngineIni(int32_t kind, std::string_view more = "") {
          std::string(more);
 }
 
-Sapi4Adapter& Sapi4(EngineRig& rig) { return static_cast<Sapi4Adapter&>(rig.engines.sapi4()); }
+EspeakAdapter& Espeak(EngineRig& rig) { return rig.engines.espeak(); }
 
 // Speaks through the front end and waits for the end of the engine's speech.
 void SpeakAndWait(EngineRig& rig, std::string_view cp1252) {
@@ -42,10 +42,10 @@ TEST(EspeakEngine, EveryKindWithoutAnEngineOfItsOwnSelectsTheClassicAdapter) {
     EXPECT_TRUE(rig.frontEnd.engineInUse()) << kind;
     EXPECT_EQ(rig.frontEnd.engineKind(), kind);
     EXPECT_EQ(rig.engines.activeEngineKind(), kind);
-    EXPECT_TRUE(Sapi4(rig).voice().started()) << kind;
+    EXPECT_TRUE(Espeak(rig).voice().started()) << kind;
     rig.frontEnd.ShutDownSpeech();
     EXPECT_FALSE(rig.frontEnd.engineInUse());
-    EXPECT_FALSE(Sapi4(rig).voice().started());
+    EXPECT_FALSE(Espeak(rig).voice().started());
   }
 }
 
@@ -54,10 +54,10 @@ TEST(EspeakEngine, AWholeLineIsSpokenThroughOurAudioOutput) {
   rig.frontEnd.StartSpeech(0, "");
   ASSERT_TRUE(rig.frontEnd.engineInUse());
   SpeakAndWait(rig, Cp("A população é de 100."));
-  EXPECT_EQ(Sapi4(rig).voice().lastSent(), "A população é de 100.");
+  EXPECT_EQ(Espeak(rig).voice().lastSent(), "A população é de 100.");
   EXPECT_GT(rig.EngineBytesPlayed(), 22050u);  // more than half a second of speech
-  EXPECT_EQ(Sapi4(rig).pendingText(), 0);
-  EXPECT_FALSE(Sapi4(rig).audioActive());
+  EXPECT_EQ(Espeak(rig).pendingText(), 0);
+  EXPECT_FALSE(Espeak(rig).audioActive());
   // Nothing of the built-in voice played.
   for (const PlayedPiece& piece : rig.platform.headlessAudio().pieces()) {
     EXPECT_EQ(piece.format, (AudioFormat{22050, 16, 1}));
@@ -71,13 +71,13 @@ TEST(EspeakEngine, ADigitAloneGetsAFullStopAndBlankTextsSendNothing) {
       {"7", "7."}, {"\t7\r\n", "7."}, {"  7  ", "7."}, {"77", "77"}};
   for (const auto& [text, expected] : sent) {
     SpeakAndWait(rig, text);
-    EXPECT_EQ(Sapi4(rig).voice().lastSent(), expected) << text;
+    EXPECT_EQ(Espeak(rig).voice().lastSent(), expected) << text;
   }
   for (std::string blank : {"", "   ", "\r\n\t"}) {
     rig.platform.headlessAudio().ClearPieces();
     rig.engines.EngineSpeak(blank);
     EXPECT_FALSE(rig.engines.EngineBusy(false));
-    EXPECT_EQ(Sapi4(rig).voice().lastSent(), "77");
+    EXPECT_EQ(Espeak(rig).voice().lastSent(), "77");
   }
 }
 
@@ -87,7 +87,7 @@ TEST(EspeakEngine, VoiceNumbersCountFromBrazilianPortuguese) {
   for (const auto& [voice, identifier] : modes) {
     EngineRig rig;
     ASSERT_TRUE(rig.engines.EngineStart(voice, 0, 0, 4, ""));
-    EXPECT_EQ(Sapi4(rig).modeName(), identifier) << voice;
+    EXPECT_EQ(Espeak(rig).modeName(), identifier) << voice;
     rig.engines.EngineShutdown();
   }
 }
@@ -127,7 +127,7 @@ TEST(EspeakEngine, AKeyStopsTheEngineAndStaysQueued) {
   // Samples still on their way from the helper are dropped, never played.
   rig.console.Pause(200);
   EXPECT_EQ(rig.platform.headlessAudio().pieces().size(), playedAtKey);
-  EXPECT_EQ(Sapi4(rig).pendingText(), 0);
+  EXPECT_EQ(Espeak(rig).pendingText(), 0);
 }
 
 TEST(EspeakEngine, AnOutputFileReceivesTheSpeechAsAWaveFile) {
@@ -219,18 +219,18 @@ TEST(EspeakEngine, AHelperKilledMidTextEndsThatTextAndTheNextIsSpoken) {
   rig.platform.headlessAudio().HoldSlots(true);
   rig.frontEnd.SpeakText(longText);
   while (rig.EngineBytesPlayed() == 0) rig.console.WaitMessage();
-  const pid_t first = Sapi4(rig).voice().helperPid();
+  const pid_t first = Espeak(rig).voice().helperPid();
   ASSERT_GT(first, 0);
   ::kill(first, SIGKILL);
   rig.platform.headlessAudio().HoldSlots(false);
   rig.platform.headlessAudio().ReleaseHeld();
   ASSERT_TRUE(rig.WaitUntilSilent());
-  EXPECT_EQ(Sapi4(rig).pendingText(), 0);
+  EXPECT_EQ(Espeak(rig).pendingText(), 0);
 
   rig.platform.headlessAudio().ClearPieces();
   SpeakAndWait(rig, "Bom dia.");
   EXPECT_GT(rig.EngineBytesPlayed(), 0u);
-  EXPECT_NE(Sapi4(rig).voice().helperPid(), first);
+  EXPECT_NE(Espeak(rig).voice().helperPid(), first);
   EXPECT_TRUE(rig.frontEnd.engineInUse());
 }
 
@@ -248,9 +248,9 @@ TEST(EspeakEngine, ATextThatAbortsEspeakCostsOnlyThatText) {
 
 TEST(EspeakEngine, AHungHelperIsEndedByTheWatchdog) {
   EngineRig rig;
-  Sapi4(rig).voice().SetHangLimit(milliseconds(300));
+  Espeak(rig).voice().SetHangLimit(milliseconds(300));
   ASSERT_TRUE(rig.engines.EngineStart(1, 0, 0, 4, ""));
-  const pid_t hung = Sapi4(rig).voice().helperPid();
+  const pid_t hung = Espeak(rig).voice().helperPid();
   ::kill(hung, SIGSTOP);
   rig.engines.EngineSpeak("Bom dia.");
   ASSERT_TRUE(rig.WaitUntilSilent(milliseconds(5000)));
@@ -294,7 +294,7 @@ TEST(EspeakEngine, AnyBytesReachTheEngineAsUtf8) {
   rig.engines.EngineSpeak(bytes);
   rig.engines.EngineStop();
   ASSERT_TRUE(rig.WaitUntilSilent());
-  const std::string& sent = Sapi4(rig).voice().lastSent();
+  const std::string& sent = Espeak(rig).voice().lastSent();
   EXPECT_EQ(Cp1252ToUtf8(Utf8ToCp1252(sent)), sent);  // valid UTF-8 throughout
   EXPECT_EQ(sent.find('\x01'), std::string::npos);
   EXPECT_LT(sent.size(), 64000u * 3);

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "quiva/mbrola_loader.h"
-#include "quiva/quiva_speech_engine.h"
 #include "quiva/quiva_tts.h"
 #include "tests/support/engine_rig.h"
 #include "tests/support/build_tree_layout.h"
@@ -28,15 +27,14 @@ struct QuivaRig {
   explicit QuivaRig(const char* mode) {
     ::setenv("ZB_STUB_MBROLA", mode, 1);
     quiva = std::make_unique<quiva::QuivaTts>(
-        rig.console, rig.waveOut,
+        rig.console, rig.platform, rig.waveOut,
         [this](std::string_view section, std::string_view key) {
           return rig.frontEnd.ReadConfigValue(section, key);
         },
         rig.data.paths.systemDir, rig.data.paths.dataRoot,
         quiva::SystemMbrolaLoader(test::BuildTreeLayout().mbrolaLibraryFolder),
         [](std::string_view) {});
-    engine = std::make_unique<quiva::QuivaSpeechEngine>(*quiva);
-    rig.engines.SetQuivaEngine(engine.get());
+    rig.engines.SetQuivaEngine(quiva.get());
     rig.frontEnd.OpenSpeechLog(rig.data.root + "speech.log");
   }
   ~QuivaRig() {
@@ -53,7 +51,6 @@ struct QuivaRig {
 
   EngineRig rig{QuivaIni()};
   std::unique_ptr<quiva::QuivaTts> quiva;
-  std::unique_ptr<quiva::QuivaSpeechEngine> engine;
 };
 
 TEST(IsolatedLibrary, AWorkingLibrarySpeaksThroughTheQuivaEngine) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/support/engine_rig.h"
-#include "tradutor/engine/sapi4_adapter.h"
+#include "engines/espeak_adapter.h"
 
 namespace zb::test {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 using std::chrono::milliseconds;
 
 HelperVoice& Voice(EngineRig& rig) {
-  return static_cast<Sapi4Adapter&>(rig.engines.sapi4()).voice();
+  return rig.engines.espeak().voice();
 }
 
 // The stub helper in the given mode, for the rigs made while it lives.

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "tradutor/engine/helper_protocol.h"
+#include "engines/helper_protocol.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/file_contents.h"
 #include "platform/program_exit.h"
 #include "platform/config_value.h"
+#include "tests/support/fake_speech_engine.h"
 #include "tests/support/speech_rig.h"
 
 namespace zb::test {
@@ -184,15 +185,12 @@ TEST(StartSpeech, VoiceFailureShowsTwoLinesAndEnds) {
 
 TEST(ShutDownSpeech, ClosesTheVoiceAndTheEngine) {
   SpeechRig rig("[TRADUTOR]\r\nSAPI=s\r\n[SERVFALA]\r\nTIPOSAPI=3\r\n");
-  int shutdowns = 0;
-  EngineHooks engine;
-  engine.start = [](const EngineSettings&) { return true; };
-  engine.shutdown = [&] { ++shutdowns; };
-  rig.frontEnd.SetEngineHooks(engine);
+  FakeSpeechEngine engine;
+  rig.frontEnd.SetEngine(&engine);
   rig.frontEnd.StartSpeech(0, "");
   EXPECT_EQ(rig.frontEnd.engineKind(), 3);
   rig.frontEnd.ShutDownSpeech();
-  EXPECT_EQ(shutdowns, 1);
+  EXPECT_EQ(engine.shutdowns, 1);
   EXPECT_FALSE(rig.frontEnd.engineInUse());
   EXPECT_FALSE(rig.voice.IsOpen());
 }

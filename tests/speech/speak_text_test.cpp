@@ -2,6 +2,7 @@
 // from the speech log; pauses from the simulated clock.
 #include <gtest/gtest.h>
 
+#include "tests/support/fake_speech_engine.h"
 #include "tests/support/speech_rig.h"
 
 namespace zb::test {
@@ -114,16 +115,14 @@ TEST(SpeakText, KeyStopsTheRestOfTheText) {
 
 TEST(SpeakText, WithAnEngineTheWholeTextGoesToIt) {
   SpeechRig rig("[TRADUTOR]\r\nSAPI=sim\r\n[SERVFALA]\r\nTIPOSAPI=5\r\n");
-  std::vector<std::string> spoken;
-  EngineHooks engine;
-  engine.start = [](const EngineSettings& settings) { return settings.kind == 5; };
-  engine.speak = [&](std::string_view text) { spoken.emplace_back(text); };
-  rig.frontEnd.SetEngineHooks(engine);
+  FakeSpeechEngine engine;
+  engine.acceptsKind = 5;
+  rig.frontEnd.SetEngine(&engine);
   rig.frontEnd.StartSpeech(3, "");
   ASSERT_TRUE(rig.frontEnd.engineInUse());
   rig.sounds.WaitPendingSpeech();
   rig.frontEnd.SpeakText(Cp("Há 2800 almudes."));
-  EXPECT_EQ(spoken, std::vector<std::string>{Cp("Há 2800 almudes.")});
+  EXPECT_EQ(engine.spoken, std::vector<std::string>{Cp("Há 2800 almudes.")});
   EXPECT_TRUE(rig.sounds.speechPending());
 }
 

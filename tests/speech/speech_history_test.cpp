@@ -10,6 +10,7 @@
 
 #include "console/braille_keyboard.h"
 #include "speech/speech_history.h"
+#include "tests/support/fake_speech_engine.h"
 #include "tests/support/speech_rig.h"
 
 namespace zb::test {
@@ -213,20 +214,15 @@ TEST(SpeechHistoryKeys, TenThousandPressesEndAtTheOldestText) {
 
 TEST(SpeechHistoryKeys, EngineModeRepeatsThroughTheEngine) {
   HistoryRig rig;
-  std::vector<std::string> handed;
-  EngineHooks hooks;
-  hooks.start = [](const EngineSettings&) { return true; };
-  hooks.speak = [&handed](std::string_view text) { handed.emplace_back(text); };
-  hooks.busy = [](bool) { return false; };
-  hooks.stop = [] {};
-  rig.frontEnd.SetEngineHooks(hooks);
+  FakeSpeechEngine engine;
+  rig.frontEnd.SetEngine(&engine);
   rig.data.WriteSystemIni("[TRADUTOR]\r\nSAPI=S\r\n[SERVFALA]\r\nTIPOSAPI=4\r\n");
   rig.frontEnd.StartSpeech(3, "");
   ASSERT_TRUE(rig.frontEnd.engineInUse());
   rig.AltKey(vk::Up);
   rig.platform.ScriptText("x");
   rig.console.keyboard().ReadKeyCode();
-  EXPECT_EQ(handed, (std::vector<std::string>{"terceiro"}));
+  EXPECT_EQ(engine.spoken, (std::vector<std::string>{"terceiro"}));
 }
 
 // In braille typing mode F D S J K L are chord keys; Alt+Up is not one.

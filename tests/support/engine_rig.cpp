@@ -32,10 +32,10 @@ void RealTimePlatform::WaitEvent() {
 
 EngineRig::EngineRig(std::string_view ini) {
   data.WriteSystemIni(ini);
-  frontEnd.SetEngineHooks(DispatcherHooks(engines));
+  frontEnd.SetEngine(&engines);
 }
 
-EngineRig::~EngineRig() { frontEnd.SetEngineHooks({}); }
+EngineRig::~EngineRig() { frontEnd.SetEngine(nullptr); }
 
 bool EngineRig::WaitUntilSilent(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -9,12 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "game/engine_hooks.h"
+#include "engines/engine_dispatcher.h"
 #include "platform/headless/headless.h"
 #include "platform/system_clock.h"
 #include "tests/support/speech_rig.h"
 #include "tests/support/build_tree_layout.h"
-#include "tradutor/engine/engine_dispatcher.h"
 
 namespace zb::test {
 
@@ -43,7 +42,7 @@ struct EngineRig : SpeechModules<RealTimePlatform> {
   size_t EngineBytesPlayed();
 
   // Made after the front end (the program makes it before), so it goes
-  // first: the destructor takes the front end's hooks into it away.
+  // first: the destructor takes it away from the front end.
   EngineDispatcher engines{platform, console, waveOut, test::BuildTreeLayout().speechHelper};
 };
 

@@ -4,7 +4,7 @@
 // synthesised.
 #include <deque>
 
-#include "tradutor/engine/helper_protocol.h"
+#include "engines/helper_protocol.h"
 
 namespace zb::helper {
 

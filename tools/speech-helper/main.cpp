@@ -2,7 +2,7 @@
 // of its own, so that a crash or a hang of the engine never takes the
 // program down. The program starts it with posix_spawn, one argument naming
 // the engine ("espeak" or "speechd") and its end of a socket on descriptor 3
-// (see tradutor/engine/helper_protocol.h for the frames).
+// (see engines/helper_protocol.h for the frames).
 #include <csignal>
 #include <cstring>
 

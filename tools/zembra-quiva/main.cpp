@@ -174,7 +174,7 @@ int Run(int argc, char** argv) {
   std::unique_ptr<Platform> platform = ToolPlatform(options->mode, layout->windowModule);
   Console console(*platform, paths);
   WaveOut waveOut(*platform, console.events());
-  QuivaTts tts(console, waveOut, config, paths.systemDir, paths.dataRoot,
+  QuivaTts tts(console.events(), *platform, waveOut, config, paths.systemDir, paths.dataRoot,
                SystemMbrolaLoader(layout->mbrolaLibraryFolder), PrintMessage);
   QuivaSettings settings = tts.settings();
   if (!options->languageFolder.empty()) {

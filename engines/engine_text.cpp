@@ -1,4 +1,4 @@
-#include "tradutor/engine/engine_text.h"
+#include "engines/engine_text.h"
 
 #include "platform/text_encoding.h"
 

@@ -1,12 +1,11 @@
-#include "tradutor/engine/sapi5_adapter.h"
+#include "engines/speech_dispatcher_adapter.h"
 
 #include <algorithm>
 
-#include "console/console.h"
 #include "platform/platform.h"
-#include "tradutor/engine/engine_messages.h"
-#include "tradutor/engine/engine_text.h"
-#include "tradutor/engine/espeak_voices.h"
+#include "engines/engine_messages.h"
+#include "engines/engine_text.h"
+#include "engines/espeak_voices.h"
 
 namespace zb {
 
@@ -19,16 +18,17 @@ constexpr int32_t kDaemonRatePerStep = 10;
 
 }  // namespace
 
-Sapi5Adapter::Sapi5Adapter(Platform& platform, Console& console, WaveOut& waveOut,
-                           Sapi5Library library, std::string helper)
-    : HelperVoiceAdapter(platform, console, waveOut,
-                         library == Sapi5Library::Espeak ? "espeak" : "speechd", std::move(helper)),
+SpeechDispatcherAdapter::SpeechDispatcherAdapter(Platform& platform, EventPump& pump,
+                                                 WaveOut& waveOut, VoiceLibrary library,
+                                                 std::string helper)
+    : HelperVoiceAdapter(platform, pump, waveOut,
+                         library == VoiceLibrary::Espeak ? "espeak" : "speechd", std::move(helper)),
       platform_(platform),
       library_(library) {}
 
-bool Sapi5Adapter::Start(int32_t voice, int32_t speed, int32_t /*pitch*/,
-                         const std::string& outputFile) {
-  const bool daemon = library_ == Sapi5Library::SpeechDispatcher;
+bool SpeechDispatcherAdapter::EngineStart(int32_t voice, int32_t speed, int32_t /*pitch*/,
+                                          int32_t /*kind*/, const std::string& outputFile) {
+  const bool daemon = library_ == VoiceLibrary::SpeechDispatcher;
   if (daemon && !outputFile.empty()) return false;
   if (!voice_.Start(outputFile)) return false;
   std::vector<helper::VoiceEntry> voices = voice_.voices();
@@ -55,27 +55,27 @@ bool Sapi5Adapter::Start(int32_t voice, int32_t speed, int32_t /*pitch*/,
   return true;
 }
 
-void Sapi5Adapter::Shutdown() {
+void SpeechDispatcherAdapter::EngineShutdown() {
   if (!voice_.started()) return;
-  while (Busy(false)) console_.Pause(kShutdownPauseMs);
+  while (EngineBusy(false)) pump_.Pause(kShutdownPauseMs);
   voice_.Shutdown();
 }
 
 // An empty text is spoken as a blank; a text the voice cannot take is kept
 // as lost, for the voice that takes over.
-void Sapi5Adapter::Speak(std::string_view text) {
+void SpeechDispatcherAdapter::EngineSpeak(std::string_view text) {
   std::string utf8 = text.empty() ? std::string(" ") : EngineUtf8(CutToEngineBuffer(text));
   voice_.Speak(utf8, text);
 }
 
-bool Sapi5Adapter::Complete() {
+bool SpeechDispatcherAdapter::Complete() {
   voice_.Process();
   return !voice_.TextsInFlight() && !voice_.audioActive();
 }
 
 // Waits a little for the end; while speech goes on, a posted message wakes
 // whoever waits for the next message so that it tests again.
-bool Sapi5Adapter::Busy(bool /*textOnly*/) {
+bool SpeechDispatcherAdapter::EngineBusy(bool /*textOnly*/) {
   if (Complete()) return false;
   voice_.WaitForNews(kCompletionWait);
   if (Complete()) return false;
@@ -83,9 +83,9 @@ bool Sapi5Adapter::Busy(bool /*textOnly*/) {
   return true;
 }
 
-void Sapi5Adapter::Stop() {
+void SpeechDispatcherAdapter::EngineStop() {
   voice_.Cancel();
-  console_.Pause(kStopPauseMs);
+  pump_.Pause(kStopPauseMs);
 }
 
 }  // namespace zb

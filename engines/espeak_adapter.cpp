@@ -1,9 +1,8 @@
-#include "tradutor/engine/sapi4_adapter.h"
+#include "engines/espeak_adapter.h"
 
 #include "audio/wave_out.h"
-#include "console/console.h"
-#include "tradutor/engine/engine_text.h"
-#include "tradutor/engine/espeak_voices.h"
+#include "engines/engine_text.h"
+#include "engines/espeak_voices.h"
 
 namespace zb {
 
@@ -13,9 +12,9 @@ constexpr uint16_t kPendingTextPauseMs = 20;
 
 }  // namespace
 
-Sapi4Adapter::Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOut,
-                           std::string helper)
-    : HelperVoiceAdapter(platform, console, waveOut, "espeak", std::move(helper)),
+EspeakAdapter::EspeakAdapter(Platform& platform, EventPump& pump, WaveOut& waveOut,
+                             std::string helper)
+    : HelperVoiceAdapter(platform, pump, waveOut, "espeak", std::move(helper)),
       waveOut_(waveOut) {
   voice_.SetNotices({
       .textStarted = [this] { ++pendingText_; },
@@ -28,13 +27,13 @@ Sapi4Adapter::Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOu
   });
 }
 
-void Sapi4Adapter::Reset() {
+void EspeakAdapter::Reset() {
   pendingText_ = 0;
   audioActive_ = false;
 }
 
-bool Sapi4Adapter::Start(int32_t voice, int32_t speed, int32_t pitch,
-                         const std::string& outputFile) {
+bool EspeakAdapter::EngineStart(int32_t voice, int32_t speed, int32_t pitch, int32_t /*kind*/,
+                                const std::string& outputFile) {
   Reset();
   if (!voice_.Start(outputFile)) return false;
   const std::vector<helper::VoiceEntry> modes = OrderEspeakVoices(voice_.voices());
@@ -51,12 +50,12 @@ bool Sapi4Adapter::Start(int32_t voice, int32_t speed, int32_t pitch,
   return true;
 }
 
-void Sapi4Adapter::Shutdown() {
+void EspeakAdapter::EngineShutdown() {
   voice_.Shutdown();
   Reset();
 }
 
-void Sapi4Adapter::Speak(std::string_view text) {
+void EspeakAdapter::EngineSpeak(std::string_view text) {
   std::string_view trimmed = TrimBlanksAndControls(text);
   if (trimmed.empty()) return;
   std::string utf8;
@@ -66,14 +65,14 @@ void Sapi4Adapter::Speak(std::string_view text) {
     utf8 = EngineUtf8(CutToEngineBuffer(trimmed));
   }
   if (!voice_.started()) return;
-  if (waveOut_.settings().stopOnKey && console_.KeyWaiting()) return;
-  if (pendingText_ > 0) console_.Pause(kPendingTextPauseMs);
-  if (!voice_.Speak(utf8, text)) Stop();
+  if (waveOut_.settings().stopOnKey && pump_.KeyWaiting()) return;
+  if (pendingText_ > 0) pump_.Pause(kPendingTextPauseMs);
+  if (!voice_.Speak(utf8, text)) EngineStop();
 }
 
 // Texts handed over but not yet begun count as in progress too: a key that
 // arrives before the engine's begin must still stop them.
-bool Sapi4Adapter::Busy(bool textOnly) {
+bool EspeakAdapter::EngineBusy(bool textOnly) {
   voice_.Process();
   const bool text = pendingText_ > 0 || voice_.TextsNotBegun();
   return textOnly ? text : text || audioActive_;
@@ -81,7 +80,7 @@ bool Sapi4Adapter::Busy(bool textOnly) {
 
 // Our audio output is silenced by the caller; the engine drops its queue
 // at once, so no settling pauses are needed around the reset.
-void Sapi4Adapter::Stop() {
+void EspeakAdapter::EngineStop() {
   if (audioActive_ || voice_.TextsInFlight()) voice_.Cancel();
   Reset();
 }

@@ -1,4 +1,4 @@
-#include "tradutor/engine/helper_voice.h"
+#include "engines/helper_voice.h"
 
 #include <unistd.h>
 
@@ -9,8 +9,8 @@
 #include "audio/wave_file_reader.h"
 #include "audio/wave_out.h"
 #include "platform/platform.h"
-#include "tradutor/engine/engine_messages.h"
-#include "tradutor/wave_image.h"
+#include "engines/engine_messages.h"
+#include "audio/riff.h"
 
 namespace zb {
 

@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tradutor/engine/failure_window.h"
-#include "tradutor/engine/helper_process.h"
-#include "tradutor/engine/helper_protocol.h"
+#include "engines/failure_window.h"
+#include "engines/helper_process.h"
+#include "engines/helper_protocol.h"
 
 namespace zb {
 

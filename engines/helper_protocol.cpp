@@ -1,4 +1,4 @@
-#include "tradutor/engine/helper_protocol.h"
+#include "engines/helper_protocol.h"
 
 #include <sys/socket.h>
 

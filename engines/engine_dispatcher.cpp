@@ -1,8 +1,8 @@
-#include "tradutor/engine/engine_dispatcher.h"
+#include "engines/engine_dispatcher.h"
 
-#include "console/console.h"
-#include "tradutor/engine/sapi4_adapter.h"
-#include "tradutor/engine/sapi5_adapter.h"
+#include "engines/espeak_adapter.h"
+#include "engines/speech_dispatcher_adapter.h"
+#include "platform/platform.h"
 
 namespace zb {
 
@@ -12,15 +12,15 @@ constexpr uint16_t kStartPollMs = 50;
 
 }  // namespace
 
-EngineDispatcher::EngineDispatcher(Platform& platform, Console& console, WaveOut& waveOut,
+EngineDispatcher::EngineDispatcher(Platform& platform, EventPump& pump, WaveOut& waveOut,
                                    const std::string& speechHelper)
     : platform_(platform),
-      console_(console),
-      sapi4_(std::make_unique<Sapi4Adapter>(platform, console, waveOut, speechHelper)),
-      sapi5_(std::make_unique<Sapi5Adapter>(platform, console, waveOut,
-                                            Sapi5Library::SpeechDispatcher, speechHelper)),
-      sapi54_(std::make_unique<Sapi5Adapter>(platform, console, waveOut, Sapi5Library::Espeak,
-                                             speechHelper)) {
+      pump_(pump),
+      espeak_(std::make_unique<EspeakAdapter>(platform, pump, waveOut, speechHelper)),
+      speechDispatcher_(std::make_unique<SpeechDispatcherAdapter>(
+          platform, pump, waveOut, VoiceLibrary::SpeechDispatcher, speechHelper)),
+      espeakKind54_(std::make_unique<SpeechDispatcherAdapter>(
+          platform, pump, waveOut, VoiceLibrary::Espeak, speechHelper)) {
   // The engines' notifications are handled as messages are processed, on
   // the main thread, whichever wait is pumping.
   platform_.SetMessageListener(this);
@@ -30,7 +30,7 @@ EngineDispatcher::~EngineDispatcher() {
   if (platform_.messageListener() == this) platform_.SetMessageListener(nullptr);
 }
 
-void EngineDispatcher::MessageArrived() {
+void EngineDispatcher::OnMessage() {
   if (active_) active_->OnMessage();
 }
 
@@ -43,9 +43,9 @@ SpeechEngine* EngineDispatcher::EngineFor(int32_t kind) {
   if (overrideEngine_ && kind == overrideKind_) return overrideEngine_;
   switch (kind) {
     case kQuivaKind: return quiva_;
-    case kSapi5Kind: return sapi5_.get();
-    case kSapi54Kind: return sapi54_.get();
-    default: return sapi4_.get();
+    case kSpeechDispatcherKind: return speechDispatcher_.get();
+    case kEspeakKind54: return espeakKind54_.get();
+    default: return espeak_.get();
   }
 }
 
@@ -54,34 +54,34 @@ bool EngineDispatcher::EngineStart(int32_t voice, int32_t speed, int32_t pitch, 
   activeEngineKind_ = kind;
   active_ = EngineFor(kind);
   if (active_ == nullptr) return false;
-  const bool started = active_->Start(voice, speed, pitch, outputFile);
+  const bool started = active_->EngineStart(voice, speed, pitch, kind, outputFile);
   if (started) {
-    while (EngineBusy(true)) console_.Pause(kStartPollMs);
+    while (EngineBusy(true)) pump_.Pause(kStartPollMs);
   }
   return started;
 }
 
 void EngineDispatcher::EngineShutdown() {
-  if (active_) active_->Shutdown();
+  if (active_) active_->EngineShutdown();
 }
 
 void EngineDispatcher::EngineSpeak(std::string_view text) {
-  if (active_) active_->Speak(text);
+  if (active_) active_->EngineSpeak(text);
 }
 
 bool EngineDispatcher::EngineBusy(bool textOnly) {
-  console_.PumpMessages();
-  return active_ != nullptr && active_->Busy(textOnly);
+  pump_.PumpMessages();
+  return active_ != nullptr && active_->EngineBusy(textOnly);
 }
 
 void EngineDispatcher::EngineStop() {
-  if (active_) active_->Stop();
+  if (active_) active_->EngineStop();
 }
 
-bool EngineDispatcher::EngineFailed() { return active_ != nullptr && active_->Failed(); }
+bool EngineDispatcher::EngineFailed() const { return active_ != nullptr && active_->EngineFailed(); }
 
 std::vector<std::string> EngineDispatcher::EngineTakeLostTexts() {
-  return active_ != nullptr ? active_->TakeLostTexts() : std::vector<std::string>{};
+  return active_ != nullptr ? active_->EngineTakeLostTexts() : std::vector<std::string>{};
 }
 
 }  // namespace zb

@@ -15,22 +15,25 @@
 #include <cstdint>
 #include <string>
 
-#include "tradutor/engine/helper_voice_adapter.h"
+#include "engines/helper_voice_adapter.h"
 
 namespace zb {
 
-enum class Sapi5Library { SpeechDispatcher, Espeak };
+// What runs behind the adapter in the helper: Speech Dispatcher (kind 5) or
+// espeak-ng (kind 54).
+enum class VoiceLibrary { SpeechDispatcher, Espeak };
 
-class Sapi5Adapter : public HelperVoiceAdapter {
+class SpeechDispatcherAdapter : public HelperVoiceAdapter {
  public:
-  Sapi5Adapter(Platform& platform, Console& console, WaveOut& waveOut, Sapi5Library library,
-               std::string helper);
+  SpeechDispatcherAdapter(Platform& platform, EventPump& pump, WaveOut& waveOut,
+                          VoiceLibrary library, std::string helper);
 
-  bool Start(int32_t voice, int32_t speed, int32_t pitch, const std::string& outputFile) override;
-  void Shutdown() override;
-  void Speak(std::string_view text) override;
-  bool Busy(bool textOnly) override;
-  void Stop() override;
+  bool EngineStart(int32_t voice, int32_t speed, int32_t pitch, int32_t kind,
+                   const std::string& outputFile) override;
+  void EngineShutdown() override;
+  void EngineSpeak(std::string_view text) override;
+  bool EngineBusy(bool textOnly) override;
+  void EngineStop() override;
 
   // The voice and rate the last start chose.
   const std::string& voiceName() const { return voiceName_; }
@@ -40,7 +43,7 @@ class Sapi5Adapter : public HelperVoiceAdapter {
   bool Complete();
 
   Platform& platform_;
-  Sapi5Library library_;
+  VoiceLibrary library_;
   std::string voiceName_;
   int32_t rate_ = 0;
 };

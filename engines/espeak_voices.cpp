@@ -1,4 +1,4 @@
-#include "tradutor/engine/espeak_voices.h"
+#include "engines/espeak_voices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tradutor/engine/helper_process.h"
+#include "engines/helper_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -4,30 +4,30 @@
 // and its failure handed on to the dispatcher.
 #include <string>
 
-#include "tradutor/engine/helper_voice.h"
-#include "tradutor/engine/speech_engine.h"
+#include "engines/helper_voice.h"
+#include "engines/speech_engine.h"
 
 namespace zb {
 
-class Console;
+class EventPump;
 class Platform;
 class WaveOut;
 
 class HelperVoiceAdapter : public SpeechEngine {
  public:
   void OnMessage() override { voice_.Process(); }
-  bool Failed() const override { return voice_.failed(); }
-  std::vector<std::string> TakeLostTexts() override { return voice_.TakeLostTexts(); }
+  bool EngineFailed() const override { return voice_.failed(); }
+  std::vector<std::string> EngineTakeLostTexts() override { return voice_.TakeLostTexts(); }
   HelperVoice& voice() { return voice_; }
 
  protected:
   // `engine` is the helper's argument: "espeak" or "speechd"; `helper` the
   // helper program's path.
-  HelperVoiceAdapter(Platform& platform, Console& console, WaveOut& waveOut, std::string engine,
+  HelperVoiceAdapter(Platform& platform, EventPump& pump, WaveOut& waveOut, std::string engine,
                      std::string helper)
-      : console_(console), voice_(platform, waveOut, std::move(engine), std::move(helper)) {}
+      : pump_(pump), voice_(platform, waveOut, std::move(engine), std::move(helper)) {}
 
-  Console& console_;
+  EventPump& pump_;
   HelperVoice voice_;
 };
 

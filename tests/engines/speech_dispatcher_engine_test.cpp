@@ -8,15 +8,15 @@
 
 #include "tests/support/engine_rig.h"
 #include "tests/support/private_speechd.h"
-#include "tradutor/engine/sapi5_adapter.h"
+#include "engines/speech_dispatcher_adapter.h"
 
 namespace zb::test {
 namespace {
 
 using std::chrono::milliseconds;
 
-Sapi5Adapter& Adapter(EngineRig& rig, int32_t kind) {
-  return static_cast<Sapi5Adapter&>(kind == 5 ? rig.engines.sapi5() : rig.engines.sapi54());
+SpeechDispatcherAdapter& Adapter(EngineRig& rig, int32_t kind) {
+  return kind == 5 ? rig.engines.speechDispatcher() : rig.engines.espeakKind54();
 }
 
 class SpeechDispatcherEngine : public ::testing::Test {
@@ -30,7 +30,7 @@ class SpeechDispatcherEngine : public ::testing::Test {
 TEST_F(SpeechDispatcherEngine, SpeaksWithTheDaemonsVoicesAndHearsItsBeginAndEnd) {
   EngineRig rig;
   ASSERT_TRUE(rig.engines.EngineStart(1, 5, 0, 5, ""));
-  Sapi5Adapter& adapter = Adapter(rig, 5);
+  SpeechDispatcherAdapter& adapter = Adapter(rig, 5);
   EXPECT_FALSE(adapter.voice().voices().empty());
   EXPECT_EQ(adapter.voiceName(), adapter.voice().voices().front().identifier);
   EXPECT_EQ(adapter.rate(), 5);
@@ -165,7 +165,7 @@ TEST(SpeechDispatcherMissing, NoDaemonMeansTheStartFailsAndTheBuiltInVoiceSpeaks
 TEST(Sapi54Engine, EspeakBehindTheSameAdapterPlaysThroughOurAudio) {
   EngineRig rig;
   ASSERT_TRUE(rig.engines.EngineStart(0, 8, 0, 54, ""));
-  Sapi5Adapter& adapter = Adapter(rig, 54);
+  SpeechDispatcherAdapter& adapter = Adapter(rig, 54);
   EXPECT_EQ(adapter.voiceName(), "roa/pt-BR");
   EXPECT_EQ(adapter.rate(), 0);  // voice 0 discards the speed
   rig.engines.EngineSpeak("Bom dia.");

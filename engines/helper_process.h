@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "tradutor/engine/helper_protocol.h"
+#include "engines/helper_protocol.h"
 
 namespace zb {
 

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tradutor/engine/helper_protocol.h"
+#include "engines/helper_protocol.h"
 
 namespace zb {
 

@@ -9,19 +9,20 @@
 #include <cstdint>
 #include <string>
 
-#include "tradutor/engine/helper_voice_adapter.h"
+#include "engines/helper_voice_adapter.h"
 
 namespace zb {
 
-class Sapi4Adapter : public HelperVoiceAdapter {
+class EspeakAdapter : public HelperVoiceAdapter {
  public:
-  Sapi4Adapter(Platform& platform, Console& console, WaveOut& waveOut, std::string helper);
+  EspeakAdapter(Platform& platform, EventPump& pump, WaveOut& waveOut, std::string helper);
 
-  bool Start(int32_t voice, int32_t speed, int32_t pitch, const std::string& outputFile) override;
-  void Shutdown() override;
-  void Speak(std::string_view text) override;
-  bool Busy(bool textOnly) override;
-  void Stop() override;
+  bool EngineStart(int32_t voice, int32_t speed, int32_t pitch, int32_t kind,
+                   const std::string& outputFile) override;
+  void EngineShutdown() override;
+  void EngineSpeak(std::string_view text) override;
+  bool EngineBusy(bool textOnly) override;
+  void EngineStop() override;
 
   // Texts the engine has started and not finished.
   int32_t pendingText() const { return pendingText_; }
