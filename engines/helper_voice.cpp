@@ -21,11 +21,6 @@ constexpr size_t kWaveHeaderSize = kWaveImageHeaderSize;
 
 }  // namespace
 
-std::string SpeechHelperProgram(const std::string& fromLayout) {
-  if (const char* explicitPath = std::getenv("ZEMBRA_SPEECH_HELPER")) return explicitPath;
-  return fromLayout;
-}
-
 HelperVoice::HelperVoice(Platform& platform, WaveOut& waveOut, std::string engine,
                          std::string program)
     : platform_(platform),
@@ -37,7 +32,7 @@ HelperVoice::~HelperVoice() { Shutdown(); }
 
 bool HelperVoice::Launch() {
   HelperOptions options;
-  options.program = SpeechHelperProgram(program_);
+  options.program = program_;
   options.engine = engine_;
   options.hangLimit = hangLimit_;
   Platform* platform = &platform_;

@@ -54,7 +54,8 @@ class HelperVoice {
   static constexpr std::chrono::milliseconds kReadyLimit{5000};
 
   // `engine` is the helper's argument: "espeak" or "speechd"; `program` the
-  // layout's helper program (see SpeechHelperProgram).
+  // helper program the configuration names (ZEMBRA_SPEECH_HELPER, else the
+  // layout's).
   HelperVoice(Platform& platform, WaveOut& waveOut, std::string engine, std::string program);
   ~HelperVoice();
   HelperVoice(const HelperVoice&) = delete;
@@ -156,9 +157,5 @@ class HelperVoice {
   std::ofstream file_;
   uint64_t fileBytes_ = 0;
 };
-
-// Where the helper program is: $ZEMBRA_SPEECH_HELPER, else `fromLayout` (the
-// layout's: the build tree's, or the installed private folder's).
-std::string SpeechHelperProgram(const std::string& fromLayout);
 
 }  // namespace zb

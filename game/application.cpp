@@ -45,6 +45,7 @@ Application::Application(std::unique_ptr<Platform> platform, Configuration confi
                          std::string logPath, const IoWrapper& wrapIo)
     : platform_(std::move(platform)), configuration_(std::move(configuration)) {
   const Paths& paths = configuration_.paths();
+  const EnvironmentSettings& environment = configuration_.environment();
   console_ = std::make_unique<Console>(*platform_, paths);
   brailleDisplay_ = CreateBrailleDisplay(*platform_);
   console_->keyboard().SetBrailleDisplay(brailleDisplay_.get());
@@ -54,8 +55,8 @@ Application::Application(std::unique_ptr<Platform> platform, Configuration confi
   voice_ = std::make_unique<DiphoneVoice>(*sounds_, random_, paths);
   numbers_ = std::make_unique<NumberSpeaker>(*sounds_, voice_->recordedSounds(),
                                              voice_->voiceLettersFolder(), platform_->clock());
-  engines_ = std::make_unique<EngineDispatcher>(*platform_, *console_, *waveOut_,
-                                                configuration_.environment().speechHelper);
+  engines_ = std::make_unique<EngineDispatcher>(*platform_, console_->events(), *waveOut_,
+                                                environment.speechHelper);
   frontEnd_ = std::make_unique<SpeechFrontEnd>(
       *platform_, console_->events(), console_->screen(), console_->keyboard(), console_->window(),
       *waveOut_, *sounds_, voice_->letterRules(), *voice_, *numbers_, random_, configuration_);
@@ -66,11 +67,13 @@ Application::Application(std::unique_ptr<Platform> platform, Configuration confi
     return configuration_.FindConfigValue(section, key);
   });
   quiva_ = std::make_unique<quiva::QuivaTts>(
-      *console_, *platform_, *waveOut_,
+      console_->events(), *platform_, *waveOut_,
       [this](std::string_view section, std::string_view key) {
         return configuration_.ReadConfigValue(section, key);
       },
-      paths.systemDir, paths.dataRoot, quiva::SystemMbrolaLoader(layout.mbrolaLibraryFolder),
+      paths.systemDir, paths.dataRoot,
+      quiva::SystemMbrolaLoader(layout.mbrolaLibraryFolder, environment.mbrolaHost,
+                                environment.programSearchPath),
       [this](std::string_view text) { ShowEngineMessage(text); });
   engines_->SetQuivaEngine(quiva_.get());
   lineEditor_ =
@@ -97,7 +100,7 @@ Application::Application(std::unique_ptr<Platform> platform, Configuration confi
 // Where braille mode is refused, the reason is written on standard error
 // and, once speech runs, spoken.
 void Application::InstallBrailleKeyboard() {
-  braille_ = std::make_unique<BrailleKeyboard>(*platform_, console_->keyboard(), *console_);
+  braille_ = std::make_unique<BrailleKeyboard>(*platform_, console_->keyboard(), console_->events());
   braille_->SetRefusalExplainer([this](std::string_view text) {
     WriteErrorLine(Cp1252ToUtf8(text));
     if (frontEnd_->speed() != 0) frontEnd_->SpeakText(text);

@@ -8,6 +8,10 @@
 
 namespace zb::quiva {
 
-MbrolaLoader SystemMbrolaLoader(std::string libraryFolder);
+// `hostProgram` and `programPath` are the configuration's (ZEMBRA_MBROLA_HOST
+// and PATH as the program read them at its start); an empty one leaves the
+// binding's own default.
+MbrolaLoader SystemMbrolaLoader(std::string libraryFolder, std::string hostProgram = "",
+                                std::string programPath = "");
 
 }  // namespace zb::quiva

@@ -1,5 +1,6 @@
 #include "tests/support/engine_rig.h"
 
+#include <cstdlib>
 #include <thread>
 
 namespace zb::test {
@@ -28,6 +29,11 @@ void RealTimePlatform::WaitEvent() {
     if (std::chrono::steady_clock::now() > deadline) throw HeadlessScriptExhausted{};
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+std::string EngineRig::HelperProgram() {
+  const char* named = std::getenv("ZEMBRA_SPEECH_HELPER");
+  return named != nullptr && *named != '\0' ? named : BuildTreeLayout().speechHelper;
 }
 
 EngineRig::EngineRig(std::string_view ini) {

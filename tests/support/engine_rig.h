@@ -43,7 +43,12 @@ struct EngineRig : SpeechModules<RealTimePlatform> {
 
   // Made after the front end (the program makes it before), so it goes
   // first: the destructor takes it away from the front end.
-  EngineDispatcher engines{platform, console, waveOut, test::BuildTreeLayout().speechHelper};
+  EngineDispatcher engines{platform, console.events(), waveOut, HelperProgram()};
+
+ private:
+  // The build tree's helper, or the one a test names through the
+  // environment, as the program's configuration reads it.
+  static std::string HelperProgram();
 };
 
 }  // namespace zb::test

@@ -175,7 +175,9 @@ int Run(int argc, char** argv) {
   Console console(*platform, paths);
   WaveOut waveOut(*platform, console.events());
   QuivaTts tts(console.events(), *platform, waveOut, config, paths.systemDir, paths.dataRoot,
-               SystemMbrolaLoader(layout->mbrolaLibraryFolder), PrintMessage);
+               SystemMbrolaLoader(layout->mbrolaLibraryFolder, configuration.environment().mbrolaHost,
+                                  configuration.environment().programSearchPath),
+               PrintMessage);
   QuivaSettings settings = tts.settings();
   if (!options->languageFolder.empty()) {
     std::string folder = NormalizeSeparators(options->languageFolder);
