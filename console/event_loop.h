@@ -20,6 +20,10 @@ class WindowEvents {
   // A key wait opens the window first, so that the keys have somewhere to
   // come from.
   virtual void OpenWindow() = 0;
+  // Every pump and wait first makes the window of an open console, so that
+  // it shows while the program waits and events have somewhere to come
+  // from; until then writes only fill the screen buffer.
+  virtual void EnsureWindow() = 0;
   // After the shut-down step no handler runs any more.
   virtual bool Detached() const = 0;
   // Painting, resizing, focus, the close request and the magnifier's mouse.
