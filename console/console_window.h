@@ -6,9 +6,9 @@
 // Opening comes in two steps. The first write opens the console: the
 // display settings are read, the screen gets its colours and its buffer and
 // the keyboard its braille mode. The platform window itself is made only at
-// the first pump or wait of the event loop (or when something needs it: the
-// caret, the clipboard, the shut-down title), and its first paint draws the
-// whole buffer. So a program's first words go to the sound device before the
+// the first wait of the event loop (or when something needs it: the caret,
+// the clipboard, the shut-down title), and its first paint draws the whole
+// buffer. So a program's first words go to the sound device before the
 // window system is touched.
 #include <array>
 #include <cstdint>
@@ -28,7 +28,7 @@ class TextScreen;
 // What the window asks of the keyboard.
 class WindowKeys {
  public:
-  // The braille mode of the display settings, when the window opens.
+  // The braille mode of the display settings, when the console opens.
   virtual void SetBrailleMode(int32_t mode) = 0;
   // The keys still waiting when the window closes.
   virtual void DiscardKeys() = 0;

@@ -41,7 +41,6 @@ void EventLoop::Dispatch(const Event& event) {
 
 void EventLoop::PumpMessages() {
   pendingExit_.ThrowIfAny();
-  window_.EnsureWindow();
   Event event;
   while (platform_.PollEvent(event)) Dispatch(event);
   keys_.RefreshBraille();

@@ -31,9 +31,8 @@ class ConsoleTest : public ::testing::Test {
   }
 
   void Write(std::string_view cp1252) { console.screen().WriteText(cp1252); }
-  // An open console makes its window at the first pump, as when the program
-  // first waits.
-  void ShowWindow() { console.PumpMessages(); }
+  // An open console makes its window at the first wait.
+  void ShowWindow() { console.WaitMessageFor(0); }
 
   // Row (1-based) as text, trailing blanks removed.
   std::string Row(int32_t row) const {

@@ -130,10 +130,10 @@ TEST_F(EventLoopTest, KeyWaitingOpensTheWindowThenAsksTheKeyboard) {
   EXPECT_EQ(recorder.log, (std::vector<std::string>{"open", "open", "keys"}));
 }
 
-// The window of an open console is made before any wait and before any
-// event is handed on: it shows while the program waits, and its events
-// have somewhere to come from.
-TEST_F(EventLoopTest, EveryPumpAndWaitMakesTheWindowFirst) {
+// The window of an open console is made before any wait and before the
+// events after it are handed on: it shows while the program waits, and its
+// events have somewhere to come from. A pump only takes what is queued.
+TEST_F(EventLoopTest, EveryWaitMakesTheWindowFirst) {
   struct Moment {
     uint64_t clock;
     size_t scriptSteps;
@@ -148,13 +148,14 @@ TEST_F(EventLoopTest, EveryPumpAndWaitMakesTheWindowFirst) {
   struct Case {
     const char* name;
     std::function<void(EventLoop&)> wait;
+    bool makesWindow;
   };
   const Case cases[] = {
-      {"PumpMessages", [](EventLoop& l) { l.PumpMessages(); }},
-      {"KeyWaiting", [](EventLoop& l) { l.KeyWaiting(); }},
-      {"WaitMessage", [](EventLoop& l) { l.WaitMessage(); }},
-      {"WaitMessageFor", [](EventLoop& l) { l.WaitMessageFor(50); }},
-      {"Pause", [](EventLoop& l) { l.Pause(50); }},
+      {"PumpMessages", [](EventLoop& l) { l.PumpMessages(); }, false},
+      {"KeyWaiting", [](EventLoop& l) { l.KeyWaiting(); }, false},
+      {"WaitMessage", [](EventLoop& l) { l.WaitMessage(); }, true},
+      {"WaitMessageFor", [](EventLoop& l) { l.WaitMessageFor(50); }, true},
+      {"Pause", [](EventLoop& l) { l.Pause(50); }, true},
   };
   for (const Case& c : cases) {
     recorder.log.clear();
@@ -166,10 +167,16 @@ TEST_F(EventLoopTest, EveryPumpAndWaitMakesTheWindowFirst) {
     recorder.whenWindowMade = [&] { made.push_back(now()); };
     const Moment before = now();
     c.wait(loop);
+    const Moment after = now();
+    recorder.whenWindowMade = nullptr;
+    if (platform.ScriptStepsLeft() > 0) loop.WaitMessage();  // leaves the script empty
+    EXPECT_NE(after, before) << c.name << ": the call neither waited nor took an event";
+    if (!c.makesWindow) {
+      EXPECT_TRUE(made.empty()) << c.name;
+      continue;
+    }
     ASSERT_FALSE(made.empty()) << c.name;
     EXPECT_EQ(made.front(), before) << c.name;
-    EXPECT_NE(now(), before) << c.name << ": the call neither waited nor took an event";
-    if (platform.ScriptStepsLeft() > 0) loop.WaitMessage();  // leaves the script empty
   }
 }
 

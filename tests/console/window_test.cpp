@@ -49,6 +49,9 @@ TEST_F(ConsoleTest, TheWindowIsMadeAtTheFirstWaitAndShowsWhatWasWritten) {
   EXPECT_TRUE(console.window().IsOpen());
   EXPECT_EQ(Row(18), "Valdorim");
   EXPECT_EQ(Row(19), "ano 1");
+  // Pumps only take what is queued.
+  console.PumpMessages();
+  EXPECT_FALSE(console.KeyWaiting());
   EXPECT_EQ(platform.windowState().uses, 0);  // not even its work area was asked for
   EXPECT_EQ(platform.headlessAudio().beeps(), 1);
 
@@ -110,7 +113,7 @@ TEST_F(ConsoleTest, TheTitleIsCutTo79Bytes) {
   Configuration longConfiguration(paths);
   Console longTitle(local, longConfiguration);
   longTitle.screen().WriteText("x");
-  longTitle.PumpMessages();
+  longTitle.WaitMessageFor(0);
   EXPECT_EQ(local.title(), paths.programPath.substr(0, 79));
 }
 
@@ -208,6 +211,7 @@ TEST_F(ConsoleTest, PixelScrollMovesPixelsWhenTheWindowAllows) {
 TEST_F(ConsoleTest, MagnifierFollowsTheMouse) {
   Configure("[VIDEO]\nAMPLIF=2\n");
   Write("x");
+  ShowWindow();
   const int32_t width = 80 * kCellWidth, height = 25 * kCellHeight;
   platform.PostEvent(Mouse(EventType::RightButtonDown, 100, 70));
   console.PumpMessages();
@@ -242,6 +246,7 @@ TEST_F(ConsoleTest, MagnifyFactorThreeAndOne) {
     Configure(std::string("[VIDEO]\nAMPLIF=") + amplif + "\n");
     Console magnified(local, configuration);
     magnified.screen().WriteText("x");
+    magnified.WaitMessageFor(0);
     local.PostEvent(Mouse(EventType::RightButtonDown, 300, 90));
     magnified.PumpMessages();
     const PixelRect source = local.windowState().magnifiedSource;
