@@ -14,12 +14,12 @@ struct Console::Parts final : ScreenDisplay,
                               KeyEvents,
                               CaretDisplay,
                               WindowKeys {
-  Parts(Platform& platformRef, const Paths& paths)
+  Parts(Platform& platformRef, Configuration& configuration)
       : platform(platformRef),
         events(platform, pendingExit, *this, *this),
         screen(*this, events, *this, pendingExit),
         keyboard(platform, events, *this, screen),
-        window(platform, paths.programPath, screen, *this, pendingExit) {}
+        window(platform, configuration, screen, *this, pendingExit) {}
 
   // ScreenDisplay: what the text screen's writes ask of the window.
   void DrawCells(int32_t row, int32_t first, int32_t end) override {
@@ -34,6 +34,7 @@ struct Console::Parts final : ScreenDisplay,
   // KeyReader: the text screen's line reader.
   uint8_t ReadKeyCode() override { return keyboard.ReadKeyCode(); }
   // WindowEvents and KeyEvents: the event loop's receivers.
+  void EnsureWindow() override { window.EnsureWindow(); }
   bool Detached() const override { return window.detached(); }
   void HandleWindowEvent(const Event& event) override { window.HandleWindowEvent(event); }
   void HandleKeyEvent(const Event& event) override { keyboard.HandleKeyEvent(event); }
@@ -54,8 +55,8 @@ struct Console::Parts final : ScreenDisplay,
   ConsoleWindow window;
 };
 
-Console::Console(Platform& platform, const Paths& paths)
-    : parts_(std::make_unique<Parts>(platform, paths)) {}
+Console::Console(Platform& platform, Configuration& configuration)
+    : parts_(std::make_unique<Parts>(platform, configuration)) {}
 
 Console::~Console() = default;
 

@@ -11,14 +11,16 @@
 #include "console/event_loop.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
-#include "platform/paths.h"
+#include "platform/configuration.h"
 #include "platform/platform.h"
 
 namespace zb {
 
 class Console final : public EventPump {
  public:
-  Console(Platform& platform, const Paths& paths);
+  // The display settings come from `configuration` when the console opens;
+  // the window's title is its program path.
+  Console(Platform& platform, Configuration& configuration);
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;

@@ -11,12 +11,16 @@ namespace {
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 }  // namespace
 
+// The clipboard belongs to the window system: an open console makes its
+// window first, as a key wait would.
 void ConsoleWindow::CopyToClipboard(std::string_view text) {
+  EnsureWindow();
   platform_.clipboard().SetText(UpToNul(text));
 }
 
 std::string ConsoleWindow::PasteFromClipboard(int32_t capacity) {
   if (capacity <= 0) return {};
+  EnsureWindow();
   std::string text;
   if (!platform_.clipboard().GetText(text)) return {};
   // A long text is cut to capacity - 1 characters, leaving room for the zero.

@@ -7,6 +7,7 @@
 #include "console/palette.h"
 #include "console/pending_exit.h"
 #include "console/text_screen.h"
+#include "platform/configuration.h"
 #include "platform/program_exit.h"
 #include "platform/text_encoding.h"
 
@@ -27,16 +28,21 @@ std::string TitleFromProgramPath(const std::string& programPath) {
 }
 }  // namespace
 
-ConsoleWindow::ConsoleWindow(Platform& platform, const std::string& programPath, TextScreen& screen,
-                             WindowKeys& keys, const PendingExit& pendingExit)
+ConsoleWindow::ConsoleWindow(Platform& platform, Configuration& configuration,
+                             TextScreen& screen, WindowKeys& keys, const PendingExit& pendingExit)
     : platform_(platform),
+      configuration_(configuration),
       screen_(screen),
       keys_(keys),
       pendingExit_(pendingExit),
-      title_(TitleFromProgramPath(programPath)) {}
+      title_(TitleFromProgramPath(configuration.paths().programPath)) {}
 
+// Everything but the font sizes derived from the work area, which waits
+// for the window.
 void ConsoleWindow::LoadDisplaySettings() {
-  settings_ = ReadDisplaySettings(config_, platform_.window().WorkArea());
+  settings_ = ReadDisplaySettings([this](std::string_view section, std::string_view key) {
+    return configuration_.FindConfigValue(section, key);
+  });
   colourTable_ = settings_.colourTable;
   screen_.ApplyColours(settings_.textAttr, settings_.coloursLocked);
   magnifyFactor_ = settings_.magnifyFactor;
@@ -46,6 +52,18 @@ void ConsoleWindow::OpenConsoleWindow() {
   pendingExit_.ThrowIfAny();
   if (open_) return;
   LoadDisplaySettings();
+  screen_.CreateBuffer();
+  open_ = true;
+  detached_ = false;
+  // A refusal of the mode is spoken; that speech's waits make the window.
+  keys_.SetBrailleMode(settings_.brailleMode);
+}
+
+void ConsoleWindow::EnsureWindow() {
+  if (!open_ || windowMade_ || closing_) return;
+  windowMade_ = true;
+  Window& window = platform_.window();
+  SizeFontToWorkArea(settings_, window.WorkArea());
   WindowRequest request;
   request.title = title_;
   request.fontFace = settings_.fontFace;
@@ -56,15 +74,12 @@ void ConsoleWindow::OpenConsoleWindow() {
   request.maximized = settings_.maximized;
   CellMetrics metrics;
   // Without a window the program still runs and speaks; only drawing stops.
-  shown_ = platform_.window().Create(request, metrics);
+  shown_ = window.Create(request, metrics);
   if (shown_) metrics_ = metrics;
   metrics_.cellWidth = std::max(metrics_.cellWidth, 1);
   metrics_.cellHeight = std::max(metrics_.cellHeight, 1);
-  screen_.CreateBuffer();
-  open_ = true;
-  detached_ = false;
+  // Everything written so far is in the buffer only.
   RepaintWindow();
-  keys_.SetBrailleMode(settings_.brailleMode);
 }
 
 void ConsoleWindow::DrawCells(int32_t row, int32_t first, int32_t end) {
@@ -176,8 +191,9 @@ void ConsoleWindow::CloseConsole() {
     closing_ = true;
     keys_.DiscardKeys();
     detached_ = true;
-    platform_.window().Destroy();
+    if (windowMade_) platform_.window().Destroy();
     open_ = false;
+    windowMade_ = false;
     shown_ = false;
     screen_.ReleaseBuffer();
     closing_ = false;
@@ -187,6 +203,7 @@ void ConsoleWindow::CloseConsole() {
 
 void ConsoleWindow::ShutDownStep() {
   if (!open_) return;
+  EnsureWindow();  // retitling needs the window, even where nothing waited yet
   platform_.window().SetTitle("Programa terminado");
   // From now on no console handler runs: keys, Ctrl+Break and the close
   // request are left alone until the process ends.

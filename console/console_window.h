@@ -2,6 +2,14 @@
 // The console's window: opening it with the display settings, painting the
 // text screen's cells, scrolling, the caret while a key is awaited, the
 // magnifier, the title, the clipboard and the shut-down step.
+//
+// Opening comes in two steps. The first write opens the console: the
+// display settings are read, the screen gets its colours and its buffer and
+// the keyboard its braille mode. The platform window itself is made only at
+// the first wait of the event loop (or when something needs it: the caret,
+// the clipboard, the shut-down title), and its first paint draws the whole
+// buffer. So a program's first words go to the sound device before the
+// window system is touched.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,13 +21,14 @@
 
 namespace zb {
 
+class Configuration;
 class PendingExit;
 class TextScreen;
 
 // What the window asks of the keyboard.
 class WindowKeys {
  public:
-  // The braille mode of the display settings, when the window opens.
+  // The braille mode of the display settings, when the console opens.
   virtual void SetBrailleMode(int32_t mode) = 0;
   // The keys still waiting when the window closes.
   virtual void DiscardKeys() = 0;
@@ -30,19 +39,21 @@ class WindowKeys {
 
 class ConsoleWindow {
  public:
-  // Paints `screen`; the title is the program's path (code page 1252, at
-  // most 79 bytes).
-  ConsoleWindow(Platform& platform, const std::string& programPath, TextScreen& screen,
+  // Paints `screen`; the display settings are read from `configuration`
+  // when the console opens; the title is the program's path (code page
+  // 1252, at most 79 bytes).
+  ConsoleWindow(Platform& platform, Configuration& configuration, TextScreen& screen,
                 WindowKeys& keys, const PendingExit& pendingExit);
   ConsoleWindow(const ConsoleWindow&) = delete;
   ConsoleWindow& operator=(const ConsoleWindow&) = delete;
 
-  // The program's configuration, read when the window opens; without one
-  // every display setting keeps its default.
-  void SetConfigLookup(ConfigLookup lookup) { config_ = std::move(lookup); }
-  // Opens the window once (throws an exit kept from a stream flush).
+  // Opens the console once (throws an exit kept from a stream flush); the
+  // platform window waits for EnsureWindow.
   void OpenConsoleWindow();
-  void LoadDisplaySettings();
+  // Makes the platform window of an open console, once, and paints the
+  // whole screen into it. Nothing before the console opens or while it
+  // closes.
+  void EnsureWindow();
   void DrawCells(int32_t row, int32_t first, int32_t end);
   void ScrollDisplay();
   void RepaintWindow();
@@ -74,6 +85,7 @@ class ConsoleWindow {
   void HandleWindowEvent(const Event& event);
 
  private:
+  void LoadDisplaySettings();
   void Present();
   void Paint(const PixelRect& area);
   void DrawRuns(int32_t row, int32_t first, int32_t end);
@@ -82,6 +94,7 @@ class ConsoleWindow {
   bool Drawable() const { return open_ && shown_ && !magnifying_; }
 
   Platform& platform_;
+  Configuration& configuration_;  // where the display settings are read
   TextScreen& screen_;
   WindowKeys& keys_;
   const PendingExit& pendingExit_;
@@ -89,11 +102,11 @@ class ConsoleWindow {
   // From the display settings.
   std::array<uint8_t, 16> colourTable_{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   int32_t magnifyFactor_ = 2;
-  ConfigLookup config_;  // where the display settings are read
   DisplaySettings settings_;
 
   bool open_ = false;
-  bool shown_ = false;     // the platform window exists (drawing goes somewhere)
+  bool windowMade_ = false;  // the platform window was asked for
+  bool shown_ = false;       // it exists (drawing goes somewhere)
   bool detached_ = false;  // after the shut-down step no handler runs any more
   bool closing_ = false;
   bool painting_ = false;  // inside a paint: one Present at its end

@@ -20,6 +20,7 @@ PixelRect ConsoleWindow::CaretBar() const {
 // The caret goes where the cursor is when the reading begins; it is taken
 // down however the reading ends (a key, or the program ending inside it).
 void ConsoleWindow::BeginReading() {
+  EnsureWindow();
   reading_ = true;
   caretShown_ = shown_;
   if (focused_ && caretShown_) {

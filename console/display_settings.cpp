@@ -37,12 +37,16 @@ void ParseColourTable(std::string_view value, std::array<uint8_t, 16>& table) {
   }
 }
 
-// A font size in pixels; empty, non-numeric or non-positive values take the
-// size derived from the work area.
-int32_t FontPixels(std::string_view value, int64_t derived) {
+int32_t ClampFontPixels(int64_t pixels) {
+  return static_cast<int32_t>(std::clamp<int64_t>(pixels, 1, kMaxFontPixels));
+}
+
+// A font size in pixels; empty, non-numeric or non-positive values give 0,
+// the size derived from the work area.
+int32_t FontPixels(std::string_view value) {
   int32_t number = 0;
-  if (ParseWholeNumber(value, number) && number > 0) derived = number;
-  return static_cast<int32_t>(std::clamp<int64_t>(derived, 1, kMaxFontPixels));
+  if (ParseWholeNumber(value, number) && number > 0) return ClampFontPixels(number);
+  return 0;
 }
 
 }  // namespace
@@ -72,8 +76,21 @@ DisplaySettings ParseDisplaySettings(std::string_view fileContents, const PixelR
       workArea);
 }
 
-// Each value is cut as the profile functions' buffer of `capacity` bytes cuts it.
 DisplaySettings ReadDisplaySettings(const ConfigLookup& lookup, const PixelRect& workArea) {
+  DisplaySettings settings = ReadDisplaySettings(lookup);
+  SizeFontToWorkArea(settings, workArea);
+  return settings;
+}
+
+void SizeFontToWorkArea(DisplaySettings& settings, const PixelRect& workArea) {
+  if (settings.charWidth == 0)
+    settings.charWidth = ClampFontPixels(int64_t{workArea.width} * 13 / 1024);
+  if (settings.charHeight == 0)
+    settings.charHeight = ClampFontPixels(int64_t{workArea.height} * 28 / 734);
+}
+
+// Each value is cut as the profile functions' buffer of `capacity` bytes cuts it.
+DisplaySettings ReadDisplaySettings(const ConfigLookup& lookup) {
   auto read = [&lookup](std::string_view section, std::string_view key, std::string_view def,
                         size_t capacity) {
     std::optional<std::string> value = lookup ? lookup(section, key) : std::nullopt;
@@ -97,8 +114,8 @@ DisplaySettings ReadDisplaySettings(const ConfigLookup& lookup, const PixelRect&
   if (s.magnifyFactor == 0) s.magnifyFactor = 2;
 
   s.fontFace = video("FONTE", "Lucida Console");
-  s.charWidth = FontPixels(video("LARGURALETRA", ""), int64_t{workArea.width} * 13 / 1024);
-  s.charHeight = FontPixels(video("ALTURALETRA", ""), int64_t{workArea.height} * 28 / 734);
+  s.charWidth = FontPixels(video("LARGURALETRA", ""));
+  s.charHeight = FontPixels(video("ALTURALETRA", ""));
 
   // Only a non-empty value that does not start with S maximizes.
   const std::string corner = video("CANTOTELA", "SIM");

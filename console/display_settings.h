@@ -23,8 +23,10 @@ struct DisplaySettings {
   int32_t brailleMode = 0;     // [BRAILLE] MODO
   int32_t magnifyFactor = 2;   // AMPLIF
   std::string fontFace = "Lucida Console";  // FONTE
-  int32_t charWidth = 0;   // pixels; LARGURALETRA or from the work area
-  int32_t charHeight = 0;  // pixels; ALTURALETRA or from the work area
+  // Pixels: LARGURALETRA and ALTURALETRA, or 0 until SizeFontToWorkArea
+  // derives them from the display's work area.
+  int32_t charWidth = 0;
+  int32_t charHeight = 0;
 };
 
 // Font sizes beyond this (pixels) are taken as this: a mistyped value must
@@ -36,7 +38,12 @@ using ConfigLookup =
     std::function<std::optional<std::string>(std::string_view section, std::string_view key)>;
 
 // The display settings from the configuration (an empty lookup gives every
-// default).
+// default). A font size the configuration leaves open stays 0: it needs the
+// display's work area, which only the window knows.
+DisplaySettings ReadDisplaySettings(const ConfigLookup& lookup);
+// Gives each font size still 0 its size derived from the work area.
+void SizeFontToWorkArea(DisplaySettings& settings, const PixelRect& workArea);
+// Both at once.
 DisplaySettings ReadDisplaySettings(const ConfigLookup& lookup, const PixelRect& workArea);
 // The same from the contents of one configuration file.
 DisplaySettings ParseDisplaySettings(std::string_view fileContents, const PixelRect& workArea);

@@ -47,6 +47,7 @@ void EventLoop::PumpMessages() {
 }
 
 void EventLoop::WaitMessage() {
+  window_.EnsureWindow();
   keys_.RefreshBraille();
   platform_.WaitEvent();
   PumpMessages();
@@ -55,12 +56,14 @@ void EventLoop::WaitMessage() {
 // Pumps twice, as the program always has: once for the thread's messages and
 // once for the window's, which here are one queue.
 void EventLoop::Pause(uint16_t milliseconds) {
+  window_.EnsureWindow();
   platform_.clock().Sleep(milliseconds);
   PumpMessages();
   PumpMessages();
 }
 
 void EventLoop::WaitMessageFor(uint16_t milliseconds) {
+  window_.EnsureWindow();
   keys_.RefreshBraille();
   platform_.WaitEventFor(milliseconds);
   PumpMessages();

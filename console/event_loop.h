@@ -17,9 +17,15 @@ class PendingExit;
 // The window's side of the loop.
 class WindowEvents {
  public:
-  // A key wait opens the window first, so that the keys have somewhere to
-  // come from.
+  // A key check opens the console first (its settings and buffer; the
+  // platform window waits for EnsureWindow).
   virtual void OpenWindow() = 0;
+  // Every wait first makes the window of an open console, so that it shows
+  // while the program waits and its events have somewhere to come from.
+  // A pump only takes what is queued: a write's key check and the audio
+  // output's, which come before the first sound, leave the window system
+  // alone, so the first sound does not wait for it.
+  virtual void EnsureWindow() = 0;
   // After the shut-down step no handler runs any more.
   virtual bool Detached() const = 0;
   // Painting, resizing, focus, the close request and the magnifier's mouse.

@@ -19,8 +19,9 @@ class PendingExit;
 // What writing asks of the window.
 class ScreenDisplay : public ScreenDamage {
  public:
-  // Writing opens the window first; the opening sets the screen's colours
-  // from the display settings and creates its buffer.
+  // Writing opens the console first; the opening sets the screen's colours
+  // from the display settings and creates its buffer (the platform window
+  // follows at the first wait, and paints what was written).
   virtual void OpenWindow() = 0;
   // Between these the window is brought up to date once, at the end: a
   // scroll's full repaint and every Present wait until then. They nest.

@@ -46,7 +46,7 @@ Application::Application(std::unique_ptr<Platform> platform, Configuration confi
     : platform_(std::move(platform)), configuration_(std::move(configuration)) {
   const Paths& paths = configuration_.paths();
   const EnvironmentSettings& environment = configuration_.environment();
-  console_ = std::make_unique<Console>(*platform_, paths);
+  console_ = std::make_unique<Console>(*platform_, configuration_);
   brailleDisplay_ = CreateBrailleDisplay(*platform_);
   console_->keyboard().SetBrailleDisplay(brailleDisplay_.get());
   waveOut_ = std::make_unique<WaveOut>(*platform_, console_->events());
@@ -61,11 +61,6 @@ Application::Application(std::unique_ptr<Platform> platform, Configuration confi
       *platform_, console_->events(), console_->screen(), console_->keyboard(), console_->window(),
       *waveOut_, *sounds_, voice_->letterRules(), *voice_, *numbers_, random_, configuration_);
   frontEnd_->SetEngine(engines_.get());
-  // The console reads its display settings from the same parsed files when
-  // its window opens.
-  console_->window().SetConfigLookup([this](std::string_view section, std::string_view key) {
-    return configuration_.FindConfigValue(section, key);
-  });
   quiva_ = std::make_unique<quiva::QuivaTts>(
       console_->events(), *platform_, *waveOut_,
       [this](std::string_view section, std::string_view key) {

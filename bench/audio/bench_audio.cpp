@@ -89,7 +89,8 @@ int main() {
   BenchPlatform platform;
   Paths paths;
   paths.systemDir = "/nonexistent";
-  Console console(platform, paths);
+  Configuration configuration(paths);
+  Console console(platform, configuration);
   WaveOut waveOut(platform, console.events());
   SoundImages sounds(platform, console.events(), waveOut, console.screen().out(), console.screen().in());
   const auto oneBuffer = Image(SdlBufferFrames(11025));

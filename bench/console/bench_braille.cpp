@@ -31,7 +31,8 @@ struct WriteSignal {
 int main() {
   zb::HeadlessPlatform platform;
   zb::Paths paths;
-  zb::Console console(platform, paths);
+  zb::Configuration configuration(paths);
+  zb::Console console(platform, configuration);
   zb::BrlapiDisplay display([&platform](const zb::Event& event) { platform.PostEvent(event); });
   WriteSignal signal;
   display.SetOnWritten([&signal] {

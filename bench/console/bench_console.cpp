@@ -122,7 +122,8 @@ void BenchWriteText() {
   NullPlatform platform;
   zb::Paths paths;
   paths.systemDir = "/nonexistent";
-  zb::Console console(platform, paths);
+  zb::Configuration configuration(paths);
+  zb::Console console(platform, configuration);
   constexpr int kConsoleRounds = 20;
   start = Clock::now();
   for (int round = 0; round < kConsoleRounds; ++round) console.screen().WriteText(text);
@@ -147,7 +148,8 @@ void BenchRepaint() {
   }
   zb::Paths paths;
   paths.systemDir = "/nonexistent";
-  zb::Console console(*platform, paths);
+  zb::Configuration configuration(paths);
+  zb::Console console(*platform, configuration);
   // A full screen of text in two layouts: one colour per row, and a
   // different colour every cell (2000 runs, the worst case).
   const std::string line = SampleText(100).substr(0, 80);

@@ -136,7 +136,7 @@ constexpr Key kKeys[] = {
 struct SpeechStack {
   SpeechStack(Platform& platform, const Paths& paths)
       : configuration(paths),
-        console(platform, paths),
+        console(platform, configuration),
         waveOut(platform, console.events()),
         sounds(platform, console.events(), waveOut, console.screen().out(), console.screen().in()),
         voice(sounds, random, paths),

@@ -119,7 +119,8 @@ Gaps FindGaps(const std::vector<int16_t>& recording) {
 // heard of it.
 void Measure(const char* backend, Platform& platform, const Paths& paths,
              const std::vector<uint8_t>& speech, SinkMonitor& monitor) {
-  Console console(platform, paths);
+  Configuration configuration(paths);
+  Console console(platform, configuration);
   WaveOut waveOut(platform, console.events());
   monitor.StartRecording();
   const auto start = std::chrono::steady_clock::now();

@@ -46,7 +46,7 @@ struct SpeechStack {
   std::string folder = MakeFolder();
   Paths paths;
   Configuration configuration{paths};
-  Console console{platform, paths};
+  Console console{platform, configuration};
   WaveOut waveOut{platform, console.events()};
   SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
   RandomGenerator random;

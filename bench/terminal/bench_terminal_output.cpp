@@ -58,7 +58,8 @@ int main() {
   for (zb::ColourMode mode : {zb::ColourMode::Ansi16, zb::ColourMode::Xterm256}) {
     options.colours = mode;
     zb::TerminalPlatform platform(options);
-    zb::Console console(platform, EmptyPaths(folder));
+    zb::Configuration configuration(EmptyPaths(folder));
+    zb::Console console(platform, configuration);
     std::printf("== %s colours\n", mode == zb::ColourMode::Ansi16 ? "16" : "256");
     // Distinct lines, so that a scrolled screen really differs from the last.
     auto line = [](int i) {

@@ -150,7 +150,10 @@ struct HeadlessPlatform::Impl {
 HeadlessPlatform::HeadlessPlatform() : impl_(std::make_unique<Impl>(*this)) {}
 HeadlessPlatform::~HeadlessPlatform() = default;
 
-Window& HeadlessPlatform::window() { return impl_->window; }
+Window& HeadlessPlatform::window() {
+  ++impl_->window.state.uses;
+  return impl_->window;
+}
 AudioDevice& HeadlessPlatform::audio() { return impl_->audio; }
 Clipboard& HeadlessPlatform::clipboard() { return impl_->clipboard; }
 Clock& HeadlessPlatform::clock() { return impl_->clock; }

@@ -20,6 +20,7 @@ struct DrawnRun {
 
 // What the console did to the window besides drawing runs.
 struct HeadlessWindowState {
+  int uses = 0;  // calls of Platform::window(), whatever was asked of it
   bool open = false;
   int creates = 0;
   WindowRequest request;      // as given to the last Create

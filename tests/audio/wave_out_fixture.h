@@ -42,7 +42,8 @@ class WaveOutTest : public ::testing::Test {
   TempFolder folder;
   HeadlessPlatform platform;
   Paths paths = PathsIn(folder.path().string());
-  Console console{platform, paths};
+  Configuration configuration{paths};
+  Console console{platform, configuration};
   WaveOut waveOut{platform, console.events()};
 };
 

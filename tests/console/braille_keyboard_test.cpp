@@ -25,11 +25,10 @@ struct BrailleRig {
   BrailleRig() { console.keyboard().SetBrailleKeys(&braille); }
   ~BrailleRig() { console.keyboard().SetBrailleKeys(nullptr); }
 
+  // Writes ZEMBRA.INI into the system folder; call before the console opens.
   void Configure(const std::string& ini) {
-    console.window().SetConfigLookup(
-        [file = IniFile(ini)](std::string_view section, std::string_view key) {
-          return file.Find(section, key);
-        });
+    std::ofstream(folder.path() / "ZEMBRA.INI", std::ios::binary) << ini;
+    configuration.Reload();
   }
 
   std::vector<int> DrainKeys() {
@@ -65,7 +64,8 @@ struct BrailleRig {
 
   test::TempFolder folder;
   PlatformType platform;
-  Console console{platform, FolderPaths(folder.path())};
+  Configuration configuration{FolderPaths(folder.path())};
+  Console console{platform, configuration};
   BrailleKeyboard braille{platform, console.keyboard(), console};
 };
 
@@ -209,12 +209,37 @@ TEST(BrailleMode, QuickPressesAreEachCountedAndAnnounced) {
   for (size_t i = 0; i < tones.size(); ++i) EXPECT_NEAR(tones[i], expected[i], expected[i] / 20) << i;
 }
 
-TEST(BrailleMode, ConfiguredModeIsAnnouncedWhenTheWindowOpens) {
+// The first write opens the console with the configured mode, before its
+// text lands. The first tone sounds before the window exists: the tone's
+// pause is the first wait, which makes the window.
+TEST(BrailleMode, ConfiguredModeIsAnnouncedWhenTheConsoleOpens) {
   BrailleRig<> rig;
   rig.Configure("[BRAILLE]\nMODO=2\n");
-  rig.console.window().OpenConsoleWindow();
+  std::vector<int> windowsAtTone;
+  rig.braille.SetListeners(
+      [&](uint16_t) { windowsAtTone.push_back(rig.platform.windowState().creates); }, nullptr);
+  rig.console.screen().WriteText("x");
   EXPECT_EQ(rig.console.keyboard().brailleMode(), 2);
   EXPECT_EQ(ToneFrequencies(rig.platform).size(), 4u);
+  EXPECT_EQ(windowsAtTone, (std::vector<int>{0, 1}));
+  ASSERT_FALSE(rig.platform.drawnRuns().empty());
+  EXPECT_EQ(rig.platform.drawnRuns().back().text, "x");  // drawn into the window the tones made
+}
+
+// A refused mode is explained when the console opens, as before any text.
+TEST(BrailleMode, ConfiguredModeRefusedWhenTheConsoleOpens) {
+  struct NoReleases : HeadlessPlatform {
+    bool ReportsKeyReleases() const override { return false; }
+  };
+  BrailleRig<NoReleases> rig;
+  rig.Configure("[BRAILLE]\nMODO=1\n");
+  std::string screenWhenSaid = "unsaid";
+  rig.braille.SetRefusalExplainer(
+      [&](std::string_view) { screenWhenSaid = std::string(1, rig.console.screen().ScreenCharAt(1, 1)); });
+  rig.console.screen().WriteText("x");
+  EXPECT_EQ(screenWhenSaid, " ");
+  EXPECT_EQ(rig.console.keyboard().brailleMode(), 0);
+  EXPECT_EQ(rig.console.screen().ScreenCharAt(1, 1), 'x');
 }
 
 // A backend that cannot report key releases refuses the mode and says why.

@@ -75,15 +75,10 @@ int main(int argc, char** argv) {
   const std::optional<zb::Layout> layout = zb::LayoutForMain("console_demo", false, false);
   if (!layout) return zb::kMissingFilesExitCode;
   const zb::Paths paths = zb::Paths::FromEnvironment(*layout);
-  zb::Console console(*platform, paths);
-  // The display settings of the system folder's ZEMBRA.INI, as the program
-  // hands them to its console.
-  const zb::IniFile config(
-      zb::ReadWholeFile(zb::JoinPath(paths.systemDir, "ZEMBRA.INI"), zb::kMaxConfigFileBytes)
-          .value_or(""));
-  console.window().SetConfigLookup([&config](std::string_view section, std::string_view key) {
-    return config.Find(section, key);
-  });
+  // The display settings of the program's configuration files, as the
+  // program hands them to its console.
+  zb::Configuration configuration(paths);
+  zb::Console console(*platform, configuration);
   int code = 0;
   try {
     ShowColours(console);

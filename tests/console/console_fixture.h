@@ -7,7 +7,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/ini_file.h"
 #include "platform/headless/headless.h"
 #include "platform/text_encoding.h"
 #include "tests/support/temp_folder.h"
@@ -27,13 +26,13 @@ class ConsoleTest : public ::testing::Test {
 
   // Writes ZEMBRA.INI into the system folder; call before the console opens.
   void Configure(const std::string& ini) {
-    console.window().SetConfigLookup(
-        [file = IniFile(ini)](std::string_view section, std::string_view key) {
-          return file.Find(section, key);
-        });
+    std::ofstream(folder.path() / "ZEMBRA.INI", std::ios::binary) << ini;
+    configuration.Reload();
   }
 
   void Write(std::string_view cp1252) { console.screen().WriteText(cp1252); }
+  // An open console makes its window at the first wait.
+  void ShowWindow() { console.WaitMessageFor(0); }
 
   // Row (1-based) as text, trailing blanks removed.
   std::string Row(int32_t row) const {
@@ -53,7 +52,8 @@ class ConsoleTest : public ::testing::Test {
   test::TempFolder folder;
   HeadlessPlatform platform;
   Paths paths = MakePaths(folder.path().string());
-  Console console{platform, paths};
+  Configuration configuration{paths};
+  Console console{platform, configuration};
 };
 
 }  // namespace zb::testing

@@ -128,6 +128,7 @@ TEST_F(ConsoleTest, OpeningReadsTheConfiguredDisplaySettings) {
       "[VIDEO]\nCORLETRA=14\nCORFUNDO=1\nCANTOTELA=NAO\nLARGURALETRA=10\nALTURALETRA=20\n"
       "FONTE=Mono\nAMPLIF=3\nTABCORES=0,4\n[BRAILLE]\nMODO=1\n");
   Write("x");
+  ShowWindow();
   EXPECT_EQ(console.screen().textAttr(), 0x1E);
   EXPECT_EQ(console.screen().ScreenAttrAt(25, 80), 0x1E);  // the buffers are blanked in it
   EXPECT_EQ(console.window().magnifyFactor(), 3);
@@ -146,6 +147,7 @@ TEST_F(ConsoleTest, OpeningReadsTheConfiguredDisplaySettings) {
 TEST_F(ConsoleTest, WithoutConfigurationTheFontComesFromTheWorkArea) {
   platform.windowState().workArea = PixelRect{0, 0, 1920, 1040};
   Write("x");
+  ShowWindow();
   EXPECT_EQ(platform.windowState().request.charWidth, 1920 * 13 / 1024);
   EXPECT_EQ(platform.windowState().request.charHeight, 1040 * 28 / 734);
   EXPECT_FALSE(platform.windowState().request.maximized);

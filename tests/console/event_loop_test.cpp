@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ namespace {
 
 struct Recorder : WindowEvents, KeyEvents, WaveDoneListener, MessageListener {
   void OpenWindow() override { log.push_back("open"); }
+  void EnsureWindow() override {
+    if (whenWindowMade) whenWindowMade();
+  }
   bool Detached() const override { return detached; }
   void HandleWindowEvent(const Event&) override { log.push_back("window"); }
   void HandleKeyEvent(const Event&) override {
@@ -30,6 +35,7 @@ struct Recorder : WindowEvents, KeyEvents, WaveDoneListener, MessageListener {
   void MessageArrived() override { log.push_back("message"); }
 
   std::vector<std::string> log;
+  std::function<void()> whenWindowMade;
   bool detached = false;
   int queued = 0;
   int refreshes = 0;
@@ -122,6 +128,56 @@ TEST_F(EventLoopTest, KeyWaitingOpensTheWindowThenAsksTheKeyboard) {
   Post(EventType::Char);
   EXPECT_TRUE(loop.KeyWaiting());
   EXPECT_EQ(recorder.log, (std::vector<std::string>{"open", "open", "keys"}));
+}
+
+// The window of an open console is made before any wait and before the
+// events after it are handed on: it shows while the program waits, and its
+// events have somewhere to come from. A pump only takes what is queued.
+TEST_F(EventLoopTest, EveryWaitMakesTheWindowFirst) {
+  struct Moment {
+    uint64_t clock;
+    size_t scriptSteps;
+    bool exposed;
+    bool operator==(const Moment&) const = default;
+  };
+  auto now = [this] {
+    const std::vector<std::string>& log = recorder.log;
+    return Moment{platform.clock().Milliseconds(), platform.ScriptStepsLeft(),
+                  std::find(log.begin(), log.end(), "window") != log.end()};
+  };
+  struct Case {
+    const char* name;
+    std::function<void(EventLoop&)> wait;
+    bool makesWindow;
+  };
+  const Case cases[] = {
+      {"PumpMessages", [](EventLoop& l) { l.PumpMessages(); }, false},
+      {"KeyWaiting", [](EventLoop& l) { l.KeyWaiting(); }, false},
+      {"WaitMessage", [](EventLoop& l) { l.WaitMessage(); }, true},
+      {"WaitMessageFor", [](EventLoop& l) { l.WaitMessageFor(50); }, true},
+      {"Pause", [](EventLoop& l) { l.Pause(50); }, true},
+  };
+  for (const Case& c : cases) {
+    recorder.log.clear();
+    Post(EventType::Expose);
+    Event scripted;
+    scripted.type = EventType::Message;
+    platform.ScriptEvent(scripted);  // only WaitMessage takes it
+    std::vector<Moment> made;
+    recorder.whenWindowMade = [&] { made.push_back(now()); };
+    const Moment before = now();
+    c.wait(loop);
+    const Moment after = now();
+    recorder.whenWindowMade = nullptr;
+    if (platform.ScriptStepsLeft() > 0) loop.WaitMessage();  // leaves the script empty
+    EXPECT_NE(after, before) << c.name << ": the call neither waited nor took an event";
+    if (!c.makesWindow) {
+      EXPECT_TRUE(made.empty()) << c.name;
+      continue;
+    }
+    ASSERT_FALSE(made.empty()) << c.name;
+    EXPECT_EQ(made.front(), before) << c.name;
+  }
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ TEST_F(KeyboardTest, ReadTextLine) {
   };
   for (const LineCase& c : cases) {
     HeadlessPlatform local;
-    Console lineConsole(local, paths);
+    Console lineConsole(local, configuration);
     local.ScriptText(c.typed + "\r");
     char buffer[200];
     std::fill(std::begin(buffer), std::end(buffer), '#');

@@ -76,7 +76,8 @@ TEST_F(ConsoleTest, WrapOnLastRowScrolls) {
 }
 
 TEST_F(ConsoleTest, WritingDrawsOneRunPerRowTouched) {
-  Write("x");  // opens the window
+  Write("x");
+  ShowWindow();
   platform.ClearDrawn();
   Write("hello");
   ASSERT_EQ(platform.drawnRuns().size(), 1u);

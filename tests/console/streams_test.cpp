@@ -45,6 +45,7 @@ TEST_F(ConsoleTest, ClosingDuringAnOutputFlushDoesNotReopenTheWindow) {
   Event close;
   close.type = EventType::CloseRequest;
   console.screen().out() << "a";
+  ShowWindow();
   platform.PostEvent(close);
   console.screen().out() << "b";
   console.screen().out() << "c";

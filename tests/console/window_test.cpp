@@ -4,6 +4,8 @@
 #include "console_fixture.h"
 #include "platform/program_exit.h"
 
+#include <functional>
+
 namespace zb::testing {
 namespace {
 
@@ -29,21 +31,89 @@ Event Mouse(EventType type, int32_t x, int32_t y) {
   return event;
 }
 
-TEST_F(ConsoleTest, OpeningShowsTheWholeScreenOnce) {
-  Write("");
+// Writing opens the console but leaves the window system alone, so that the
+// first words can reach the sound device first. The first wait makes the
+// window, and its first paint shows everything written until then.
+TEST_F(ConsoleTest, TheWindowIsMadeAtTheFirstWaitAndShowsWhatWasWritten) {
+  Configure("[VIDEO]\nLENTO=S\n");  // pixel scroll asks the window before scrolling
+  console.screen().MoveCursor(1, 20);
+  Write("Valdorim\a\r\n");
+  console.screen().SetTextColour(14);
+  console.screen().SetBackColour(1);
+  Write("ano 1");
+  console.screen().ClearToLineEnd();  // the rest of the row in blue too
+  console.screen().SetTextColour(15);
+  console.screen().SetBackColour(0);
+  console.screen().MoveCursor(1, 25);
+  Write("\r\n\r\n");  // two scrolls
   EXPECT_TRUE(console.window().IsOpen());
+  EXPECT_EQ(Row(18), "Valdorim");
+  EXPECT_EQ(Row(19), "ano 1");
+  // Pumps only take what is queued.
+  console.PumpMessages();
+  EXPECT_FALSE(console.KeyWaiting());
+  EXPECT_EQ(platform.windowState().uses, 0);  // not even its work area was asked for
+  EXPECT_EQ(platform.headlessAudio().beeps(), 1);
+
+  ShowWindow();
   EXPECT_EQ(platform.windowState().creates, 1);
+  EXPECT_EQ(platform.windowState().scrolls, 0);
+  EXPECT_EQ(platform.windowState().presents, 1);
   EXPECT_EQ(platform.title(), "/opt/valdorim/bin/valdorim");
-  EXPECT_EQ(platform.drawnRuns().size(), 25u);  // one blank run per row
+  const std::vector<DrawnRun> firstPaint = platform.drawnRuns();
+  ASSERT_EQ(firstPaint.size(), 25u);  // one run per row
+  EXPECT_EQ(firstPaint[17].text.substr(0, 9), "Valdorim ");
+  EXPECT_EQ(firstPaint[18].text, "ano 1" + std::string(75, ' '));
+  EXPECT_EQ(firstPaint[18].fg, (Rgb{255, 255, 0}));
+  EXPECT_EQ(firstPaint[18].bg, (Rgb{0, 0, 255}));
+  // The first paint is the screen as written, as a later repaint draws it.
+  platform.ClearDrawn();
+  console.window().RepaintWindow();
+  ASSERT_EQ(platform.drawnRuns().size(), firstPaint.size());
+  for (size_t i = 0; i < firstPaint.size(); ++i) {
+    EXPECT_EQ(platform.drawnRuns()[i].text, firstPaint[i].text) << i;
+    EXPECT_EQ(platform.drawnRuns()[i].fg, firstPaint[i].fg) << i;
+  }
+
+  ShowWindow();
   Write("more");
   EXPECT_EQ(platform.windowState().creates, 1);
+}
+
+// What needs the window itself makes it without waiting for a pump; before
+// the console opens, nothing does.
+TEST_F(ConsoleTest, WhatNeedsTheWindowMakesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(Console&)> use;
+  };
+  const Case cases[] = {
+      {"caret", [](Console& c) { c.window().BeginReading(); }},
+      {"copy", [](Console& c) { c.window().CopyToClipboard("a"); }},
+      {"paste", [](Console& c) { c.window().PasteFromClipboard(10); }},
+      {"shut-down title", [](Console& c) { c.window().ShutDownStep(); }},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform local;
+    Console unopened(local, configuration);
+    c.use(unopened);
+    EXPECT_EQ(local.windowState().creates, 0) << c.name;
+
+    Console opened(local, configuration);
+    opened.screen().WriteText("x");
+    c.use(opened);
+    EXPECT_EQ(local.windowState().creates, 1) << c.name;
+    EXPECT_EQ(local.drawnRuns().front().text.substr(0, 2), "x ") << c.name;
+  }
 }
 
 TEST_F(ConsoleTest, TheTitleIsCutTo79Bytes) {
   paths.programPath = "/" + std::string(100, 'p');
   HeadlessPlatform local;
-  Console longTitle(local, paths);
+  Configuration longConfiguration(paths);
+  Console longTitle(local, longConfiguration);
   longTitle.screen().WriteText("x");
+  longTitle.WaitMessageFor(0);
   EXPECT_EQ(local.title(), paths.programPath.substr(0, 79));
 }
 
@@ -53,6 +123,7 @@ TEST_F(ConsoleTest, PaintingDrawsOneRunPerAttribute) {
   console.screen().SetTextColour(4);  // shows as palette 14 (yellow)
   console.screen().SetBackColour(1);
   Write("cd");
+  ShowWindow();
   platform.ClearDrawn();
   console.window().RepaintWindow();
   ASSERT_EQ(platform.drawnRuns().size(), 3u + 24u);
@@ -72,6 +143,7 @@ TEST_F(ConsoleTest, PaintingDrawsOneRunPerAttribute) {
 
 TEST_F(ConsoleTest, ExposeRepaintsOnlyTheCellsInTheRectangle) {
   Write("abcdef\r\nghijkl");
+  ShowWindow();
   struct Case {
     Event expose;
     std::vector<std::tuple<int32_t, int32_t, std::string>> runs;  // column, row, text
@@ -98,6 +170,7 @@ TEST_F(ConsoleTest, ExposeRepaintsOnlyTheCellsInTheRectangle) {
 TEST_F(ConsoleTest, ScrollRepaintsTheWholeWindowWithoutPixelScroll) {
   console.screen().MoveCursor(1, 25);
   Write("x");
+  ShowWindow();
   platform.ClearDrawn();
   Write("\n");
   EXPECT_EQ(platform.windowState().scrolls, 0);
@@ -107,6 +180,7 @@ TEST_F(ConsoleTest, ScrollRepaintsTheWholeWindowWithoutPixelScroll) {
 TEST_F(ConsoleTest, AWriteThatScrollsManyTimesRepaintsAndPresentsOnce) {
   console.screen().MoveCursor(1, 25);
   Write("x");
+  ShowWindow();
   platform.ClearDrawn();
   const int presents = platform.windowState().presents;
   Write("a\r\nb\r\nc\r\nd");
@@ -122,6 +196,7 @@ TEST_F(ConsoleTest, PixelScrollMovesPixelsWhenTheWindowAllows) {
   Configure("[VIDEO]\nLENTO=S\n");
   console.screen().MoveCursor(1, 25);
   Write("x");
+  ShowWindow();
   platform.ClearDrawn();
   Write("\n");
   EXPECT_EQ(platform.windowState().scrolls, 1);
@@ -136,6 +211,7 @@ TEST_F(ConsoleTest, PixelScrollMovesPixelsWhenTheWindowAllows) {
 TEST_F(ConsoleTest, MagnifierFollowsTheMouse) {
   Configure("[VIDEO]\nAMPLIF=2\n");
   Write("x");
+  ShowWindow();
   const int32_t width = 80 * kCellWidth, height = 25 * kCellHeight;
   platform.PostEvent(Mouse(EventType::RightButtonDown, 100, 70));
   console.PumpMessages();
@@ -167,11 +243,10 @@ TEST_F(ConsoleTest, MagnifierFollowsTheMouse) {
 TEST_F(ConsoleTest, MagnifyFactorThreeAndOne) {
   for (const char* amplif : {"3", "12"}) {
     HeadlessPlatform local;
-    Console magnified(local, paths);
-    magnified.window().SetConfigLookup([amplif](std::string_view section, std::string_view key) {
-      return IniFile(std::string("[VIDEO]\nAMPLIF=") + amplif + "\n").Find(section, key);
-    });
+    Configure(std::string("[VIDEO]\nAMPLIF=") + amplif + "\n");
+    Console magnified(local, configuration);
     magnified.screen().WriteText("x");
+    magnified.WaitMessageFor(0);
     local.PostEvent(Mouse(EventType::RightButtonDown, 300, 90));
     magnified.PumpMessages();
     const PixelRect source = local.windowState().magnifiedSource;

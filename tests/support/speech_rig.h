@@ -44,7 +44,7 @@ struct SpeechModules {
   SpeechData data;
   PlatformType platform;
   Configuration configuration{data.paths};
-  Console console{platform, data.paths};
+  Console console{platform, configuration};
   WaveOut waveOut{platform, console.events()};
   SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
   RandomGenerator random;

@@ -172,7 +172,7 @@ int Run(int argc, char** argv) {
     return 1;
   }
   std::unique_ptr<Platform> platform = ToolPlatform(options->mode, layout->windowModule);
-  Console console(*platform, paths);
+  Console console(*platform, configuration);
   WaveOut waveOut(*platform, console.events());
   QuivaTts tts(console.events(), *platform, waveOut, config, paths.systemDir, paths.dataRoot,
                SystemMbrolaLoader(layout->mbrolaLibraryFolder, configuration.environment().mbrolaHost,

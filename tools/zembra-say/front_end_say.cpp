@@ -34,7 +34,7 @@ std::unique_ptr<Platform> MakePlatform(const SayRequest& request, OfflinePlatfor
 struct FrontEndRig {
   FrontEndRig(Platform& platform, Configuration& configuration)
       : configuration(configuration),
-        console(platform, configuration.paths()),
+        console(platform, configuration),
         waveOut(platform, console.events()),
         sounds(platform, console.events(), waveOut, console.screen().out(), console.screen().in()),
         voice(sounds, random, configuration.paths()),
