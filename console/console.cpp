@@ -68,12 +68,4 @@ Keyboard& Console::keyboard() { return parts_->keyboard; }
 EventLoop& Console::events() { return parts_->events; }
 Platform& Console::platform() { return parts_->platform; }
 
-bool Console::KeyWaiting() { return parts_->events.KeyWaiting(); }
-void Console::PumpMessages() { parts_->events.PumpMessages(); }
-void Console::WaitMessage() { parts_->events.WaitMessage(); }
-void Console::Pause(uint16_t milliseconds) { parts_->events.Pause(milliseconds); }
-void Console::WaitMessageFor(uint16_t milliseconds) {
-  parts_->events.WaitMessageFor(milliseconds);
-}
-
 }  // namespace zb

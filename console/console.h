@@ -3,7 +3,7 @@
 // connects its four parts: the text screen (buffer and text device), the
 // window (painting and display settings), keyboard input (key queue and
 // braille) and the event loop. Callers use the part they need; what only
-// waits and pumps takes the event loop as an EventPump.
+// waits and pumps takes the event loop (events()) as an EventPump.
 #include <cstdint>
 #include <memory>
 
@@ -16,7 +16,7 @@
 
 namespace zb {
 
-class Console final : public EventPump {
+class Console final {
  public:
   // The display settings come from `configuration` when the console opens;
   // the window's title is its program path.
@@ -32,13 +32,6 @@ class Console final : public EventPump {
   Keyboard& keyboard();
   EventLoop& events();
   Platform& platform();
-
-  // The event loop's waits, for what still takes a Console to wait on.
-  bool KeyWaiting() override;
-  void PumpMessages() override;
-  void WaitMessage() override;
-  void Pause(uint16_t milliseconds) override;
-  void WaitMessageFor(uint16_t milliseconds) override;
 
  private:
   struct Parts;

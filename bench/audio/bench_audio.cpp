@@ -76,7 +76,7 @@ double KeyToSilence(BenchPlatform& platform, Console& console, SoundImages& soun
   sounds.PlayWaveAndWait(longImage.data(), longImage.size());
   const auto silentAt = Clock::now();
   presser.join();
-  while (console.KeyWaiting()) console.keyboard().ReadKeyCode();
+  while (console.events().KeyWaiting()) console.keyboard().ReadKeyCode();
   return Milliseconds(silentAt - keyAt);
 }
 
@@ -102,7 +102,7 @@ int main() {
     cold.Add(StartLatency(platform, waveOut, oneBuffer));
     // Next image while the device is open in the same format.
     warm.Add(StartLatency(platform, waveOut, oneBuffer));
-    while (waveOut.SoundPlaying()) console.WaitMessage();
+    while (waveOut.SoundPlaying()) console.events().WaitMessage();
   }
   for (int i = 0; i < kRounds; ++i) stop.Add(KeyToSilence(platform, console, sounds, longImage));
 

@@ -46,7 +46,7 @@ int main() {
   for (int i = 0; i < 100 && display.Poll() == 0; ++i) {
     if (i % 10 == 0) display.Connect();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    console.PumpMessages();
+    console.events().PumpMessages();
   }
   if (display.Poll() == 0) {
     std::printf("braille display: no BrlAPI server (BRLAPI_HOST); skipped\n");
@@ -58,7 +58,7 @@ int main() {
   // running, so the measure starts after 3 s. 10 ms between changes, as a
   // player's keys come.
   std::this_thread::sleep_for(std::chrono::seconds(3));
-  console.PumpMessages();
+  console.events().PumpMessages();
   constexpr int kWarmUp = 20;
   std::vector<double> samples;
   for (int i = 0; i < kWarmUp + 300; ++i) {
@@ -70,7 +70,7 @@ int main() {
     }
     const auto start = Clock::now();
     console.screen().WriteText("\r\nlinha " + std::to_string(i));
-    console.PumpMessages();
+    console.events().PumpMessages();
     std::unique_lock lock(signal.mutex);
     if (!signal.written.wait_for(lock, std::chrono::seconds(2), [&] { return signal.count > before; }))
       continue;

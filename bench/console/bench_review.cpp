@@ -153,7 +153,7 @@ struct ReviewStack {
   bench::SpeechStack stack;
   Console& console = stack.console;
   FrontEndReviewSpeech speech{stack.frontEnd, stack.sounds};
-  ScreenReviewMode review{console.screen(), console.keyboard(), console.window(), console, speech};
+  ScreenReviewMode review{console.screen(), console.keyboard(), console.window(), console.events(), speech};
 };
 
 void KeyToFirstSound(const char* name, uint32_t key, int rounds) {

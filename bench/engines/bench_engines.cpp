@@ -82,7 +82,7 @@ std::string EngineIni(int32_t kind) {
 struct QuivaRig {
   explicit QuivaRig(std::string_view ini = "") : rig(ini) { rig.engines.SetQuivaEngine(&tts); }
   EngineRig rig;
-  quiva::QuivaTts tts{rig.console,
+  quiva::QuivaTts tts{rig.console.events(),
                       rig.platform,
                       rig.waveOut,
                       [](std::string_view, std::string_view) { return std::string(); },
@@ -99,7 +99,7 @@ bool WaitForPieces(EngineRig& rig, size_t count, milliseconds limit) {
   const auto deadline = Clock::now() + limit;
   while (rig.platform.headlessAudio().pieces().size() < count) {
     if (Clock::now() > deadline) return false;
-    rig.console.PumpMessages();
+    rig.console.events().PumpMessages();
     std::this_thread::sleep_for(milliseconds(1));
   }
   return true;
@@ -145,7 +145,7 @@ void KeyToSilenceOurAudio(int32_t kind) {
       std::printf("kind %d: no speech arrived\n", kind);
       return;
     }
-    rig.console.Pause(static_cast<uint16_t>(20 + run * 7));  // keys at various moments
+    rig.console.events().Pause(static_cast<uint16_t>(20 + run * 7));  // keys at various moments
     const size_t queuedAtKey = audio.pieces().size();
     rig.platform.InjectText("a");
     const auto key = Clock::now();
@@ -155,7 +155,7 @@ void KeyToSilenceOurAudio(int32_t kind) {
     const bool busy = rig.sounds.SpeechBusy();
     stop.push_back(Ms(Clock::now() - key));
     audio.HoldSlots(false);
-    rig.console.Pause(100);
+    rig.console.events().Pause(100);
     if (busy || audio.pieces().size() != queuedAtKey) ++late;
     rig.frontEnd.ShutDownSpeech();
   }
@@ -312,7 +312,7 @@ void FailingLibraryToBuiltInVoice(const char* mode) {
   std::vector<double> took;
   for (int run = 0; run < kRuns / 4; ++run) {
     EngineRig rig(ini);
-    quiva::QuivaTts tts{rig.console,
+    quiva::QuivaTts tts{rig.console.events(),
                         rig.platform,
                         rig.waveOut,
                         [&rig](std::string_view section, std::string_view key) {

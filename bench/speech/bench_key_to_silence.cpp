@@ -151,12 +151,12 @@ struct SpeechStack {
   int DrainKeys() {
     int read = 0;
     for (int i = 0; i < 30; ++i) {
-      while (console.KeyWaiting()) {
+      while (console.events().KeyWaiting()) {
         console.keyboard().ReadKeyCode();
         ++read;
       }
       if (read > 0 && i >= 10) break;
-      console.Pause(10);
+      console.events().Pause(10);
     }
     return read;
   }
@@ -359,11 +359,11 @@ void WindowBackend(const Paths& paths, SinkMonitor* monitor, std::mt19937& rando
     return;
   }
   SpeechStack stack(*platform, paths);
-  stack.console.KeyWaiting();  // opens the window
+  stack.console.events().KeyWaiting();  // opens the window
   platform->WaitEventFor(0);   // the window is made (and shown) at the first wait
   XKeyboard keyboard;
   const bool viaX = std::getenv("DISPLAY") != nullptr && keyboard.Ready() &&
-                    (stack.console.Pause(200), keyboard.FocusTopWindow());
+                    (stack.console.events().Pause(200), keyboard.FocusTopWindow());
   if (!viaX) std::printf("window: no X server with XTest; keys go straight into SDL's queue\n");
   const char* backend = viaX ? "window(X)" : "window(SDL queue)";
   auto send = [&](const Key& key) {

@@ -126,7 +126,7 @@ void Measure(const char* backend, Platform& platform, const Paths& paths,
   const auto start = std::chrono::steady_clock::now();
   try {
     waveOut.PlayPcm(speech.data(), speech.size(), kVoiceRate, 8, 1);
-    while (waveOut.SoundPlaying()) console.WaitMessageFor(20);
+    while (waveOut.SoundPlaying()) console.events().WaitMessageFor(20);
   } catch (const ProgramExit& exit) {
     std::printf("%s: the backend ended the program (code %d) while it played\n", backend,
                 exit.code);

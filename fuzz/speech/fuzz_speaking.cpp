@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // editor returns at the first Enter: the key presses scripted after it are
   // dropped too, or they would be typed by the next input and the script
   // would grow from input to input.
-  while (rig.console.KeyWaiting()) rig.console.keyboard().ReadKeyCode();
+  while (rig.console.events().KeyWaiting()) rig.console.keyboard().ReadKeyCode();
   for (zb::Event event; rig.platform.ScriptStepsLeft() > 0;) {
     rig.platform.WaitEvent();
     while (rig.platform.PollEvent(event)) {

@@ -158,7 +158,7 @@ TEST_F(SoundImagesTest, FirstSoundWaitsForSilenceLaterOnesQueueBehind) {
 TEST_F(SoundImagesTest, ReturnOfAnUnknownSlotShowsTheErrorAndWaitsForEnter) {
   platform.ScriptKey(vk::Return);
   platform.PostEvent(WaveDoneEvent(9));
-  console.PumpMessages();
+  console.events().PumpMessages();
   EXPECT_EQ(platform.ScriptStepsLeft(), 0u);
   std::string row;
   for (int32_t column = 1; column <= 35; ++column)

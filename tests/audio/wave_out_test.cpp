@@ -89,7 +89,7 @@ TEST_F(PlayWaveFileTest, KeyAlreadyWaitingPlaysNothing) {
   EXPECT_EQ(waveOut.PlayWaveFile(folder.Write("a.wav", BuildWave(layout))), 0);
   EXPECT_EQ(waveOut.PlayWaveFile(folder.File("nada.wav")), 0) << "not even opened";
   EXPECT_EQ(device().opens(), 0);
-  EXPECT_TRUE(console.KeyWaiting());
+  EXPECT_TRUE(console.events().KeyWaiting());
 }
 
 TEST_F(PlayWaveFileTest, KeyDuringPlaybackStopsAtTheNextCheck) {
@@ -105,7 +105,7 @@ TEST_F(PlayWaveFileTest, KeyDuringPlaybackStopsAtTheNextCheck) {
   EXPECT_FALSE(waveOut.deviceOpen());
   EXPECT_EQ(waveOut.queued(), 0);
   EXPECT_FALSE(waveOut.SoundPlaying());
-  EXPECT_TRUE(console.KeyWaiting()) << "the key stays for its reader";
+  EXPECT_TRUE(console.events().KeyWaiting()) << "the key stays for its reader";
 }
 
 TEST_F(PlayWaveFileTest, DeviceErrorsAreReturned) {

@@ -33,7 +33,7 @@ struct BrailleRig {
 
   std::vector<int> DrainKeys() {
     std::vector<int> codes;
-    while (console.KeyWaiting()) codes.push_back(console.keyboard().ReadKeyCode());
+    while (console.events().KeyWaiting()) codes.push_back(console.keyboard().ReadKeyCode());
     return codes;
   }
 
@@ -55,7 +55,7 @@ struct BrailleRig {
       event.key = key;
       // The modifiers travel with the key event through the queue.
       platform.InjectKeyEvent(event, Modifiers{.ctrl = ctrl});
-      console.PumpMessages();
+      console.events().PumpMessages();
     }
     std::string typed;
     for (int code : DrainKeys()) typed += static_cast<char>(code);
@@ -66,7 +66,7 @@ struct BrailleRig {
   PlatformType platform;
   Configuration configuration{FolderPaths(folder.path())};
   Console console{platform, configuration};
-  BrailleKeyboard braille{platform, console.keyboard(), console};
+  BrailleKeyboard braille{platform, console.keyboard(), console.events()};
 };
 
 struct ChordCase {
@@ -120,7 +120,7 @@ TEST(BrailleMode, OrdinaryTypingOfLettersIsOff) {
   rig.SetMode(1);
   rig.platform.InjectKey('F', {.ctrl = true});  // Ctrl+F: character 6
   rig.platform.InjectText("ab 1");
-  rig.console.PumpMessages();
+  rig.console.events().PumpMessages();
   EXPECT_EQ(rig.DrainKeys(), (std::vector<int>{6, '1'}));
 }
 
@@ -130,7 +130,7 @@ TEST(BrailleMode, FullQueueDropsTheChord) {
   for (int i = 0; i < 64; ++i) rig.console.keyboard().QueueKeyCode('x');
   rig.platform.InjectKeyEvent(Event{.type = EventType::KeyDown, .key = 'F'}, {});
   rig.platform.InjectKeyEvent(Event{.type = EventType::KeyUp, .key = 'F'}, {});
-  rig.console.PumpMessages();
+  rig.console.events().PumpMessages();
   EXPECT_EQ(rig.console.keyboard().QueuedKeyCount(), 64u);
 }
 
@@ -179,7 +179,7 @@ TEST_P(BrailleModes, SwitchAndTones) {
   rig.SetMode(c.from);
   const uint64_t before = rig.platform.clock().Milliseconds();
   rig.platform.InjectKey(c.key, c.mods);
-  rig.console.PumpMessages();
+  rig.console.events().PumpMessages();
   EXPECT_EQ(rig.console.keyboard().brailleMode(), c.to);
   const std::vector<uint32_t> tones = ToneFrequencies(rig.platform);
   ASSERT_EQ(tones.size(), c.tones.size());
@@ -199,7 +199,7 @@ TEST(BrailleMode, QuickPressesAreEachCountedAndAnnounced) {
   std::vector<int32_t> modes;
   rig.braille.SetListeners(nullptr, [&](int32_t mode) { modes.push_back(mode); });
   for (int i = 0; i < 4; ++i) rig.platform.InjectKey(vk::F1 + 10, {.shift = true, .ctrl = true});
-  rig.console.PumpMessages();
+  rig.console.events().PumpMessages();
   EXPECT_EQ(modes, (std::vector<int32_t>{1, 2, 1, 2}));
   EXPECT_EQ(rig.console.keyboard().brailleMode(), 2);
   const std::vector<uint32_t> expected = {800, 0, 1600, 0, 800, 0, 400, 0,

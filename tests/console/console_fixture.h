@@ -32,7 +32,7 @@ class ConsoleTest : public ::testing::Test {
 
   void Write(std::string_view cp1252) { console.screen().WriteText(cp1252); }
   // An open console makes its window at the first wait.
-  void ShowWindow() { console.WaitMessageFor(0); }
+  void ShowWindow() { console.events().WaitMessageFor(0); }
 
   // Row (1-based) as text, trailing blanks removed.
   std::string Row(int32_t row) const {
@@ -45,7 +45,7 @@ class ConsoleTest : public ::testing::Test {
   // Every key code now in the queue.
   std::vector<int> DrainKeys() {
     std::vector<int> codes;
-    while (console.KeyWaiting()) codes.push_back(console.keyboard().ReadKeyCode());
+    while (console.events().KeyWaiting()) codes.push_back(console.keyboard().ReadKeyCode());
     return codes;
   }
 

@@ -107,21 +107,21 @@ TEST_F(KeyboardTest, CharactersWithCtrl) {
 
 TEST_F(KeyboardTest, AFullQueueDropsKeys) {
   platform.InjectText(std::string(70, 'x'));
-  EXPECT_TRUE(console.KeyWaiting());
+  EXPECT_TRUE(console.events().KeyWaiting());
   EXPECT_EQ(console.keyboard().QueuedKeyCount(), 64u);
   platform.InjectKey(0x70, kNone);  // F1: no room at all
-  console.KeyWaiting();
+  console.events().KeyWaiting();
   EXPECT_EQ(console.keyboard().QueuedKeyCount(), 64u);
 
   console.keyboard().ReadKeyCode();
   platform.InjectKey(0x70, kNone);  // one byte free is not enough for two
   platform.InjectKey(vk::KeyA, kCtrlAlt);
-  console.KeyWaiting();
+  console.events().KeyWaiting();
   EXPECT_EQ(console.keyboard().QueuedKeyCount(), 63u);
 
   console.keyboard().ReadKeyCode();
   platform.InjectKey(0x70, kNone);  // two free bytes: queued
-  console.KeyWaiting();
+  console.events().KeyWaiting();
   EXPECT_EQ(console.keyboard().QueuedKeyCount(), 64u);
   std::vector<int> codes = DrainKeys();
   EXPECT_EQ(codes.size(), 64u);
@@ -132,7 +132,7 @@ TEST_F(KeyboardTest, AFullQueueDropsKeys) {
 TEST_F(KeyboardTest, CtrlBreakAndQuitEndTheProgramWith255) {
   platform.InjectKey(vk::Cancel, kCtrl);
   try {
-    console.KeyWaiting();
+    console.events().KeyWaiting();
     FAIL() << "no exit";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.code, 255);
@@ -141,7 +141,7 @@ TEST_F(KeyboardTest, CtrlBreakAndQuitEndTheProgramWith255) {
   quit.type = EventType::Quit;
   platform.PostEvent(quit);
   try {
-    console.PumpMessages();
+    console.events().PumpMessages();
     FAIL() << "no exit";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.code, 255);
@@ -202,7 +202,7 @@ TEST_F(KeyboardTest, WaitsPassWaveDoneAndMessagesToTheirListeners) {
   message.type = EventType::Message;
   message.message = 1123;
   platform.PostEvent(message);
-  console.PumpMessages();
+  console.events().PumpMessages();
   platform.SetWaveDoneListener(nullptr);
   platform.SetMessageListener(nullptr);
   EXPECT_EQ(calls, (std::vector<std::pair<uintptr_t, uintptr_t>>{{7, 3}}));
@@ -212,7 +212,7 @@ TEST_F(KeyboardTest, WaitsPassWaveDoneAndMessagesToTheirListeners) {
 TEST_F(KeyboardTest, PauseSleepsThenLetsKeysIn) {
   const uint64_t before = platform.clock().Milliseconds();
   platform.InjectText("z");
-  console.Pause(250);
+  console.events().Pause(250);
   EXPECT_EQ(platform.clock().Milliseconds() - before, 250u);
   EXPECT_EQ(console.keyboard().QueuedKeyCount(), 1u);
   EXPECT_FALSE(console.window().IsOpen());

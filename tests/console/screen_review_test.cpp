@@ -129,7 +129,7 @@ struct ReviewRig : SpeechRig {
 
   FrontEndReviewSpeech frontEndSpeech{frontEnd, sounds};
   RecordingSpeech speech{frontEndSpeech};
-  ScreenReviewMode review{console.screen(), console.keyboard(), console.window(), console, speech};
+  ScreenReviewMode review{console.screen(), console.keyboard(), console.window(), console.events(), speech};
 };
 
 struct ReviewCase {

@@ -34,7 +34,7 @@ TEST_F(ConsoleTest, AnExitDuringAnOutputFlushIsThrownByTheNextWait) {
   console.screen().out() << "x";  // must not end the process from inside the stream
   EXPECT_EQ(Row(1), "x");
   try {
-    console.KeyWaiting();
+    console.events().KeyWaiting();
     FAIL() << "no exit";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.code, 255);

@@ -50,8 +50,8 @@ TEST_F(ConsoleTest, TheWindowIsMadeAtTheFirstWaitAndShowsWhatWasWritten) {
   EXPECT_EQ(Row(18), "Valdorim");
   EXPECT_EQ(Row(19), "ano 1");
   // Pumps only take what is queued.
-  console.PumpMessages();
-  EXPECT_FALSE(console.KeyWaiting());
+  console.events().PumpMessages();
+  EXPECT_FALSE(console.events().KeyWaiting());
   EXPECT_EQ(platform.windowState().uses, 0);  // not even its work area was asked for
   EXPECT_EQ(platform.headlessAudio().beeps(), 1);
 
@@ -113,7 +113,7 @@ TEST_F(ConsoleTest, TheTitleIsCutTo79Bytes) {
   Configuration longConfiguration(paths);
   Console longTitle(local, longConfiguration);
   longTitle.screen().WriteText("x");
-  longTitle.WaitMessageFor(0);
+  longTitle.events().WaitMessageFor(0);
   EXPECT_EQ(local.title(), paths.programPath.substr(0, 79));
 }
 
@@ -160,7 +160,7 @@ TEST_F(ConsoleTest, ExposeRepaintsOnlyTheCellsInTheRectangle) {
   for (const Case& c : cases) {
     platform.ClearDrawn();
     platform.PostEvent(c.expose);
-    console.PumpMessages();
+    console.events().PumpMessages();
     std::vector<std::tuple<int32_t, int32_t, std::string>> runs;
     for (const DrawnRun& run : platform.drawnRuns()) runs.emplace_back(run.column, run.row, run.text);
     EXPECT_EQ(runs, c.runs) << c.expose.x << "," << c.expose.y;
@@ -214,7 +214,7 @@ TEST_F(ConsoleTest, MagnifierFollowsTheMouse) {
   ShowWindow();
   const int32_t width = 80 * kCellWidth, height = 25 * kCellHeight;
   platform.PostEvent(Mouse(EventType::RightButtonDown, 100, 70));
-  console.PumpMessages();
+  console.events().PumpMessages();
   EXPECT_EQ(platform.windowState().captures, 1);
   PixelRect source = platform.windowState().magnifiedSource;
   EXPECT_EQ(source.x, 50);
@@ -224,7 +224,7 @@ TEST_F(ConsoleTest, MagnifierFollowsTheMouse) {
 
   platform.PostEvent(Mouse(EventType::MouseMove, width + 40, -3));  // clamped to the client area
   platform.PostEvent(Mouse(EventType::RightButtonDown, 10, 10));   // ignored while magnifying
-  console.PumpMessages();
+  console.events().PumpMessages();
   EXPECT_EQ(platform.windowState().captures, 1);
   source = platform.windowState().magnifiedSource;
   EXPECT_EQ(source.x, width / 2);
@@ -234,7 +234,7 @@ TEST_F(ConsoleTest, MagnifierFollowsTheMouse) {
   Write("hidden while magnified");
   EXPECT_TRUE(platform.drawnRuns().empty());
   platform.PostEvent(Mouse(EventType::RightButtonUp, 0, 0));
-  console.PumpMessages();
+  console.events().PumpMessages();
   EXPECT_FALSE(platform.windowState().magnifying);
   ASSERT_FALSE(platform.drawnRuns().empty());
   EXPECT_EQ(platform.drawnRuns()[0].text.substr(0, 5), "xhidd");
@@ -246,9 +246,9 @@ TEST_F(ConsoleTest, MagnifyFactorThreeAndOne) {
     Configure(std::string("[VIDEO]\nAMPLIF=") + amplif + "\n");
     Console magnified(local, configuration);
     magnified.screen().WriteText("x");
-    magnified.WaitMessageFor(0);
+    magnified.events().WaitMessageFor(0);
     local.PostEvent(Mouse(EventType::RightButtonDown, 300, 90));
-    magnified.PumpMessages();
+    magnified.events().PumpMessages();
     const PixelRect source = local.windowState().magnifiedSource;
     const int32_t factor = amplif[0] == '3' ? 3 : 1;
     EXPECT_EQ(source.x, 300 - 300 / factor) << amplif;
@@ -265,7 +265,7 @@ TEST_F(ConsoleTest, CloseRequestDiscardsKeysAndEndsWithCodeZero) {
   platform.PostEvent(close);
   platform.InjectText("def");
   try {
-    console.PumpMessages();
+    console.events().PumpMessages();
     FAIL() << "no exit";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.code, 0);
@@ -290,7 +290,7 @@ TEST_F(ConsoleTest, ShutDownStepRetitlesAndStopsHandlingKeys) {
   EXPECT_EQ(platform.title(), "Programa terminado");
   platform.InjectKey(vk::Cancel, Modifiers{false, true, false, false});
   platform.InjectText("a");
-  EXPECT_NO_THROW(console.PumpMessages());
+  EXPECT_NO_THROW(console.events().PumpMessages());
   EXPECT_EQ(console.keyboard().QueuedKeyCount(), 0u);
 }
 

@@ -112,8 +112,8 @@ TEST(EspeakEngine, AKeyStopsTheEngineAndStaysQueued) {
   // The device keeps its slots until the key: the speech is "playing".
   rig.platform.headlessAudio().HoldSlots(true);
   rig.frontEnd.SpeakText(Cp(longText));
-  while (rig.EngineBytesPlayed() == 0) rig.console.WaitMessage();
-  rig.console.Pause(300);  // every slot filled, more samples waiting
+  while (rig.EngineBytesPlayed() == 0) rig.console.events().WaitMessage();
+  rig.console.events().Pause(300);  // every slot filled, more samples waiting
   // Counted before the key: the stop silences the device first and then asks
   // the engine whether it is busy, which must not feed it the samples that
   // were still waiting.
@@ -123,9 +123,9 @@ TEST(EspeakEngine, AKeyStopsTheEngineAndStaysQueued) {
   EXPECT_EQ(rig.platform.headlessAudio().pieces().size(), playedAtKey);
   rig.platform.headlessAudio().HoldSlots(false);
   EXPECT_FALSE(rig.engines.EngineBusy(false));
-  EXPECT_TRUE(rig.console.KeyWaiting());
+  EXPECT_TRUE(rig.console.events().KeyWaiting());
   // Samples still on their way from the helper are dropped, never played.
-  rig.console.Pause(200);
+  rig.console.events().Pause(200);
   EXPECT_EQ(rig.platform.headlessAudio().pieces().size(), playedAtKey);
   EXPECT_EQ(Espeak(rig).pendingText(), 0);
 }
@@ -218,7 +218,7 @@ TEST(EspeakEngine, AHelperKilledMidTextEndsThatTextAndTheNextIsSpoken) {
   for (int i = 0; i < 40; ++i) longText += "A colheita foi boa este ano. ";
   rig.platform.headlessAudio().HoldSlots(true);
   rig.frontEnd.SpeakText(longText);
-  while (rig.EngineBytesPlayed() == 0) rig.console.WaitMessage();
+  while (rig.EngineBytesPlayed() == 0) rig.console.events().WaitMessage();
   const pid_t first = Espeak(rig).voice().helperPid();
   ASSERT_GT(first, 0);
   ::kill(first, SIGKILL);

@@ -27,7 +27,7 @@ struct QuivaRig {
   explicit QuivaRig(const char* mode) {
     ::setenv("ZB_STUB_MBROLA", mode, 1);
     quiva = std::make_unique<quiva::QuivaTts>(
-        rig.console, rig.platform, rig.waveOut,
+        rig.console.events(), rig.platform, rig.waveOut,
         [this](std::string_view section, std::string_view key) {
           return rig.frontEnd.ReadConfigValue(section, key);
         },

@@ -59,13 +59,13 @@ TEST(BrailleView, ShowsTheCursorRowAndFollowsItsChanges) {
   BrailleRig rig;
   EXPECT_EQ(rig.display.connects, 1);  // speech start takes the display
   rig.console.screen().WriteText(Cp("Olá, barão"));
-  rig.console.PumpMessages();
+  rig.console.events().PumpMessages();
   EXPECT_EQ(rig.display.Last(), (std::pair<std::string, int32_t>{Cp("Olá, barão"), 10}));
   const size_t shown = rig.display.shows.size();
-  rig.console.PumpMessages();  // nothing changed: nothing sent
+  rig.console.events().PumpMessages();  // nothing changed: nothing sent
   EXPECT_EQ(rig.display.shows.size(), shown);
   rig.console.screen().WriteText("\r\nsegunda");
-  rig.console.PumpMessages();
+  rig.console.events().PumpMessages();
   EXPECT_EQ(rig.display.Last(), (std::pair<std::string, int32_t>{"segunda", 7}));
 }
 
@@ -137,7 +137,7 @@ TEST(BrailleView, ReviewRowFollowsTheLineKeysAndRouting) {
   BrailleRig rig;
   FrontEndReviewSpeech speech(rig.frontEnd, rig.sounds);
   ScreenReviewMode review(rig.console.screen(), rig.console.keyboard(), rig.console.window(),
-                          rig.console, speech);
+                          rig.console.events(), speech);
   rig.console.screen().WriteText("VALDORIM\r\n\r\nprimeira\r\nsegunda\r\n");
   Modifiers ctrl;
   ctrl.ctrl = true;
@@ -169,13 +169,13 @@ TEST(BrailleView, StrayKeysAndADisplayThatComesBack) {
   rig.platform.PostEvent(BrailleKey(BrailleCommand::kRoute, 3));
   rig.platform.PostEvent(BrailleKey(BrailleCommand::kLineDown));
   rig.platform.PostEvent(BrailleKey(BrailleCommand::kRoute, 100000));
-  EXPECT_FALSE(rig.console.KeyWaiting());
+  EXPECT_FALSE(rig.console.events().KeyWaiting());
   const size_t shown = rig.display.shows.size();
   rig.display.cells = 0;  // lost
-  rig.console.PumpMessages();
+  rig.console.events().PumpMessages();
   rig.display.cells = 40;
   rig.platform.PostEvent(BrailleKey(BrailleCommand::kDisplayChanged));
-  rig.console.PumpMessages();
+  rig.console.events().PumpMessages();
   EXPECT_EQ(rig.display.shows.size(), shown + 1);
   EXPECT_EQ(rig.display.Last().first, "linha");
 }

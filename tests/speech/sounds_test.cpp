@@ -43,7 +43,7 @@ TEST(Beep, DiscardsWaitingKeysThenPlaysTheTone) {
   rig.frontEnd.StartSpeech(3, "");
   rig.platform.InjectText("abc");
   rig.frontEnd.Beep();
-  EXPECT_FALSE(rig.console.KeyWaiting());
+  EXPECT_FALSE(rig.console.events().KeyWaiting());
   ASSERT_EQ(rig.Played(), (Lines{"<beep>"}));
   const auto& bytes = rig.platform.headlessAudio().pieces()[0].bytes;
   EXPECT_EQ(bytes[8], 128);

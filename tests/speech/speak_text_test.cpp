@@ -108,7 +108,7 @@ TEST(SpeakText, KeyStopsTheRestOfTheText) {
   rig.frontEnd.SpeakText("primeira parte, 123 e mais texto. Fim");
   EXPECT_EQ(rig.LogLines(), (Lines{"speak primeira parte, 123 e mais texto. Fim",
                                    "voice primeira parte"}));
-  EXPECT_TRUE(rig.console.KeyWaiting());
+  EXPECT_TRUE(rig.console.events().KeyWaiting());
   EXPECT_EQ(rig.console.keyboard().ReadKeyCode(), 'x');
   EXPECT_FALSE(rig.waveOut.SoundPlaying());
 }

@@ -116,7 +116,7 @@ TEST(SpeechHistoryKeys, StepThroughTheTextsAtAKeyWaitAndBeepPastTheEnds) {
                                     "speak segundo", "history 3", "speak primeiro", "beep ",
                                     "history 2", "speak segundo"}));
   EXPECT_EQ(rig.frontEnd.history().size(), 3u);  // nothing said again was added
-  EXPECT_FALSE(rig.console.KeyWaiting());
+  EXPECT_FALSE(rig.console.events().KeyWaiting());
 }
 
 TEST(SpeechHistoryKeys, AnyOtherKeyLeavesTheHistory) {
@@ -228,7 +228,7 @@ TEST(SpeechHistoryKeys, EngineModeRepeatsThroughTheEngine) {
 // In braille typing mode F D S J K L are chord keys; Alt+Up is not one.
 TEST(SpeechHistoryKeys, WorkInBrailleTypingMode) {
   HistoryRig rig;
-  BrailleKeyboard braille(rig.platform, rig.console.keyboard(), rig.console);
+  BrailleKeyboard braille(rig.platform, rig.console.keyboard(), rig.console.events());
   rig.console.keyboard().SetBrailleKeys(&braille);
   rig.console.keyboard().SetBrailleMode(1);
   rig.AltKey(vk::Up);
