@@ -1,16 +1,29 @@
 #include "platform/loading_window_platform.h"
 
+#include <chrono>
 #include <utility>
 
 namespace zb {
+namespace {
+
+constexpr std::chrono::milliseconds kLongestPcmTry{250};
+
+}  // namespace
 
 LoadingWindowPlatform::LoadingWindowPlatform(Loader load, Loader fallback, std::string pcmName,
                                              std::optional<PixelRect> workArea)
     : fallback_(std::move(fallback)),
-      loading_(std::async(std::launch::async, std::move(load))),
       window_(*this, workArea),
       sound_([this](const Event& event) { PostEvent(event); }, std::move(pcmName),
-             [this]() -> AudioDevice& { return Backend().audio(); }) {}
+             [this]() -> AudioDevice& { return Backend().audio(); }) {
+  // The backend's libraries load once ALSA has opened its PCM: both take the
+  // dynamic loader's lock, and the first sound should not wait for the
+  // window. A PCM that takes too long to open does not hold the window back.
+  loading_ = std::async(std::launch::async, [this, load = std::move(load)] {
+    sound_.WaitForPcmTry(kLongestPcmTry);
+    return load();
+  });
+}
 
 // The sound stops first (it posts to the backend), then the backend goes.
 LoadingWindowPlatform::~LoadingWindowPlatform() {

@@ -9,7 +9,8 @@
 // without waiting. Everything else (the window, the clipboard, waiting for
 // events, the modifiers, the message box) waits for the backend on first
 // use. A backend that fails to load is replaced by the fallback platform
-// (the terminal), which then serves everything but the sound.
+// (the terminal), which then serves everything but the sound. The load
+// starts once ALSA has tried its PCM, so the two do not contend.
 #include <deque>
 #include <functional>
 #include <future>

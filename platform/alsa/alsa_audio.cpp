@@ -555,6 +555,12 @@ bool AlsaAudioDevice::PcmOpened() {
   return impl_->startOpenOk;
 }
 
+bool AlsaAudioDevice::PcmTriedWithin(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(impl_->mutex);
+  if (!impl_->openAtStart) return true;
+  return impl_->startOpenDone.wait_for(lock, limit, [this] { return impl_->startOpenTried; });
+}
+
 void AlsaAudioDevice::HoldForKey() {
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);

@@ -12,6 +12,7 @@
 // A key silences the sound at once: the terminal backend calls `HoldForKey`
 // on the first byte of a key, before the key is decoded; what the PCM holds
 // is dropped and nothing more plays until the key has been handed on.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ class AlsaAudioDevice final : public AudioDevice {
   // Made with `openAtStart`: waits until the thread has tried the PCM and
   // tells whether it opened (nothing said on standard error either way).
   bool PcmOpened();
+  // Made with `openAtStart`: waits at most `limit` for the thread to have
+  // tried the PCM; true once it has (opened or not).
+  bool PcmTriedWithin(std::chrono::milliseconds limit);
 
   // A key has begun to arrive: silence now, keep what is queued.
   void HoldForKey();

@@ -15,16 +15,25 @@ AlsaOrFallbackAudioDevice::AlsaOrFallbackAudioDevice(std::function<void(const Ev
 AlsaOrFallbackAudioDevice::~AlsaOrFallbackAudioDevice() = default;
 
 // Nothing has been handed to the ALSA device before the choice, so dropping
-// it for the fallback loses no slot.
+// it for the fallback loses no slot. The fallback is asked for outside the
+// lock: it may wait for a load that is itself waiting in WaitForPcmTry.
 AudioDevice& AlsaOrFallbackAudioDevice::Chosen() {
   if (chosen_ != nullptr) return *chosen_;
-  if (alsa_->PcmOpened()) {
-    chosen_ = alsa_.get();
-  } else {
+  {
+    std::lock_guard lock(choiceMutex_);
+    if (alsa_->PcmOpened()) {
+      chosen_ = alsa_.get();
+      return *chosen_;
+    }
     alsa_.reset();
-    chosen_ = &fallback_();
   }
+  chosen_ = &fallback_();
   return *chosen_;
+}
+
+void AlsaOrFallbackAudioDevice::WaitForPcmTry(std::chrono::milliseconds limit) {
+  std::lock_guard lock(choiceMutex_);
+  if (alsa_ != nullptr) alsa_->PcmTriedWithin(limit);
 }
 
 AudioOpenResult AlsaOrFallbackAudioDevice::OpenStream(const AudioFormat& format) {

@@ -7,8 +7,10 @@
 // sound, by which time it is known. The fallback is asked for only then, so
 // a program whose fallback lives in a module still loading need not wait
 // for it while ALSA plays.
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/audio_device.h"
@@ -39,12 +41,20 @@ class AlsaOrFallbackAudioDevice : public AudioDevice {
   void PlayLoop(const uint8_t* samples, size_t length, uint32_t sampleRate) override;
   uint64_t SoundEndNs() const override;
 
+  // Waits, at most `limit`, until the PCM has been tried. Safe on any
+  // thread. While ALSA opens the PCM it reads its configuration and looks
+  // up and loads its plugins, each under the dynamic loader's lock; a
+  // library loaded meanwhile on another thread would hold that lock and
+  // delay the first sound, so such a load waits here first.
+  void WaitForPcmTry(std::chrono::milliseconds limit);
+
   // False once the device has fallen back.
   bool PlaysThroughAlsa() const { return chosen_ == nullptr || alsa_ != nullptr; }
 
  private:
   AudioDevice& Chosen();
 
+  std::mutex choiceMutex_;  // `alsa_` while the choice is not made
   std::unique_ptr<AlsaAudioDevice> alsa_;
   std::function<AudioDevice&()> fallback_;
   AudioDevice* chosen_ = nullptr;  // made at the first call that plays
