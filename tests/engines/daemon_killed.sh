@@ -24,6 +24,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED: $1"
+  keep_failed_run
   echo "--- screen ---"; screen
   echo "--- speech log (last 30 lines) ---"; tail -n 30 "$said" 2>/dev/null
   exit 1
