@@ -71,17 +71,19 @@ void EspeakAdapter::EngineSpeak(std::string_view text) {
 }
 
 // Texts handed over but not yet begun count as in progress too: a key that
-// arrives before the engine's begin must still stop them.
+// arrives before the engine's begin must still stop them. Samples a waiting
+// key kept from our audio output are audio still to come, even once their
+// text has ended: the key's stop must drop them.
 bool EspeakAdapter::EngineBusy(bool textOnly) {
   voice_.Process();
   const bool text = pendingText_ > 0 || voice_.TextsNotBegun();
-  return textOnly ? text : text || audioActive_;
+  return textOnly ? text : text || audioActive_ || voice_.SamplesWaiting();
 }
 
 // Our audio output is silenced by the caller; the engine drops its queue
 // at once, so no settling pauses are needed around the reset.
 void EspeakAdapter::EngineStop() {
-  if (audioActive_ || voice_.TextsInFlight()) voice_.Cancel();
+  if (audioActive_ || voice_.TextsInFlight() || voice_.SamplesWaiting()) voice_.Cancel();
   Reset();
 }
 

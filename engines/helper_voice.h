@@ -84,6 +84,9 @@ class HelperVoice {
   void WaitForNews(std::chrono::milliseconds limit);
 
   bool TextsInFlight() const { return !inFlight_.empty(); }
+  // Samples received and not yet handed to the audio output (a key waiting
+  // holds them back): still speech to come, which a stop must drop.
+  bool SamplesWaiting() const { return !samples_.empty(); }
   bool TextsNotBegun() const;
   bool audioActive() const { return audioActive_; }
   bool failed() const { return failed_; }

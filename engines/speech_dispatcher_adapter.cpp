@@ -70,7 +70,7 @@ void SpeechDispatcherAdapter::EngineSpeak(std::string_view text) {
 
 bool SpeechDispatcherAdapter::Complete() {
   voice_.Process();
-  return !voice_.TextsInFlight() && !voice_.audioActive();
+  return !voice_.TextsInFlight() && !voice_.audioActive() && !voice_.SamplesWaiting();
 }
 
 // Waits a little for the end; while speech goes on, a posted message wakes

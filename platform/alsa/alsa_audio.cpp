@@ -570,17 +570,26 @@ void AlsaAudioDevice::HoldForKey() {
   impl_->Wake();
 }
 
+// A key silenced the sound for good: its slots come back at once, as after a
+// reset, so that a program that reads the key without stopping the sound
+// (and then waits for that sound to end) is not left waiting for ever.
 void AlsaAudioDevice::KeyDecoded(bool gaveKey) {
+  std::vector<uintptr_t> done;
+  uintptr_t device = 0;
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (!impl_->held) return;
     if (gaveKey) {
       impl_->releaseOnNextSound = true;
+      for (const QueuedSlot& slot : impl_->slots) done.push_back(slot.slot);
+      impl_->slots.clear();
+      device = impl_->opening;
     } else {
       impl_->held = false;
     }
   }
   impl_->Wake();
+  for (uintptr_t slot : done) impl_->PostDone(device, slot);
 }
 
 uint64_t AlsaAudioDevice::SoundEndNs() const {

@@ -58,8 +58,9 @@ class AlsaAudioDevice final : public AudioDevice {
   // A key has begun to arrive: silence now, keep what is queued.
   void HoldForKey();
   // The key's bytes have been decoded. Without a key the sound goes on at
-  // once; with one, at the next sound handed over (a stop or a reset ends
-  // the hold as well).
+  // once; with one, the held sound is dropped (its slots come back) and the
+  // hold ends at the next sound handed over (a stop or a reset ends it as
+  // well).
   void KeyDecoded(bool gaveKey);
 
   uint64_t SoundEndNs() const override;

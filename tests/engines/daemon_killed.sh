@@ -24,6 +24,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED: $1"
+  keep_failed_run
   echo "--- screen ---"; screen
   echo "--- speech log (last 30 lines) ---"; tail -n 30 "$said" 2>/dev/null
   exit 1
@@ -75,6 +76,11 @@ until (($(grep -c "^speak $buy" "$said") >= 2)); do
   ((SECONDS < deadline)) || fail "the question to buy was not asked again"
   sleep 0.1
 done
+# The question is written to the log before any voice has it; a key typed
+# then rightly silences it, so the answer waits until the built-in voice
+# has said it (the dead daemon cannot have).
+wait_for_log "voice Quantos alqueires vossa mercê quer comprar" ||
+  fail "the question to buy was not said by the built-in voice"
 answer 0
 wait_for_log "speak $sell" || fail "no question to sell"
 wait_for_log "voice Quantos alqueires vossa mercê quer vender" ||

@@ -16,6 +16,7 @@
 #include "tests/support/engine_rig.h"
 #include "platform/text_encoding.h"
 #include "engines/espeak_adapter.h"
+#include "engines/speech_dispatcher_adapter.h"
 
 namespace zb::test {
 namespace {
@@ -128,6 +129,34 @@ TEST(EspeakEngine, AKeyStopsTheEngineAndStaysQueued) {
   rig.console.events().Pause(200);
   EXPECT_EQ(rig.platform.headlessAudio().pieces().size(), playedAtKey);
   EXPECT_EQ(Espeak(rig).pendingText(), 0);
+}
+
+// A key that comes before any sample was played holds them all back; when
+// the helper has finished the text meanwhile, nothing is in progress but the
+// samples are still waiting, and the stop must drop them: played after the
+// key was read, they would speak over whatever the program does next.
+TEST(EspeakEngine, AKeyDropsSamplesThatNeverStartedPlaying) {
+  for (int32_t kind : {4, 54}) {
+    SCOPED_TRACE(kind);
+    EngineRig rig(EngineIni(kind));
+    rig.frontEnd.StartSpeech(0, "");
+    ASSERT_TRUE(rig.frontEnd.engineInUse());
+    HelperVoice& voice = kind == 4 ? Espeak(rig).voice() : rig.engines.espeakKind54().voice();
+    // The key is there first; the text goes to the voice itself, as the
+    // adapter would not hand it over with a key waiting.
+    rig.platform.InjectText("a");
+    ASSERT_TRUE(rig.console.events().KeyWaiting());
+    ASSERT_TRUE(voice.Speak("O povo pede mais terra.", "O povo pede mais terra."));
+    while (voice.TextsInFlight()) rig.console.events().Pause(10);
+    ASSERT_EQ(rig.EngineBytesPlayed(), 0u);
+    EXPECT_TRUE(rig.engines.EngineBusy(false)) << "samples still to be played count as audio";
+
+    EXPECT_FALSE(rig.sounds.SpeechBusy());
+    EXPECT_EQ(rig.console.keyboard().ReadKeyCode(), 'a');
+    rig.console.events().Pause(300);
+    EXPECT_EQ(rig.EngineBytesPlayed(), 0u);
+    EXPECT_FALSE(rig.engines.EngineBusy(false));
+  }
 }
 
 TEST(EspeakEngine, AnOutputFileReceivesTheSpeechAsAWaveFile) {

@@ -38,6 +38,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED (kind $kind): $1"
+  keep_failed_run
   echo "--- screen ---"; screen
   echo "--- speech log (last 30 lines) ---"; tail -n 30 "$said" 2>/dev/null
   echo "--- engine record (last 30 lines) ---"; tail -n 30 "$record" 2>/dev/null

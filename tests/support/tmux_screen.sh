@@ -69,3 +69,16 @@ fail() {
   [[ -f ${log:-} ]] && { echo "--- speech log ---"; cat "$log"; }
   exit 1
 }
+
+# keep_failed_run: with ZB_E2E_KEEP set to a folder, a failing test leaves
+# there a copy of its work folder (speech log, engine record, standard error)
+# and its last screen, for reading after a run in a loop.
+keep_failed_run() {
+  [[ -n ${ZB_E2E_KEEP:-} ]] || return 0
+  local kept
+  kept=$(mktemp -d "${ZB_E2E_KEEP%/}/failed.XXXXXX") || return 0
+  screen >"$kept/screen.txt"
+  cp -r "$work"/. "$kept"/ 2>/dev/null
+  rm -f "$kept/tmux.socket"
+  echo "kept in $kept"
+}

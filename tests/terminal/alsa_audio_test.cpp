@@ -97,6 +97,22 @@ TEST(TerminalSound, AByteOnTheInputHoldsTheSoundUntilTheKeyIsHandedOn) {
   EXPECT_EQ(paced.Done(), (std::vector<uintptr_t>{1}));
 }
 
+// The program may read the key without stopping the sound (it only waits
+// for silence then): the sound the key silenced is over, its slot comes back.
+TEST(TerminalSound, ADecodedKeyEndsTheSoundItSilenced) {
+  PacedDevice paced;
+  paced.device->OpenStream({11025, 8, 1});
+  paced.device->QueueSlot(paced.tenSeconds.data(), paced.tenSeconds.size(), 4);
+  paced.WaitUntilPlaying();
+  ASSERT_EQ(write(paced.input[1], "\r", 1), 1);
+  ASSERT_NE(paced.WaitUntilStill(), 0u) << "the sound went on after the key's byte";
+  char byte = 0;
+  ASSERT_EQ(read(paced.input[0], &byte, 1), 1);
+  paced.device->KeyDecoded(true);
+  for (int i = 0; i < 500 && paced.Done().empty(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(paced.Done(), (std::vector<uintptr_t>{4}));
+}
+
 // After a decoded key the next sound handed over is wanted: it plays.
 TEST(TerminalSound, ASoundAfterTheDecodedKeyPlays) {
   PacedDevice paced;
