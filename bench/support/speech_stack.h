@@ -7,28 +7,18 @@
 #include <filesystem>
 #include <string>
 
-#include "audio/wave_out.h"
-#include "console/console.h"
 #include "platform/configuration.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
-#include "platform/random.h"
-#include "speech/front_end.h"
-#include "speech/sound_images/sound_images.h"
-#include "tradutor/diphone_voice.h"
-#include "tradutor/number_speaker.h"
+#include "tests/support/speech_modules.h"
 
 namespace zb::bench {
 
-struct SpeechStack {
-  // `dataRoot`: the build's data folder; speech starts at speed 3.
-  SpeechStack(Platform& platform, const std::string& dataRoot)
-      : platform(platform), paths(PathsFor(folder, dataRoot)) {
-    frontEnd.StartSpeech(3, "");
-  }
-  ~SpeechStack() { std::filesystem::remove_all(folder); }
-  SpeechStack(const SpeechStack&) = delete;
-  SpeechStack& operator=(const SpeechStack&) = delete;
+// The folders and configuration the stack stands on: an empty system and
+// start folder of its own, and the build's data.
+struct SpeechStackGround {
+  explicit SpeechStackGround(const std::string& dataRoot)
+      : folder(MakeFolder()), paths(PathsFor(folder, dataRoot)) {}
 
   static std::string MakeFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zb-bench-XXXXXX").string();
@@ -42,29 +32,23 @@ struct SpeechStack {
     return paths;
   }
 
-  Platform& platform;
-  std::string folder = MakeFolder();
+  std::string folder;
   Paths paths;
   Configuration configuration{paths};
-  Console console{platform, configuration};
-  WaveOut waveOut{platform, console.events()};
-  SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
-  RandomGenerator random;
-  DiphoneVoice voice{sounds, random, paths};
-  NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
-                        platform.clock()};
-  SpeechFrontEnd frontEnd{platform,
-                          console.events(),
-                          console.screen(),
-                          console.keyboard(),
-                          console.window(),
-                          waveOut,
-                          sounds,
-                          voice.letterRules(),
-                          voice,
-                          numbers,
-                          random,
-                          configuration};
+};
+
+struct SpeechStack : SpeechStackGround, test::SpeechModuleStack {
+  // `dataRoot`: the build's data folder; speech starts at speed 3.
+  SpeechStack(Platform& platform, const std::string& dataRoot)
+      : SpeechStackGround(dataRoot), test::SpeechModuleStack(platform, configuration),
+        platform(platform) {
+    frontEnd.StartSpeech(3, "");
+  }
+  ~SpeechStack() { std::filesystem::remove_all(folder); }
+  SpeechStack(const SpeechStack&) = delete;
+  SpeechStack& operator=(const SpeechStack&) = delete;
+
+  Platform& platform;
 };
 
 }  // namespace zb::bench

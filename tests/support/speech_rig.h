@@ -19,6 +19,7 @@
 #include "speech/line_editor.h"
 #include "speech/sound_images/sound_images.h"
 #include "tests/support/cp1252.h"
+#include "tests/support/speech_modules.h"
 #include "tests/support/temp_folder.h"
 #include "tradutor/diphone_voice.h"
 #include "tradutor/number_speaker.h"
@@ -37,32 +38,20 @@ struct SpeechData {
   Paths paths;
 };
 
-// The speech modules in the order the program creates them, on the test's
-// platform, with the test's own data.
+// What the modules stand on: the test's data, its platform and the
+// configuration read from the data's folders.
 template <typename PlatformType>
-struct SpeechModules {
+struct SpeechGround {
   SpeechData data;
   PlatformType platform;
   Configuration configuration{data.paths};
-  Console console{platform, configuration};
-  WaveOut waveOut{platform, console.events()};
-  SoundImages sounds{platform, console.events(), waveOut, console.screen().out(), console.screen().in()};
-  RandomGenerator random;
-  DiphoneVoice voice{sounds, random, data.paths};
-  NumberSpeaker numbers{sounds, voice.recordedSounds(), voice.voiceLettersFolder(),
-                        platform.clock()};
-  SpeechFrontEnd frontEnd{platform,
-                          console.events(),
-                          console.screen(),
-                          console.keyboard(),
-                          console.window(),
-                          waveOut,
-                          sounds,
-                          voice.letterRules(),
-                          voice,
-                          numbers,
-                          random,
-                          configuration};
+};
+
+// The speech modules in the order the program creates them, on the test's
+// platform, with the test's own data.
+template <typename PlatformType>
+struct SpeechModules : SpeechGround<PlatformType>, SpeechModuleStack {
+  SpeechModules() : SpeechModuleStack(this->platform, this->configuration) {}
 };
 
 struct SpeechRig : SpeechModules<HeadlessPlatform> {
