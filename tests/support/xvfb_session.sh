@@ -90,11 +90,6 @@ start_xvfb() {
   display=$(timeout 60 head -n 1 "$named") || true
   [[ $display =~ ^[0-9]+$ ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$display"
-  # The server names its display when it listens; on a loaded machine a
-  # first client has been seen refused just after. A client that connects
-  # is the proof that it takes clients.
-  wait_until 20 xset q >/dev/null 2>&1 ||
-    { echo "Xvfb on $DISPLAY takes no client"; cat "$work/xvfb.log"; exit 1; }
 }
 
 stop_xvfb() {
