@@ -89,9 +89,11 @@ std::unique_ptr<Platform> CreateDefaultPlatform(bool preferTerminal, const std::
     std::fprintf(stderr, "The window system could not start: %s\n", display.error.c_str());
     return CreateTerminalPlatform();
   }
-  return std::make_unique<LoadingWindowPlatform>(
+  auto platform = std::make_unique<LoadingWindowPlatform>(
       [windowModule, workArea = display.workArea] { return OpenWindowModuleOnX(windowModule, workArea); },
       [] { return CreateTerminalPlatform(); }, "default", display.workArea);
+  platform->HoldUntilFirstWait(display.connection);
+  return platform;
 }
 
 }  // namespace zb

@@ -76,8 +76,14 @@ bool LoadingWindowPlatform::PollEvent(Event& event) {
   return true;
 }
 
-void LoadingWindowPlatform::WaitEvent() { Backend().WaitEvent(); }
-void LoadingWindowPlatform::WaitEventFor(uint32_t milliseconds) { Backend().WaitEventFor(milliseconds); }
+void LoadingWindowPlatform::WaitEvent() {
+  Backend().WaitEvent();
+  heldUntilFirstWait_.reset();
+}
+void LoadingWindowPlatform::WaitEventFor(uint32_t milliseconds) {
+  Backend().WaitEventFor(milliseconds);
+  heldUntilFirstWait_.reset();
+}
 Modifiers LoadingWindowPlatform::modifiers() const { return Backend().modifiers(); }
 bool LoadingWindowPlatform::ReportsKeyReleases() const { return Backend().ReportsKeyReleases(); }
 

@@ -36,6 +36,9 @@ class LoadingWindowPlatform final : public Platform {
   LoadingWindowPlatform(Loader load, Loader fallback, std::string pcmName = "default",
                         std::optional<PixelRect> workArea = std::nullopt);
   ~LoadingWindowPlatform() override;
+  // Keeps `held` (the display check's X connection) until the first wait has
+  // been handed to the backend, which makes the window's own connection.
+  void HoldUntilFirstWait(std::shared_ptr<void> held) { heldUntilFirstWait_ = std::move(held); }
   LoadingWindowPlatform(const LoadingWindowPlatform&) = delete;
   LoadingWindowPlatform& operator=(const LoadingWindowPlatform&) = delete;
 
@@ -90,6 +93,7 @@ class LoadingWindowPlatform final : public Platform {
   Loader fallback_;
   mutable std::future<std::unique_ptr<Platform>> loading_;
   mutable std::unique_ptr<Platform> backend_;
+  std::shared_ptr<void> heldUntilFirstWait_;
   mutable std::mutex postedMutex_;
   mutable std::deque<Event> posted_;          // posted before the backend took over
   mutable Platform* postTarget_ = nullptr;    // the backend, once it takes posts

@@ -105,9 +105,12 @@ XDisplayCheck CheckXDisplay() {
     check.workArea = {0, 0, screen.width_in_pixels, screen.height_in_pixels};
     ReadWorkArea(xcb, connection, screen.root, check.workArea);
     check.reachable = true;
-  } else {
-    check.error = "the X display has no such screen";
+    check.connection.reset(connection, [disconnect = xcb.disconnect](void* held) {
+      disconnect(static_cast<xcb_connection_t*>(held));
+    });
+    return check;
   }
+  check.error = "the X display has no such screen";
   xcb.disconnect(connection);
   return check;
 }

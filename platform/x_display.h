@@ -6,6 +6,7 @@
 // backend and SDL's video (the window system's libraries, the input method)
 // load later. The X connection library is opened only by this check, so a
 // program that never asks (the terminal backend) loads nothing of X.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,10 @@ namespace zb {
 
 struct XDisplayCheck {
   bool reachable = false;
+  // The check's connection, kept open while this is held. An X server with
+  // no client left resets, and refuses whoever connects meanwhile: held until
+  // the window's own connection is made, there is no such moment.
+  std::shared_ptr<void> connection;
   PixelRect workArea;  // the desktop's work area, else the whole screen
   std::string error;   // why not, when not reachable
 };
