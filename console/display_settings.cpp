@@ -71,13 +71,8 @@ bool ParseWholeNumber(std::string_view text, int32_t& value) {
 
 DisplaySettings ParseDisplaySettings(std::string_view fileContents, const PixelRect& workArea) {
   const IniFile file(fileContents);
-  return ReadDisplaySettings(
-      [&file](std::string_view section, std::string_view key) { return file.Find(section, key); },
-      workArea);
-}
-
-DisplaySettings ReadDisplaySettings(const ConfigLookup& lookup, const PixelRect& workArea) {
-  DisplaySettings settings = ReadDisplaySettings(lookup);
+  DisplaySettings settings = ReadDisplaySettings(
+      [&file](std::string_view section, std::string_view key) { return file.Find(section, key); });
   SizeFontToWorkArea(settings, workArea);
   return settings;
 }

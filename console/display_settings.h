@@ -43,9 +43,7 @@ using ConfigLookup =
 DisplaySettings ReadDisplaySettings(const ConfigLookup& lookup);
 // Gives each font size still 0 its size derived from the work area.
 void SizeFontToWorkArea(DisplaySettings& settings, const PixelRect& workArea);
-// Both at once.
-DisplaySettings ReadDisplaySettings(const ConfigLookup& lookup, const PixelRect& workArea);
-// The same from the contents of one configuration file.
+// Both from the contents of one configuration file.
 DisplaySettings ParseDisplaySettings(std::string_view fileContents, const PixelRect& workArea);
 
 // A whole decimal number with an optional sign and nothing else, within the

@@ -1,7 +1,8 @@
 #include "tests/support/engine_rig.h"
 
-#include <cstdlib>
 #include <thread>
+
+#include "platform/configuration.h"
 
 namespace zb::test {
 
@@ -32,8 +33,7 @@ void RealTimePlatform::WaitEvent() {
 }
 
 std::string EngineRig::HelperProgram() {
-  const char* named = std::getenv("ZEMBRA_SPEECH_HELPER");
-  return named != nullptr && *named != '\0' ? named : BuildTreeLayout().speechHelper;
+  return Configuration::FromEnvironment(BuildTreeLayout(), Paths{}).environment().speechHelper;
 }
 
 EngineRig::EngineRig(std::string_view ini) {

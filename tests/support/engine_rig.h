@@ -47,7 +47,7 @@ struct EngineRig : SpeechModules<RealTimePlatform> {
 
  private:
   // The build tree's helper, or the one a test names through the
-  // environment, as the program's configuration reads it.
+  // environment: the program's configuration decides.
   static std::string HelperProgram();
 };
 
